@@ -1,0 +1,1 @@
+#include "drawtool/drawtool_state.h"

@@ -1,0 +1,38 @@
+#pragma once
+// The drawing tool's program-wide state: a handful of variables owned by the window thread.
+// The window keeps the control values current (slider, check boxes, speed field) and plugs its
+// log in; the picture work and the tracer read them here, so no pixel loop calls back into
+// the window.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/types.h"
+
+namespace drawtool {
+
+using platform::Point;
+
+struct DrawToolState {
+    std::string picturePath;          // PicturePath; relative paths mean the working folder
+    Point startPoint;                 // StartPoint: cursor at the last F4
+    Point secondPoint;                // SecondPoint: cursor at the last Alt+2
+    std::int32_t cancelRequested = 0; // CancelRequested: 1 after F2, cleared when a drawing ends
+    std::int32_t strokeCount = 0;     // StrokeCount
+    bool penIsDown = false;           // PenIsDown
+
+    int threshold = 160;              // TrackBar1 position, 0..255
+    bool hollow = false;              // chk1 镂空
+    bool thin = false;                // chk2 细化
+    bool quickDraw = false;           // chk3 秒画
+    std::string speedText = "3";      // Edit3: milliseconds to wait before each traced pixel
+
+    // Memo1: appends one line (UTF-8). Unset: lines go nowhere.
+    std::function<void(const std::string&)> log;
+
+    void appendLog(const std::string& line) const {
+        if (log) log(line);
+    }
+};
+
+}  // namespace drawtool

@@ -1,0 +1,29 @@
+#pragma once
+// A fresh Xvfb display for one test program: started on a free display number, DISPLAY set to
+// it, stopped at the end. Use it from a GoogleTest environment or a suite's SetUpTestSuite.
+#include <string>
+#include <sys/types.h>
+
+namespace testsupport {
+
+class XvfbDisplay {
+public:
+    // Starts "Xvfb :N -screen 0 WxHx24 -nolisten tcp" and waits until it accepts clients.
+    // Throws std::runtime_error when Xvfb is missing or does not come up.
+    explicit XvfbDisplay(int width = 1920, int height = 1080);
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    const std::string& name() const { return name_; }  // ":N"
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// Runs a program with arguments (no shell), waits for it, returns its exit status (-1 when it
+// could not start). Output goes to the test's own output.
+int runProgram(const std::string& program, const std::initializer_list<std::string>& args);
+
+}  // namespace testsupport
