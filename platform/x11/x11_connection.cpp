@@ -8,6 +8,7 @@
 namespace platform::x11 {
 namespace {
 Display* connection = nullptr;
+Window wakeWindow = 0;
 ErrorTrap* innermostTrap = nullptr;
 }  // namespace
 
@@ -31,10 +32,14 @@ void connect() {
         throw PlatformError(std::string("cannot open display \"") + (name ? name : "") +
                             "\": no X server (set DISPLAY, or run under Xvfb)");
     XSetErrorHandler(trapHandler);
+    wakeWindow = XCreateWindow(connection, DefaultRootWindow(connection), -1, -1, 1, 1, 0, 0,
+                               InputOnly, CopyFromParent, 0, nullptr);
 }
 
 void disconnect() {
     if (!connection) return;
+    XDestroyWindow(connection, wakeWindow);
+    wakeWindow = 0;
     XCloseDisplay(connection);
     connection = nullptr;
 }
@@ -47,6 +52,16 @@ Display* display() {
 }
 
 Window root() { return DefaultRootWindow(display()); }
+
+void wakeWindowThread() {
+    if (!connection) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = wakeWindow;
+    event.xclient.format = 32;
+    XSendEvent(connection, wakeWindow, False, 0, &event);
+    XFlush(connection);
+}
 
 ErrorTrap::ErrorTrap() : outer_(innermostTrap) { innermostTrap = this; }
 

@@ -13,6 +13,10 @@ bool connected();
 Display* display();
 Window root();
 
+// Sends the layer's own wake-up message so that a window thread watching the connection wakes
+// and runs posted tasks. Safe from any thread.
+void wakeWindowThread();
+
 // Traps X errors for its lifetime, so that a window that vanishes meanwhile is
 // "no such window" for the caller and never a crash. Nested traps are allowed; only one
 // thread uses the connection at a time.

@@ -45,8 +45,4 @@ int eventSourceFd() {
     return ConnectionNumber(x11::display());
 }
 
-void dispatchPlatformEvents() {
-    if (activeBackend() == BackendKind::X11) x11::dispatchPendingEvents();
-}
-
 }  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// Picture loading and preparation: the threshold, the outline (镂空) and the thinning (细化).
+#include <array>
+
+#include "common/picture.h"
+#include "drawtool/drawtool_state.h"
+
+namespace drawtool {
+
+// Reads the file of state.picturePath into picture (.bmp / .jpg by suffix). Nothing happens for an
+// empty path. A bad BMP throws common::Error; a JPEG failure and other suffixes only log.
+void LoadPicture(DrawToolState& state, common::Picture& picture);
+
+// Dark when the luminance is not above the slider threshold.
+bool IsDark(const DrawToolState& state, common::Colour colour);
+
+// Binarises in place, then hollows (chk1) and thins (chk2); returns the same picture.
+common::Picture& PreparePicture(DrawToolState& state, common::Picture& picture);
+
+// Whitens every dark pixel whose 3x3 block is all dark (marked pixels count as dark).
+void HollowOut(const DrawToolState& state, common::Picture& picture);
+bool IsInterior(const DrawToolState& state, const common::Picture& picture, int x, int y);
+
+// Zhang-Suen thinning of the black (and marked) pixels, in place.
+common::Picture& ThinLines(common::Picture& picture);
+// p[1] .. p[9] are P1 .. P9 (1 foreground, 0 background); p[0] is unused.
+bool MayDelete(const std::array<int, 10>& p, bool firstSubPass);
+
+}  // namespace drawtool
