@@ -1,0 +1,28 @@
+#pragma once
+// The desktop clipboard with a text format and a picture (bitmap) format, used the way the
+// system's clipboard is: open with an owner window, read or empty and set, close.
+// On X11 it is the CLIPBOARD selection (UTF8_STRING; image/bmp, image/png read too), served by
+// the layer while the window thread runs.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/picture.h"
+#include "platform/types.h"
+
+namespace platform {
+
+// False when the clipboard is already open.
+bool openClipboard(WindowHandle owner);
+void closeClipboard();
+
+// These need the clipboard open; they fail (false / nothing) otherwise.
+bool emptyClipboard();
+bool clipboardHasText();
+bool clipboardHasPicture();
+std::optional<std::string> clipboardText();          // UTF-8
+std::optional<common::Picture> clipboardPicture();
+bool setClipboardText(std::string_view utf8);        // adds the format; call emptyClipboard first
+bool setClipboardPicture(const common::Picture& picture);
+
+}  // namespace platform
