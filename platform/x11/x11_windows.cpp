@@ -1,0 +1,206 @@
+#include "x11/x11_windows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "x11/x11_connection.h"
+
+namespace platform::x11 {
+namespace {
+
+Atom atom(const char* name) { return XInternAtom(display(), name, False); }
+
+// The window's children in the server's stacking order (bottom first); empty for a vanished
+// window.
+std::vector<Window> childrenOf(Window window) {
+    Display* d = display();
+    ErrorTrap trap;
+    Window rootReturn = 0, parentReturn = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> list;
+    if (XQueryTree(d, window, &rootReturn, &parentReturn, &children, &count) && children)
+        list.assign(children, children + count);
+    if (children) XFree(children);
+    if (trap.failed()) list.clear();
+    return list;
+}
+
+bool hasProperty(Window window, Atom property) {
+    Display* d = display();
+    ErrorTrap trap;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(d, window, property, 0, 0, False, AnyPropertyType, &type,
+                                    &format, &items, &after, &data);
+    if (data) XFree(data);
+    return !trap.failed() && status == Success && type != None;
+}
+
+// The raw bytes of a property of the given type (AnyPropertyType: any), or nothing.
+bool readProperty(Window window, Atom property, Atom wanted, std::string& bytes, Atom* typeOut = nullptr,
+                  int* formatOut = nullptr) {
+    Display* d = display();
+    ErrorTrap trap;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(d, window, property, 0, 1L << 20, False, wanted, &type,
+                                    &format, &items, &after, &data);
+    bool ok = !trap.failed() && status == Success && type != None &&
+              (wanted == AnyPropertyType || type == wanted) && data;
+    if (ok) {
+        std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
+        bytes.assign(reinterpret_cast<const char*>(data), items * unit);
+        if (typeOut) *typeOut = type;
+        if (formatOut) *formatOut = format;
+    }
+    if (data) XFree(data);
+    return ok;
+}
+
+// A window manager announces itself by owning WM_S<screen> (ICCCM).
+bool windowManagerRuns() {
+    Display* d = display();
+    char name[32];
+    std::snprintf(name, sizeof name, "WM_S%d", DefaultScreen(d));
+    return XGetSelectionOwner(d, atom(name)) != None;
+}
+
+// The client window inside a window manager's frame: the window itself when it has WM_STATE,
+// else the nearest descendant that has it; 0 when there is none.
+Window clientOf(Window frame, Atom wmState) {
+    std::deque<Window> pending{frame};
+    while (!pending.empty()) {
+        Window w = pending.front();
+        pending.pop_front();
+        if (hasProperty(w, wmState)) return w;
+        for (Window c : childrenOf(w)) pending.push_back(c);
+    }
+    return 0;
+}
+
+std::string latin1ToUtf8(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<WindowHandle> topLevelWindows() {
+    std::vector<WindowHandle> list;
+    std::vector<Window> children = childrenOf(root());
+    if (!windowManagerRuns()) {
+        for (Window w : children) list.push_back(static_cast<WindowHandle>(w));
+        return list;
+    }
+    // Under a window manager the frames stand for their clients; windows it does not manage
+    // (unmapped or override-redirect ones) are top-level windows in their own right.
+    Atom wmState = atom("WM_STATE");
+    for (Window w : children) {
+        Window client = clientOf(w, wmState);
+        list.push_back(static_cast<WindowHandle>(client ? client : w));
+    }
+    return list;
+}
+
+WindowHandle findChildWindow(WindowHandle parent, WindowHandle after) {
+    std::vector<WindowHandle> list;
+    if (parent == 0) {
+        list = topLevelWindows();
+    } else {
+        for (Window w : childrenOf(parent)) list.push_back(static_cast<WindowHandle>(w));
+    }
+    if (after == 0) return list.empty() ? 0 : list.front();
+    auto it = std::find(list.begin(), list.end(), after);
+    if (it == list.end() || ++it == list.end()) return 0;
+    return *it;
+}
+
+bool isWindow(WindowHandle window) {
+    if (window == 0) return false;
+    ErrorTrap trap;
+    XWindowAttributes attributes;
+    Status status = XGetWindowAttributes(display(), window, &attributes);
+    return !trap.failed() && status != 0;
+}
+
+std::string windowClassName(WindowHandle window) {
+    if (window == 0) return {};
+    ErrorTrap trap;
+    XClassHint hint{nullptr, nullptr};
+    Status status = XGetClassHint(display(), window, &hint);
+    std::string name = (status && hint.res_class) ? hint.res_class : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return trap.failed() ? std::string() : name;
+}
+
+std::string windowTitle(WindowHandle window) {
+    if (window == 0) return {};
+    std::string bytes;
+    if (readProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), bytes)) return bytes;
+    Atom type = None;
+    int format = 0;
+    if (!readProperty(window, XA_WM_NAME, AnyPropertyType, bytes, &type, &format) || format != 8)
+        return {};
+    if (type == atom("UTF8_STRING")) return bytes;
+    if (type == XA_STRING) return latin1ToUtf8(bytes);
+    // COMPOUND_TEXT and the like: let Xlib convert.
+    XTextProperty property;
+    property.value = reinterpret_cast<unsigned char*>(bytes.data());
+    property.encoding = type;
+    property.format = 8;
+    property.nitems = bytes.size();
+    char** list = nullptr;
+    int count = 0;
+    std::string title;
+    if (Xutf8TextPropertyToTextList(display(), &property, &list, &count) >= 0 && list) {
+        for (int i = 0; i < count; ++i) title += list[i];
+        XFreeStringList(list);
+    }
+    return title;
+}
+
+bool setWindowTitle(WindowHandle window, std::string_view utf8) {
+    if (window == 0) return false;
+    Display* d = display();
+    ErrorTrap trap;
+    Atom utf8String = atom("UTF8_STRING");
+    auto data = reinterpret_cast<const unsigned char*>(utf8.data());
+    int length = static_cast<int>(utf8.size());
+    XChangeProperty(d, window, atom("_NET_WM_NAME"), utf8String, 8, PropModeReplace, data, length);
+    XChangeProperty(d, window, XA_WM_NAME, utf8String, 8, PropModeReplace, data, length);
+    return !trap.failed();
+}
+
+std::uint32_t windowProcessId(WindowHandle window) {
+    if (window == 0) return 0;
+    std::string bytes;
+    Atom type = None;
+    int format = 0;
+    if (!readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL, bytes, &type, &format) ||
+        format != 32 || bytes.size() < sizeof(long))
+        return 0;
+    long pid = 0;
+    std::copy_n(bytes.data(), sizeof pid, reinterpret_cast<char*>(&pid));
+    return static_cast<std::uint32_t>(pid);
+}
+
+}  // namespace platform::x11

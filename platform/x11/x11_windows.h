@@ -1,0 +1,21 @@
+#pragma once
+// The x11 backend of platform/windows.h.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform::x11 {
+
+WindowHandle findChildWindow(WindowHandle parent, WindowHandle after);
+bool isWindow(WindowHandle window);
+std::string windowClassName(WindowHandle window);
+std::string windowTitle(WindowHandle window);
+bool setWindowTitle(WindowHandle window, std::string_view utf8);
+std::uint32_t windowProcessId(WindowHandle window);
+// The desktop's top-level windows, in the server's stacking order.
+std::vector<WindowHandle> topLevelWindows();
+
+}  // namespace platform::x11
