@@ -4,6 +4,7 @@
 
 #include "memory/memory_desktop.h"
 #include "x11/x11_connection.h"
+#include "x11/x11_input.h"
 
 namespace platform {
 namespace {
@@ -24,7 +25,15 @@ void onBackendClose(CloseHook hook) {
 void openBackend(BackendKind kind) {
     if (kind == active) return;
     closeBackend();
-    if (kind == BackendKind::X11) x11::connect();
+    if (kind == BackendKind::X11) {
+        x11::connect();
+        try {
+            x11::requireInputExtension();
+        } catch (...) {
+            x11::disconnect();
+            throw;
+        }
+    }
     if (kind == BackendKind::Memory) memory::desktop().reset();
     active = kind;
 }

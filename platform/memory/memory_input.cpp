@@ -1,0 +1,91 @@
+#include "memory/memory_input.h"
+
+#include "memory/memory_desktop.h"
+
+namespace platform::memory {
+namespace {
+struct RecordedMouse {
+    std::vector<InputEvent> events;
+    InputCounts counts;
+    bool keepEvents = true;
+    Point cursor;
+    bool held = false;
+
+    void record(const InputEvent& event) {
+        if (keepEvents) events.push_back(event);
+    }
+    void clear() {
+        events.clear();
+        counts = {};
+        cursor = {};
+        held = false;
+    }
+};
+
+RecordedMouse& mouse() {
+    static RecordedMouse instance = [] {
+        desktop().onReset([] { mouse().clear(); });
+        RecordedMouse m;
+        m.events.reserve(1 << 12);
+        return m;
+    }();
+    return instance;
+}
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::Move: out << "move"; break;
+        case InputEvent::Kind::Press: out << "press"; break;
+        case InputEvent::Kind::Release: out << "release"; break;
+        case InputEvent::Kind::Wait: return out << "wait(" << event.milliseconds << ")";
+    }
+    return out << "(" << event.point.x << "," << event.point.y << ")";
+}
+
+const std::vector<InputEvent>& recordedInput() { return mouse().events; }
+InputCounts inputCounts() { return mouse().counts; }
+
+void clearRecordedInput() {
+    RecordedMouse& m = mouse();
+    m.events.clear();
+    m.counts = {};
+}
+
+void setKeepInputEvents(bool keep) { mouse().keepEvents = keep; }
+
+void placeCursor(Point p) { mouse().cursor = p; }
+bool leftButtonHeld() { return mouse().held; }
+
+Point cursorPosition() { return mouse().cursor; }
+
+void setCursorPosition(Point p) {
+    RecordedMouse& m = mouse();
+    m.cursor = p;
+    ++m.counts.moves;
+    m.record(InputEvent::move(p.x, p.y));
+}
+
+void pressLeftButton() {
+    RecordedMouse& m = mouse();
+    m.held = true;
+    ++m.counts.presses;
+    m.record(InputEvent::press(m.cursor.x, m.cursor.y));
+}
+
+void releaseLeftButton() {
+    RecordedMouse& m = mouse();
+    m.held = false;
+    ++m.counts.releases;
+    m.record(InputEvent::release(m.cursor.x, m.cursor.y));
+}
+
+void waitMilliseconds(int milliseconds) {
+    // A wait of 0 or less is no wait at all, so it leaves no trace.
+    if (milliseconds <= 0) return;
+    RecordedMouse& m = mouse();
+    ++m.counts.waits;
+    m.record(InputEvent::wait(milliseconds));
+}
+
+}  // namespace platform::memory
