@@ -1,0 +1,184 @@
+#include "drawtool/tracer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawtool/ellipse.h"
+#include "drawtool/preparation.h"
+#include "drawtool/str_to_int.h"
+#include "platform/input.h"
+#include "platform/pending_events.h"
+
+namespace drawtool {
+namespace {
+using common::Picture;
+
+// The pixels one drawing has traced. Painting them white marks them as done for every threshold
+// below 255; at 255 white is dark too, so the drawing keeps these marks of its own and neither
+// the walk nor the scan takes a traced pixel again.
+class TracedMarks {
+public:
+    explicit TracedMarks(const Picture& picture)
+        : width_(picture.width()),
+          marks_(static_cast<std::size_t>(picture.width()) * picture.height(), 0) {}
+
+    bool traced(int x, int y) const { return marks_[index(x, y)] != 0; }
+    void mark(int x, int y) { marks_[index(x, y)] = 1; }
+
+private:
+    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+    int width_;
+    std::vector<std::uint8_t> marks_;
+};
+
+bool isUntracedDark(const DrawToolState& state, const Picture& picture, const TracedMarks& marks,
+                    int x, int y) {
+    return !marks.traced(x, y) && IsDark(state, picture.pixel(x, y));
+}
+
+platform::Point screenPoint(int originX, int originY, int x, int y) {
+    return {originX + x, originY + y};
+}
+
+// The speed field is read afresh before every pixel, so a change made during a drawing takes
+// effect at once. A negative speed would block for ever; it waits nothing.
+void waitSpeed(const DrawToolState& state) {
+    const std::int32_t milliseconds = StrToInt(state.speedText);
+    platform::waitMilliseconds(milliseconds < 0 ? 0 : milliseconds);
+}
+
+// Columns left to right, each top to bottom: the neighbour order of the walk.
+constexpr int kNeighbourOffsets[9][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 0},
+                                         {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+
+// One stroke as a loop, so that a stroke as long as the picture has dark pixels uses no more
+// stack than a stroke of one.
+void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, int x, int y,
+                 int originX, int originY) {
+    bool firstPixel = true;
+    for (;;) {
+        waitSpeed(state);
+        if (firstPixel) {
+            firstPixel = false;
+            if (!state.penIsDown) {
+                platform::pressLeftButton();
+                state.penIsDown = true;
+            }
+        }
+        platform::setCursorPosition(screenPoint(originX, originY, x, y));
+        picture.setPixel(x, y, common::kWhite);
+        marks.mark(x, y);
+
+        bool found = false;
+        for (const auto& offset : kNeighbourOffsets) {
+            const int nx = x + offset[0], ny = y + offset[1];
+            if (!picture.contains(nx, ny)) continue;
+            if (isUntracedDark(state, picture, marks, nx, ny)) {
+                x = nx;
+                y = ny;
+                found = true;
+                break;
+            }
+        }
+        if (!found) break;
+    }
+    platform::releaseLeftButton();
+    state.penIsDown = false;
+}
+
+double roundHalfEven(double value) { return std::nearbyint(value); }
+}  // namespace
+
+void StartDrawing(DrawToolState& state) {
+    Picture working;
+    if (state.picturePath.empty()) return;
+    LoadPicture(state, working);
+    if (state.hollow) HollowOut(state, working);
+    if (state.thin) PreparePicture(state, working);
+    if (state.quickDraw)
+        QuickDraw(state, working, state.startPoint.x, state.startPoint.y);
+    else
+        DrawPicture(state, working, state.startPoint.x, state.startPoint.y);
+}
+
+void DrawPicture(DrawToolState& state, Picture& picture, int originX, int originY) {
+    state.penIsDown = false;
+    // An unmarked start point is (0, 0): nothing is drawn at the screen's corner.
+    if (static_cast<std::int64_t>(originX) + originY <= 0) return;
+    state.strokeCount = 0;
+
+    TracedMarks marks(picture);
+    const int width = picture.width(), height = picture.height();
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (state.cancelRequested == 1) break;
+            if (isUntracedDark(state, picture, marks, x, y)) {
+                platform::setCursorPosition(screenPoint(originX, originY, x, y));
+                traceStroke(state, picture, marks, x, y, originX, originY);
+                ++state.strokeCount;
+                state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
+            }
+            // F2 and every other command reach a running drawing here.
+            platform::letPendingEventsRun();
+        }
+        if (state.penIsDown) {
+            state.penIsDown = false;
+            platform::releaseLeftButton();
+        }
+    }
+    state.appendLog("图画已经画完，共用" + std::to_string(state.strokeCount) + "笔");
+    state.cancelRequested = 0;
+}
+
+void TraceStroke(DrawToolState& state, Picture& picture, int x, int y, int originX, int originY) {
+    TracedMarks marks(picture);
+    traceStroke(state, picture, marks, x, y, originX, originY);
+}
+
+void QuickDraw(DrawToolState&, const Picture& picture, int originX, int originY) {
+    // The whole colour value against one cut, blue byte first; the threshold plays no part.
+    constexpr common::Colour kLastDark = 0x555554;
+    const int width = picture.width(), height = picture.height();
+    for (int x = 0; x < width - 1; x += 2) {
+        bool held = false;
+        for (int y = 0; y < height; ++y) {
+            const bool dark = picture.pixel(x, y) <= kLastDark;
+            if (dark && !held) {
+                platform::setCursorPosition(screenPoint(originX, originY, x, y));
+                platform::pressLeftButton();
+                held = true;
+            } else if (!dark && held) {
+                platform::setCursorPosition(screenPoint(originX, originY, x, y));
+                platform::releaseLeftButton();
+                held = false;
+            }
+        }
+        // A run that reaches the bottom row ends where it began.
+        if (held) platform::releaseLeftButton();
+    }
+}
+
+void DragLine(DrawToolState& state) {
+    platform::setCursorPosition(state.startPoint);
+    platform::pressLeftButton();
+    platform::setCursorPosition(state.secondPoint);
+    platform::releaseLeftButton();
+}
+
+void DrawCircle(DrawToolState& state) {
+    // 64-bit squares: the same value wherever the 32-bit sum would not overflow, and no
+    // overflow for far-apart points.
+    const std::int64_t dx = static_cast<std::int64_t>(state.startPoint.x) - state.secondPoint.x;
+    const std::int64_t dy = static_cast<std::int64_t>(state.startPoint.y) - state.secondPoint.y;
+    const double r = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const int d = static_cast<int>(roundHalfEven(2 * r));
+    const int radius = static_cast<int>(roundHalfEven(r));
+
+    Picture circle(d + 3, d + 3);
+    DrawEllipseOutline(circle, 2, 2, d, d, common::kBlack);
+    DrawPicture(state, circle, state.startPoint.x - radius, state.startPoint.y - radius);
+}
+
+}  // namespace drawtool
