@@ -1,0 +1,414 @@
+#include "x11/x11_clipboard.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <poll.h>
+#include <vector>
+
+#include "common/bmp.h"
+#include "platform/backend.h"
+#include "platform/errors.h"
+#include "x11/x11_connection.h"
+#include "x11/x11_events.h"
+
+namespace platform::x11 {
+namespace {
+
+constexpr int kReadTimeoutMs = 1000;
+
+Atom atom(const char* name) { return XInternAtom(display(), name, False); }
+
+// What we serve while we own the selection.
+struct OwnContent {
+    bool active = false;
+    std::optional<std::string> text;
+    std::optional<common::Picture> picture;
+    std::vector<std::uint8_t> bmp;  // the picture as served
+};
+
+// What one open-close session has read from another owner.
+struct SessionCache {
+    std::optional<std::vector<Atom>> targets;
+    std::optional<std::optional<std::string>> text;
+    std::optional<std::optional<common::Picture>> picture;
+};
+
+// The conversion we wait for.
+struct Transfer {
+    bool waiting = false;
+    Atom target = None;
+    bool notified = false;
+    Atom property = None;
+    bool newValue = false;
+};
+
+struct State {
+    Window window = 0;
+    int handlerId = 0;
+    OwnContent own;
+    SessionCache session;
+    Transfer transfer;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void dropState() {
+    State& s = state();
+    if (s.handlerId) removeEventHandler(s.handlerId);
+    if (s.window && connected()) {
+        ErrorTrap trap;
+        XDestroyWindow(display(), s.window);
+    }
+    s = State{};
+}
+
+std::string latin1ToUtf8(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// STRING is Latin-1: characters beyond it become '?'.
+std::string utf8ToLatin1(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (length == 2 && i + 1 < text.size()) {
+            unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+            out += code < 0x100 ? static_cast<char>(code) : '?';
+        } else {
+            out += length == 1 && c < 0x80 ? static_cast<char>(c) : '?';
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::size_t largestProperty() {
+    Display* d = display();
+    long units = XExtendedMaxRequestSize(d);
+    if (units == 0) units = XMaxRequestSize(d);
+    return static_cast<std::size_t>(units) * 4 - 1024;
+}
+
+void serve(const XSelectionRequestEvent& request) {
+    State& s = state();
+    Display* d = display();
+    Atom property = request.property != None ? request.property : request.target;
+    Atom utf8 = atom("UTF8_STRING");
+    Atom bmpType = atom("image/bmp");
+    const OwnContent& own = s.own;
+    bool answered = false;
+    {
+        ErrorTrap trap;
+        auto put = [&](Atom type, int format, const void* data, std::size_t count) {
+            XChangeProperty(d, request.requestor, property, type, format, PropModeReplace,
+                            static_cast<const unsigned char*>(data), static_cast<int>(count));
+            answered = true;
+        };
+        if (request.selection == atom("CLIPBOARD") && own.active) {
+            if (request.target == atom("TARGETS")) {
+                std::vector<long> targets{static_cast<long>(atom("TARGETS"))};
+                if (own.text) {
+                    for (Atom a : {utf8, atom("TEXT"), XA_STRING}) targets.push_back(static_cast<long>(a));
+                }
+                if (!own.bmp.empty()) targets.push_back(static_cast<long>(bmpType));
+                put(XA_ATOM, 32, targets.data(), targets.size());
+            } else if (own.text && (request.target == utf8 || request.target == atom("TEXT"))) {
+                put(utf8, 8, own.text->data(), own.text->size());
+            } else if (own.text && request.target == XA_STRING) {
+                std::string latin1 = utf8ToLatin1(*own.text);
+                put(XA_STRING, 8, latin1.data(), latin1.size());
+            } else if (!own.bmp.empty() && request.target == bmpType) {
+                if (own.bmp.size() <= largestProperty()) {
+                    put(bmpType, 8, own.bmp.data(), own.bmp.size());
+                } else {
+                    reportError("the clipboard picture is too large to hand over");
+                }
+            }
+        }
+        if (trap.failed()) answered = false;
+    }
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.display = d;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.property = answered ? property : None;
+    reply.xselection.time = request.time;
+    ErrorTrap trap;  // the requestor may be gone already
+    XSendEvent(d, request.requestor, False, 0, &reply);
+    XFlush(d);
+}
+
+bool handleEvent(XEvent& event) {
+    State& s = state();
+    switch (event.type) {
+    case SelectionRequest:
+        if (event.xselectionrequest.owner != s.window) return false;
+        serve(event.xselectionrequest);
+        return true;
+    case SelectionClear:
+        if (event.xselectionclear.window != s.window) return false;
+        s.own = OwnContent{};
+        return true;
+    case SelectionNotify:
+        if (event.xselection.requestor != s.window) return false;
+        if (s.transfer.waiting && event.xselection.target == s.transfer.target) {
+            s.transfer.notified = true;
+            s.transfer.property = event.xselection.property;
+        }
+        return true;
+    case PropertyNotify:
+        if (event.xproperty.window != s.window) return false;
+        if (event.xproperty.state == PropertyNewValue) s.transfer.newValue = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+Window ensureWindow() {
+    State& s = state();
+    if (s.window) return s.window;
+    onBackendClose(dropState);
+    Display* d = display();
+    s.window = XCreateSimpleWindow(d, root(), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(d, s.window, PropertyChangeMask);
+    s.handlerId = addEventHandler(handleEvent);
+    return s.window;
+}
+
+bool weOwn() {
+    State& s = state();
+    if (!s.own.active) return false;
+    if (XGetSelectionOwner(display(), atom("CLIPBOARD")) == s.window) return true;
+    s.own = OwnContent{};  // taken over; its SelectionClear is still on the way
+    return false;
+}
+
+// Dispatches the layer's own events until done() or the time-out.
+bool waitFor(const std::function<bool()>& done) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
+    Display* d = display();
+    for (;;) {
+        dispatchPendingEvents();
+        if (done()) return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd watch{ConnectionNumber(d), POLLIN, 0};
+        poll(&watch, 1, static_cast<int>(std::min<long long>(left, 50)));
+    }
+}
+
+// Reads and deletes the transfer property; nothing when it is missing.
+std::optional<std::string> takeProperty(Atom property, Atom* type) {
+    Display* d = display();
+    Window w = state().window;
+    std::string bytes;
+    long offset = 0;
+    for (;;) {
+        Atom actualType = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        int status = XGetWindowProperty(d, w, property, offset, 1L << 22, False, AnyPropertyType,
+                                        &actualType, &format, &items, &after, &data);
+        if (status != Success || actualType == None) {
+            if (data) XFree(data);
+            return std::nullopt;
+        }
+        std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
+        bytes.append(reinterpret_cast<const char*>(data), items * unit);
+        if (data) XFree(data);
+        *type = actualType;
+        offset += static_cast<long>(items * (format / 8)) / 4;
+        if (after == 0) break;
+    }
+    XDeleteProperty(d, w, property);
+    return bytes;
+}
+
+// Asks the current owner for the selection in the target; nothing when there is no owner, it
+// refuses, or it does not answer in time. Large answers arrive piecewise (INCR).
+std::optional<std::string> convert(Atom target, Atom* typeOut = nullptr) {
+    Display* d = display();
+    State& s = state();
+    Window w = ensureWindow();
+    Atom selection = atom("CLIPBOARD");
+    if (XGetSelectionOwner(d, selection) == None) return std::nullopt;
+    Atom property = atom("ZORVEX_SELECTION");
+    XDeleteProperty(d, w, property);
+    s.transfer = Transfer{true, target, false, None, false};
+    XConvertSelection(d, selection, target, property, w, CurrentTime);
+    XFlush(d);
+    bool notified = waitFor([&] { return s.transfer.notified; });
+    s.transfer.waiting = false;
+    if (!notified || s.transfer.property == None) return std::nullopt;
+    Atom type = None;
+    std::optional<std::string> bytes = takeProperty(s.transfer.property, &type);
+    if (bytes && type == atom("INCR")) {
+        std::string whole;
+        for (;;) {
+            s.transfer.newValue = false;
+            if (!waitFor([&] { return s.transfer.newValue; })) return std::nullopt;
+            Atom pieceType = None;
+            std::optional<std::string> piece = takeProperty(property, &pieceType);
+            if (!piece) continue;  // the notice of our own deletion
+            if (piece->empty()) break;
+            whole += *piece;
+            type = pieceType;
+        }
+        bytes = std::move(whole);
+    }
+    if (typeOut) *typeOut = type;
+    return bytes;
+}
+
+const std::vector<Atom>& otherTargets() {
+    SessionCache& cache = state().session;
+    if (!cache.targets) {
+        cache.targets.emplace();
+        Atom type = None;
+        if (std::optional<std::string> bytes = convert(atom("TARGETS"), &type); bytes && type == XA_ATOM) {
+            const long* list = reinterpret_cast<const long*>(bytes->data());
+            for (std::size_t i = 0; i < bytes->size() / sizeof(long); ++i)
+                cache.targets->push_back(static_cast<Atom>(list[i]));
+        }
+    }
+    return *cache.targets;
+}
+
+bool offered(Atom target) {
+    const std::vector<Atom>& targets = otherTargets();
+    return std::find(targets.begin(), targets.end(), target) != targets.end();
+}
+
+std::optional<std::string> textFromOther() {
+    Atom utf8 = atom("UTF8_STRING");
+    for (Atom target : {utf8, XA_STRING, atom("TEXT")}) {
+        if (!otherTargets().empty() && !offered(target)) continue;
+        Atom type = None;
+        std::optional<std::string> bytes = convert(target, &type);
+        if (!bytes) continue;
+        if (type == utf8) return bytes;
+        if (type == XA_STRING) return latin1ToUtf8(*bytes);
+        XTextProperty property;
+        property.value = reinterpret_cast<unsigned char*>(bytes->data());
+        property.encoding = type;
+        property.format = 8;
+        property.nitems = bytes->size();
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(display(), &property, &list, &count) >= 0 && list) {
+            std::string text;
+            for (int i = 0; i < count; ++i) text += list[i];
+            XFreeStringList(list);
+            return text;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<common::Picture> pictureFromOther() {
+    for (const char* name : {"image/bmp", "image/png"}) {
+        Atom target = atom(name);
+        if (!otherTargets().empty() && !offered(target)) continue;
+        std::optional<std::string> bytes = convert(target);
+        if (!bytes || bytes->empty()) continue;
+        if (target == atom("image/png")) {
+            if (auto picture = decodePng(*bytes)) return picture;
+            continue;
+        }
+        try {
+            return common::readBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        } catch (...) {
+        }
+    }
+    return std::nullopt;
+}
+
+bool textTarget(Atom a) { return a == atom("UTF8_STRING") || a == XA_STRING || a == atom("TEXT"); }
+bool pictureTarget(Atom a) { return a == atom("image/bmp") || a == atom("image/png"); }
+
+}  // namespace
+
+void clipboardSessionBegin() { state().session = SessionCache{}; }
+void clipboardSessionEnd() { state().session = SessionCache{}; }
+
+bool clipboardEmpty() {
+    State& s = state();
+    Display* d = display();
+    Window w = ensureWindow();
+    s.session = SessionCache{};
+    s.own = OwnContent{};
+    XSetSelectionOwner(d, atom("CLIPBOARD"), w, CurrentTime);
+    s.own.active = XGetSelectionOwner(d, atom("CLIPBOARD")) == w;
+    return s.own.active;
+}
+
+bool clipboardHasText() {
+    if (weOwn()) return state().own.text.has_value();
+    const std::vector<Atom>& targets = otherTargets();
+    if (std::any_of(targets.begin(), targets.end(), textTarget)) return true;
+    return targets.empty() && clipboardText().has_value();
+}
+
+bool clipboardHasPicture() {
+    if (weOwn()) return !state().own.bmp.empty();
+    const std::vector<Atom>& targets = otherTargets();
+    if (std::any_of(targets.begin(), targets.end(), pictureTarget)) return true;
+    return targets.empty() && clipboardPicture().has_value();
+}
+
+std::optional<std::string> clipboardText() {
+    if (weOwn()) return state().own.text;
+    SessionCache& cache = state().session;
+    if (!cache.text) cache.text = textFromOther();
+    return *cache.text;
+}
+
+std::optional<common::Picture> clipboardPicture() {
+    if (weOwn()) return state().own.picture;
+    SessionCache& cache = state().session;
+    if (!cache.picture) cache.picture = pictureFromOther();
+    return *cache.picture;
+}
+
+bool clipboardSetText(std::string_view utf8) {
+    if (!weOwn() && !clipboardEmpty()) return false;
+    state().own.text = std::string(utf8);
+    return true;
+}
+
+bool clipboardSetPicture(const common::Picture& picture) {
+    if (picture.empty()) return false;
+    std::vector<std::uint8_t> bmp;
+    try {
+        bmp = common::writeBmp(picture);
+    } catch (...) {
+        return false;
+    }
+    if (!weOwn() && !clipboardEmpty()) return false;
+    state().own.picture = picture;
+    state().own.bmp = std::move(bmp);
+    return true;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,27 @@
+#pragma once
+// The x11 backend of platform/clipboard.h: the CLIPBOARD selection, owned on a window of the
+// layer's own and served through the layer's event handlers.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/picture.h"
+
+namespace platform::x11 {
+
+// One open-close session: reads made from another owner are remembered until the close.
+void clipboardSessionBegin();
+void clipboardSessionEnd();
+
+bool clipboardEmpty();
+bool clipboardHasText();
+bool clipboardHasPicture();
+std::optional<std::string> clipboardText();
+std::optional<common::Picture> clipboardPicture();
+bool clipboardSetText(std::string_view utf8);
+bool clipboardSetPicture(const common::Picture& picture);
+
+// PNG bytes as offered by other programs; nothing when they do not decode.
+std::optional<common::Picture> decodePng(std::string_view bytes);
+
+}  // namespace platform::x11
