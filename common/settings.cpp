@@ -1,0 +1,74 @@
+#include "common/settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace common {
+namespace {
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+Settings Settings::fromText(std::string_view text) {
+    Settings settings;
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        line = trim(line);
+        if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') continue;
+        auto equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string_view key = trim(line.substr(0, equals));
+        if (key.empty()) continue;
+        settings.values_[std::string(key)] = std::string(trim(line.substr(equals + 1)));
+    }
+    return settings;
+}
+
+Settings Settings::fromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return fromText(text.str());
+}
+
+std::string Settings::defaultPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/') return std::string(config) + "/zorvex/settings.ini";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.config/zorvex/settings.ini";
+    return {};
+}
+
+Settings Settings::load() {
+    std::string path = defaultPath();
+    return path.empty() ? Settings{} : fromFile(path);
+}
+
+std::string Settings::environmentName(std::string_view key) {
+    std::string name = "ZORVEX_";
+    for (char c : key) {
+        if (c == '-' || c == '.') c = '_';
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+std::optional<std::string> Settings::value(std::string_view key) const {
+    if (const char* fromEnvironment = std::getenv(environmentName(key).c_str()); fromEnvironment && *fromEnvironment)
+        return std::string(fromEnvironment);
+    auto found = values_.find(key);
+    if (found == values_.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace common

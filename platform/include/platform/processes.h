@@ -1,0 +1,20 @@
+#pragma once
+// Starting programs and opening files or addresses with the desktop's handler, never through a
+// shell; ending a process by id. Failures are quiet: the calls answer false.
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+// Starts a program by its bare file name (no folder in it): first in the folder of the running
+// program, then along PATH. It inherits the working folder and runs detached from the caller.
+bool startProgram(std::string_view fileName);
+
+// Opens an address or a file with the desktop's handler (xdg-open on X11).
+bool openWithDesktopHandler(std::string_view target);
+
+// Ends the process at once. False for an id that names no single process (0, or one that
+// does not fit a process id), or when the process cannot be ended.
+bool endProcess(std::uint32_t processId);
+
+}  // namespace platform

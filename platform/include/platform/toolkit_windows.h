@@ -1,0 +1,21 @@
+#pragma once
+// Windows made by the program's toolkit (Qt) become windows of the layer: on X11 the toolkit's
+// native window id is the handle, and it gets the class name the system's windows carry
+// (WM_CLASS); on the memory desktop a top-level window of that class stands for it.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// nativeId: the toolkit's native window id (ignored by the memory desktop). Returns the handle
+// to use with the other facilities, 0 when the window is gone.
+WindowHandle adoptToolkitWindow(std::uintptr_t nativeId, std::string_view className,
+                                std::string_view title = {});
+
+// Sets the class part of WM_CLASS (the instance part is the program's name). False for a
+// vanished window.
+bool setWindowClassName(WindowHandle window, std::string_view className);
+
+}  // namespace platform

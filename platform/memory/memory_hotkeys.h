@@ -1,0 +1,32 @@
+#pragma once
+// The memory desktop's hotkeys: a table of registrations, and the user pressing a key.
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform::memory {
+
+struct HotKeyRegistration {
+    WindowHandle window = 0;
+    int id = 0;
+    std::uint32_t modifiers = 0;
+    std::uint32_t virtualKey = 0;
+    friend bool operator==(const HotKeyRegistration&, const HotKeyRegistration&) = default;
+};
+
+// Registrations in the order they were made.
+const std::vector<HotKeyRegistration>& registeredHotKeys();
+
+// Another program holding a combination: registering it here then fails.
+void takeHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey);
+
+// The user pressing the combination: delivers the hotkey message when it is registered here.
+// Returns whether it was delivered.
+bool pressHotKey(std::uint32_t modifiers, std::uint32_t virtualKey);
+
+// The backend side, reached through platform/hotkeys.h.
+bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
+bool unregisterHotKey(WindowHandle window, int id);
+
+}  // namespace platform::memory

@@ -1,0 +1,47 @@
+#include "memory/memory_processes.h"
+
+#include <algorithm>
+
+#include "memory/memory_desktop.h"
+
+namespace platform::memory {
+namespace {
+
+struct ProcessRecord {
+    std::vector<ProcessCall> calls;
+    std::vector<std::string> programs;
+};
+
+ProcessRecord& record() {
+    static ProcessRecord instance;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        desktop().onReset([] { instance = ProcessRecord{}; });
+    }
+    return instance;
+}
+
+}  // namespace
+
+const std::vector<ProcessCall>& recordedProcessCalls() { return record().calls; }
+void clearRecordedProcessCalls() { record().calls.clear(); }
+void provideProgram(std::string_view fileName) { record().programs.emplace_back(fileName); }
+
+bool startProgram(std::string_view fileName) {
+    ProcessRecord& r = record();
+    r.calls.push_back({ProcessCall::Kind::Start, std::string(fileName), 0});
+    return std::find(r.programs.begin(), r.programs.end(), fileName) != r.programs.end();
+}
+
+bool openWithDesktopHandler(std::string_view target) {
+    record().calls.push_back({ProcessCall::Kind::Open, std::string(target), 0});
+    return !target.empty();
+}
+
+bool endProcess(std::uint32_t processId) {
+    record().calls.push_back({ProcessCall::Kind::End, {}, processId});
+    return processId != 0 && processId <= 0x7FFFFFFF;
+}
+
+}  // namespace platform::memory

@@ -1,0 +1,29 @@
+#pragma once
+// The memory desktop's processes: every start, open and end is recorded, nothing runs.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::memory {
+
+struct ProcessCall {
+    enum class Kind { Start, Open, End };
+    Kind kind = Kind::Start;
+    std::string text;          // Start: the file name; Open: the target
+    std::uint32_t processId = 0;  // End
+    friend bool operator==(const ProcessCall&, const ProcessCall&) = default;
+};
+
+const std::vector<ProcessCall>& recordedProcessCalls();
+void clearRecordedProcessCalls();
+
+// A program that startProgram finds; any other name is missing (the call answers false).
+void provideProgram(std::string_view fileName);
+
+// The backend side, reached through platform/processes.h.
+bool startProgram(std::string_view fileName);
+bool openWithDesktopHandler(std::string_view target);
+bool endProcess(std::uint32_t processId);
+
+}  // namespace platform::memory

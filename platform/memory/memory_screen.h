@@ -1,0 +1,14 @@
+#pragma once
+// The memory desktop's screen: a picture the test sets (1920x1080 white after a reset).
+#include "common/picture.h"
+#include "platform/screen.h"
+
+namespace platform::memory {
+
+void setScreenPicture(common::Picture picture);
+
+// The backend side, reached through platform/screen.h.
+ScreenSize screenSize();
+common::Picture captureScreen();
+
+}  // namespace platform::memory

@@ -1,0 +1,150 @@
+#include "x11/x11_hotkeys.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/hotkeys.h"
+#include "src/hotkey_delivery.h"
+#include "x11/x11_connection.h"
+#include "x11/x11_events.h"
+
+namespace platform::x11 {
+namespace {
+
+struct Grab {
+    WindowHandle window = 0;
+    int id = 0;
+    std::uint32_t modifiers = 0;  // as registered, for the message
+    std::uint32_t virtualKey = 0;
+    KeyCode keycode = 0;
+    unsigned mask = 0;            // X modifier mask without the lock variants
+};
+
+struct HotKeyState {
+    std::vector<Grab> grabs;
+    int handlerId = 0;
+};
+
+HotKeyState& state() {
+    static HotKeyState instance;
+    return instance;
+}
+
+KeySym keysymFor(std::uint32_t vk) {
+    if (vk >= 0x70 && vk <= 0x87) return XK_F1 + (vk - 0x70);
+    if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
+    if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
+    return NoSymbol;
+}
+
+unsigned maskFor(std::uint32_t modifiers) {
+    unsigned mask = 0;
+    if (modifiers & kModAlt) mask |= Mod1Mask;
+    if (modifiers & kModControl) mask |= ControlMask;
+    if (modifiers & kModShift) mask |= ShiftMask;
+    if (modifiers & kModWin) mask |= Mod4Mask;
+    return mask;
+}
+
+unsigned numLockMask(Display* d) {
+    unsigned mask = 0;
+    KeyCode numLock = XKeysymToKeycode(d, XK_Num_Lock);
+    XModifierKeymap* map = XGetModifierMapping(d);
+    if (!map) return 0;
+    for (int modifier = 0; modifier < 8 && numLock; ++modifier)
+        for (int k = 0; k < map->max_keypermod; ++k)
+            if (map->modifiermap[modifier * map->max_keypermod + k] == numLock) mask = 1u << modifier;
+    XFreeModifiermap(map);
+    return mask;
+}
+
+// The same combination with NumLock and CapsLock in every state.
+std::vector<unsigned> lockVariants(Display* d, unsigned mask) {
+    unsigned numLock = numLockMask(d);
+    std::vector<unsigned> variants{mask, mask | LockMask};
+    if (numLock) {
+        variants.push_back(mask | numLock);
+        variants.push_back(mask | numLock | LockMask);
+    }
+    return variants;
+}
+
+void ungrab(Display* d, const Grab& grab) {
+    ErrorTrap trap;
+    for (unsigned variant : lockVariants(d, grab.mask)) XUngrabKey(d, grab.keycode, variant, root());
+}
+
+bool onKeyPress(XEvent& event) {
+    if (event.type != KeyPress && event.type != KeyRelease) return false;
+    if (event.xkey.window != root()) return false;
+    unsigned relevant = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
+    for (const Grab& grab : state().grabs) {
+        if (grab.keycode != event.xkey.keycode || grab.mask != relevant) continue;
+        // The release of a grabbed key is ours too, but it carries no message.
+        if (event.type == KeyPress) {
+            Grab hit = grab;  // the handler may unregister
+            deliverHotKey(hit.window, hit.id, hotKeyLParam(hit.modifiers, hit.virtualKey));
+        }
+        return true;
+    }
+    return false;
+}
+
+void forgetGrabs() {
+    HotKeyState& s = state();
+    if (s.handlerId) removeEventHandler(s.handlerId);
+    s = HotKeyState{};
+}
+
+}  // namespace
+
+bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey) {
+    Display* d = display();
+    HotKeyState& s = state();
+    auto sameId = [&](const Grab& g) { return g.window == window && g.id == id; };
+    if (std::any_of(s.grabs.begin(), s.grabs.end(), sameId)) return false;
+    KeySym sym = keysymFor(virtualKey);
+    if (sym == NoSymbol) return false;
+    KeyCode keycode = XKeysymToKeycode(d, sym);
+    if (keycode == 0) return false;
+
+    Grab grab{window, id, modifiers & 0xFFFF, virtualKey, keycode, maskFor(modifiers)};
+    auto sameKey = [&](const Grab& g) { return g.keycode == grab.keycode && g.mask == grab.mask; };
+    if (std::any_of(s.grabs.begin(), s.grabs.end(), sameKey)) return false;
+
+    {
+        ErrorTrap trap;
+        for (unsigned variant : lockVariants(d, grab.mask))
+            XGrabKey(d, keycode, variant, root(), False, GrabModeAsync, GrabModeAsync);
+        if (trap.failed()) {
+            // Another client holds the combination: leave no half grab behind.
+            ungrab(d, grab);
+            return false;
+        }
+    }
+    if (!s.handlerId) {
+        s.handlerId = addEventHandler(onKeyPress);
+        onBackendClose(forgetGrabs);
+    }
+    s.grabs.push_back(grab);
+    XFlush(d);
+    return true;
+}
+
+bool unregisterHotKey(WindowHandle window, int id) {
+    HotKeyState& s = state();
+    auto found = std::find_if(s.grabs.begin(), s.grabs.end(),
+                              [&](const Grab& g) { return g.window == window && g.id == id; });
+    if (found == s.grabs.end()) return false;
+    Display* d = display();
+    ungrab(d, *found);
+    s.grabs.erase(found);
+    XFlush(d);
+    return true;
+}
+
+}  // namespace platform::x11

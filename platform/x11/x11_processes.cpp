@@ -1,0 +1,93 @@
+#include "x11/x11_processes.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace platform::x11 {
+namespace {
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string ownFolder() {
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return exe.parent_path().string();
+}
+
+// Starts path with the given arguments and reaps it when it ends, so no zombie stays behind.
+bool spawnDetached(const std::string& path, const std::vector<std::string>& args, bool searchPath) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int result = searchPath ? ::posix_spawnp(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ)
+                            : ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (result != 0) return false;
+    std::thread([pid] {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+std::string findProgram(std::string_view fileName) {
+    // A bare file name only: a folder in it would choose another program than the search.
+    if (fileName.empty() || fileName.find('/') != std::string_view::npos || fileName == "." || fileName == "..")
+        return {};
+    std::vector<std::string> folders;
+    if (std::string own = ownFolder(); !own.empty()) folders.push_back(own);
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view rest(path);
+        while (true) {
+            auto colon = rest.find(':');
+            std::string_view entry = rest.substr(0, colon);
+            folders.emplace_back(entry.empty() ? "." : std::string(entry));
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    for (const std::string& folder : folders) {
+        std::string candidate = folder + "/" + std::string(fileName);
+        if (isExecutableFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool startProgram(std::string_view fileName) {
+    std::string path = findProgram(fileName);
+    if (path.empty()) return false;
+    return spawnDetached(path, {std::string(fileName)}, false);
+}
+
+bool openWithDesktopHandler(std::string_view target) {
+    if (target.empty()) return false;
+    std::string argument(target);
+    // A target that starts with '-' would read as an option of the handler.
+    if (argument.front() == '-') argument = "./" + argument;
+    return spawnDetached("xdg-open", {"xdg-open", argument}, true);
+}
+
+bool endProcess(std::uint32_t processId) {
+    // 0 and ids above INT_MAX (-1 among them) name process groups or every process.
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) return false;
+    return ::kill(static_cast<pid_t>(processId), SIGKILL) == 0;
+}
+
+}  // namespace platform::x11
