@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+// After gtest: Xlib defines None.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/errors.h"
+#include "platform/page_documents.h"
+#include "platform/windows.h"
+#include "tests/support/xvfb_display.h"
+
+namespace {
+using platform::WindowHandle;
+
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        display_ = std::make_unique<testsupport::XvfbDisplay>(640, 480);
+        platform::openBackend(platform::BackendKind::X11);
+    }
+    void TearDown() override {
+        platform::closeBackend();
+        display_.reset();
+    }
+
+private:
+    std::unique_ptr<testsupport::XvfbDisplay> display_;
+};
+const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+// Windows made by another program: a connection of its own.
+class X11Windows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        other = XOpenDisplay(nullptr);
+        ASSERT_NE(other, nullptr);
+        platform::setErrorSink([this](const std::string& m) { errors.push_back(m); });
+    }
+    void TearDown() override {
+        platform::setErrorSink({});
+        XCloseDisplay(other);
+    }
+    Window make(Window parent) {
+        Window w = XCreateSimpleWindow(other, parent ? parent : DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+        XSync(other, False);
+        return w;
+    }
+    Atom atom(const char* name) { return XInternAtom(other, name, False); }
+    std::string property(Window w, Atom name) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(other, w, name, 0, 1024, False, AnyPropertyType, &type, &format, &items, &after, &data);
+        std::string bytes = data ? std::string(reinterpret_cast<char*>(data), items) : "";
+        if (data) XFree(data);
+        return bytes;
+    }
+    std::vector<WindowHandle> children(WindowHandle parent) {
+        std::vector<WindowHandle> list;
+        for (WindowHandle w = platform::findChildWindow(parent, 0); w; w = platform::findChildWindow(parent, w))
+            list.push_back(w);
+        return list;
+    }
+
+    Display* other = nullptr;
+    std::vector<std::string> errors;
+};
+
+TEST_F(X11Windows, ChildrenComeInTheServersStackingOrder) {
+    Window a = make(0), b = make(0);
+    Window a1 = make(a), a2 = make(a), a3 = make(a);
+    EXPECT_EQ(children(a), (std::vector<WindowHandle>{WindowHandle(a1), WindowHandle(a2), WindowHandle(a3)}));
+    XRaiseWindow(other, a1);
+    XSync(other, False);
+    EXPECT_EQ(children(a), (std::vector<WindowHandle>{WindowHandle(a2), WindowHandle(a3), WindowHandle(a1)}));
+    EXPECT_EQ(platform::findChildWindow(a, b), 0u);  // not a child of a
+
+    // Without a window manager the top-level windows are the root's children.
+    std::vector<WindowHandle> top = children(0);
+    auto at = [&](Window w) { return std::find(top.begin(), top.end(), WindowHandle(w)) - top.begin(); };
+    ASSERT_LT(at(b), static_cast<long>(top.size()));
+    EXPECT_LT(at(a), at(b));
+    EXPECT_EQ(at(a1), static_cast<long>(top.size()));
+    XDestroyWindow(other, a);
+    XDestroyWindow(other, b);
+    XSync(other, False);
+}
+
+TEST_F(X11Windows, UnderAWindowManagerTheClientStandsForItsFrame) {
+    Window manager = make(0);
+    XSetSelectionOwner(other, atom("WM_S0"), manager, CurrentTime);
+    Window frame = make(0);
+    Window decoration = make(frame);
+    Window client = make(frame);
+    Window unmanaged = make(0);
+    long normal[2] = {1, 0};
+    XChangeProperty(other, client, atom("WM_STATE"), atom("WM_STATE"), 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(normal), 2);
+    XSync(other, False);
+
+    std::vector<WindowHandle> top = children(0);
+    auto has = [&](Window w) { return std::count(top.begin(), top.end(), WindowHandle(w)) == 1; };
+    EXPECT_TRUE(has(client));
+    EXPECT_FALSE(has(frame));
+    EXPECT_FALSE(has(decoration));
+    EXPECT_TRUE(has(unmanaged));
+
+    XSetSelectionOwner(other, atom("WM_S0"), None, CurrentTime);
+    for (Window w : {manager, frame, unmanaged}) XDestroyWindow(other, w);
+    XSync(other, False);
+}
+
+TEST_F(X11Windows, ReadsClassTitlesAndProcess) {
+    Window w = make(0);
+    XClassHint hint{const_cast<char*>("zorvex"), const_cast<char*>("TForm1")};
+    XSetClassHint(other, w, &hint);
+    long pid = 31337;
+    XChangeProperty(other, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XStoreName(other, w, "caf\xe9");  // WM_NAME as Latin-1 STRING
+    XSync(other, False);
+
+    EXPECT_EQ(platform::windowClassName(w), "TForm1");
+    EXPECT_EQ(platform::windowProcessId(w), 31337u);
+    EXPECT_EQ(platform::windowTitle(w), "café");
+    EXPECT_EQ(platform::findTopLevelWindow("TForm1"), WindowHandle(w));
+    EXPECT_EQ(platform::findTopLevelWindow("TForm1", "café"), WindowHandle(w));
+    EXPECT_EQ(platform::findTopLevelWindow("TForm1", "cafe"), 0u);
+
+    const std::string question = "本次题目是：狗";
+    ASSERT_TRUE(platform::setWindowTitle(w, question));
+    EXPECT_EQ(platform::windowTitle(w), question);
+    EXPECT_EQ(property(w, atom("_NET_WM_NAME")), question);
+    EXPECT_EQ(property(w, XA_WM_NAME), question);
+
+    Window bare = make(0);
+    EXPECT_EQ(platform::windowClassName(bare), "");
+    EXPECT_EQ(platform::windowTitle(bare), "");
+    EXPECT_EQ(platform::windowProcessId(bare), 0u);
+    XDestroyWindow(other, w);
+    XDestroyWindow(other, bare);
+    XSync(other, False);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(X11Windows, AVanishedWindowIsNoSuchWindowWithoutErrors) {
+    Window w = make(0);
+    Window child = make(w);
+    ASSERT_TRUE(platform::isWindow(w));
+    XDestroyWindow(other, w);
+    XSync(other, False);
+    for (Window gone : {w, child}) {
+        EXPECT_FALSE(platform::isWindow(gone));
+        EXPECT_EQ(platform::windowClassName(gone), "");
+        EXPECT_EQ(platform::windowTitle(gone), "");
+        EXPECT_EQ(platform::windowProcessId(gone), 0u);
+        EXPECT_FALSE(platform::setWindowTitle(gone, "x"));
+        EXPECT_EQ(platform::findChildWindow(gone, 0), 0u);
+    }
+    EXPECT_FALSE(platform::isWindow(0));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+class Document : public platform::AutomationObject {
+public:
+    platform::Variant get(std::string_view) override { return {}; }
+    bool put(std::string_view, const platform::Variant&) override { return false; }
+    platform::Variant call(std::string_view, std::span<const platform::Variant>) override { return {}; }
+};
+
+TEST_F(X11Windows, TheDocumentRequestIsAnsweredOnlyByServingWindows) {
+    Window serving = make(0), silent = make(0);
+    auto document = std::make_shared<Document>();
+    platform::servePageDocument(serving, [&] { return document; });
+    std::uint32_t request = platform::registerWindowMessage("WM_HTML_GETOBJECT");
+    std::uintptr_t result = 0;
+    EXPECT_TRUE(platform::sendMessageTimeout(serving, request, 0, 0, platform::kSendAbortIfHung, 1000, &result));
+    EXPECT_EQ(platform::objectFromToken(result), document);
+    EXPECT_FALSE(platform::sendMessageTimeout(silent, request, 0, 0, platform::kSendAbortIfHung, 1000, &result));
+    EXPECT_EQ(result, 0u);
+    platform::stopServingPageDocument(serving);
+    XDestroyWindow(other, serving);
+    XSync(other, False);
+    EXPECT_FALSE(platform::sendMessageTimeout(serving, request, 0, 0, platform::kSendAbortIfHung, 1000, &result));
+}
+
+}  // namespace
