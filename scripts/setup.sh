@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
-  libcurl4-openssl-dev libgumbo-dev
+  libcurl4-openssl-dev libgumbo-dev zlib1g-dev
   libx11-dev libxtst-dev libxext-dev libxi-dev
   libfreetype-dev fonts-arphic-ukai fonts-dejavu-core
   xvfb xdotool x11-utils xauth

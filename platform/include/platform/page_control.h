@@ -1,0 +1,71 @@
+#pragma once
+// The page control: a hidden browser that loads a page and its pictures and serves the page's
+// document through its render window (class "Internet Explorer_Server").
+//
+// navigate() returns at once; a worker fetches the page (http and https only), parses it as
+// HTML5, fetches and decodes the pictures of its `img` and image-`input` elements in parallel,
+// and only then posts the page-loaded notification to the window thread, where the new document
+// is swapped in and the handler runs. A newer navigate() supersedes an older one: the older
+// load is cancelled and never notifies.
+//
+// A page that cannot be loaded (HTTP error status, network failure, time-out, a body over the
+// size cap, an address that is not http/https) still ends in a page-loaded notification, as a
+// browser shows an error page: for an HTTP error the server's own body is the page; for every
+// other failure the document is an empty page (a body without elements). Either way the
+// document's `location` is the address that was asked for (after redirects, where any
+// were followed).
+//
+// The document runs no scripts. It answers `body`, `all`, `images`, `location`; elements answer
+// `all`, `tagName`, `src`, `type`, `contentEditable`, `getAttribute`, `innerText`; the body
+// answers `createControlRange`; collections answer `length`, `item(index)`, `tags(name)`; a
+// control range answers `add(element)` and `execCommand("Copy")`, which puts the element's
+// decoded picture on the clipboard as a bitmap. Everything is used on the window thread.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/automation.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class PageControl {
+public:
+    // Creates the render window now, a child of parent (the root / top level when 0).
+    explicit PageControl(WindowHandle parent = 0);
+    // Stops loading, destroys the render window and stops serving its document.
+    ~PageControl();
+    PageControl(const PageControl&) = delete;
+    PageControl& operator=(const PageControl&) = delete;
+
+    WindowHandle window() const;
+
+    // Returns at once; a new navigate cancels and supersedes the previous one.
+    void navigate(const std::string& address);
+
+    // Runs on the window thread after each page (or error page) has been put into the document.
+    void setPageLoadedHandler(std::function<void(const std::string& address)> handler);
+
+    // The loaded page's document; null before any page has loaded.
+    ObjectRef document() const;
+    // The address of the loaded page (empty before any page).
+    std::string locationURL() const;
+
+    // Bounds a whole load, the page and its pictures; a picture still missing at the end is
+    // "no picture". Applies to later navigations.
+    static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
+    void setTimeout(std::chrono::milliseconds timeout);
+
+    // The most bytes kept of the page and of each picture; a longer body fails like a
+    // network error. Applies to later navigations.
+    static constexpr std::size_t kDefaultSizeCap = 64u << 20;
+    void setSizeCap(std::size_t bytes);
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace platform
