@@ -1,0 +1,151 @@
+// LoadPicture: the suffix decides, failures leave the picture as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <jpeglib.h>
+
+#include "common/bmp.h"
+#include "common/error.h"
+#include "drawtool/preparation.h"
+
+using common::Picture;
+using drawtool::DrawToolState;
+
+namespace {
+
+std::vector<std::uint8_t> encodeJpeg(int w, int h) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = w;
+    c.image_height = h;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> line(static_cast<std::size_t>(w) * 3, 200);
+    for (int y = 0; y < h; ++y) {
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+class LoadPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("zorvex_load_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        state.log = [this](const std::string& line) { log.push_back(line); };
+        original = Picture(2, 2);
+        original.setPixel(1, 0, 0x123456);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    std::filesystem::path dir;
+    DrawToolState state;
+    std::vector<std::string> log;
+    Picture original;
+};
+
+TEST_F(LoadPicture, EmptyPathDoesNothing) {
+    Picture p = original;
+    drawtool::LoadPicture(state, p);
+    EXPECT_EQ(p, original);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LoadPicture, SuffixTable) {
+    const auto jpeg = encodeJpeg(5, 4);
+    Picture bmpPicture(3, 1);
+    bmpPicture.setPixel(0, 0, 0);
+    const auto bmp = common::writeBmp(bmpPicture);
+    struct Case {
+        std::string name;
+        const std::vector<std::uint8_t>* bytes;
+        int width;         // of the loaded picture; 0: unchanged
+        const char* logLine;  // nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {"a.jpg", &jpeg, 5, nullptr},
+        {"A.JPG", &jpeg, 5, nullptr},
+        {"b.Jpg", &jpeg, 5, nullptr},
+        {"c.jpeg", &jpeg, 0, "仅支持bmp和jpg格式"},
+        {"d.png", &jpeg, 0, "仅支持bmp和jpg格式"},
+        {"e.bmp", &bmp, 3, nullptr},
+        {"F.BMP", &bmp, 3, nullptr},
+        {"jpg", &jpeg, 0, "仅支持bmp和jpg格式"},   // shorter than four characters: the whole text
+        {"图.jpg", &jpeg, 5, nullptr},
+        {"g.jpg", &bmp, 0, "jpg转换格式失败"},       // a BMP named .jpg
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        state.picturePath = file(c.name, *c.bytes);
+        if (c.name == "jpg") state.picturePath = c.name;  // relative: the working folder (no such file)
+        Picture p = original;
+        drawtool::LoadPicture(state, p);
+        if (c.width) {
+            EXPECT_EQ(p.width(), c.width) << c.name;
+        } else {
+            EXPECT_EQ(p, original) << c.name;
+        }
+        if (c.logLine) {
+            EXPECT_EQ(log, std::vector<std::string>{c.logLine}) << c.name;
+        } else {
+            EXPECT_TRUE(log.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(LoadPicture, JpegIsDecodedAtFullSize) {
+    state.picturePath = file("x.jpg", encodeJpeg(70, 33));
+    Picture p = original;
+    drawtool::LoadPicture(state, p);
+    EXPECT_EQ(p.width(), 70);
+    EXPECT_EQ(p.height(), 33);
+    const common::Colour c = p.pixel(10, 10);
+    EXPECT_NEAR(static_cast<int>(c & 0xFF), 200, 2);
+}
+
+TEST_F(LoadPicture, MissingJpegLogs) {
+    state.picturePath = (dir / "missing.jpg").string();
+    Picture p = original;
+    drawtool::LoadPicture(state, p);
+    EXPECT_EQ(p, original);
+    EXPECT_EQ(log, std::vector<std::string>{"jpg转换格式失败"});
+}
+
+TEST_F(LoadPicture, BadOrMissingBmpThrowsAndKeepsThePicture) {
+    for (const std::string& path : {(dir / "missing.bmp").string(), file("bad.bmp", encodeJpeg(4, 4))}) {
+        state.picturePath = path;
+        Picture p = original;
+        try {
+            drawtool::LoadPicture(state, p);
+            ADD_FAILURE() << path;
+        } catch (const common::Error& e) {
+            EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+        }
+        EXPECT_EQ(p, original);
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
