@@ -1,0 +1,104 @@
+// The memory desktop's recorded mouse and the pending-events hook.
+#include <gtest/gtest.h>
+
+#include "memory/memory_desktop.h"
+#include "memory/memory_input.h"
+#include "platform/backend.h"
+#include "platform/errors.h"
+#include "platform/input.h"
+#include "platform/pending_events.h"
+#include "platform/window_thread.h"
+
+namespace {
+using platform::memory::InputEvent;
+
+class MemoryMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::openBackend(platform::BackendKind::Memory);
+        platform::memory::desktop().reset();
+    }
+    void TearDown() override { platform::setPendingEventsHook(nullptr); }
+};
+
+TEST_F(MemoryMouse, RecordsMovesPressesReleasesAndWaitsInOrder) {
+    platform::memory::placeCursor({5, 6});
+    EXPECT_EQ(platform::cursorPosition(), (platform::Point{5, 6}));
+    platform::pressLeftButton();
+    EXPECT_TRUE(platform::memory::leftButtonHeld());
+    platform::setCursorPosition({7, 8});
+    platform::waitMilliseconds(4);
+    platform::waitMilliseconds(0);
+    platform::waitMilliseconds(-3);
+    platform::releaseLeftButton();
+
+    EXPECT_EQ(platform::memory::recordedInput(),
+              (std::vector<InputEvent>{InputEvent::press(5, 6), InputEvent::move(7, 8),
+                                       InputEvent::wait(4), InputEvent::release(7, 8)}));
+    EXPECT_FALSE(platform::memory::leftButtonHeld());
+    EXPECT_EQ(platform::cursorPosition(), (platform::Point{7, 8}));
+    const auto counts = platform::memory::inputCounts();
+    EXPECT_EQ(counts.moves, 1u);
+    EXPECT_EQ(counts.waits, 1u);
+}
+
+TEST_F(MemoryMouse, CountingModeKeepsNoEventsAndResetClearsAll) {
+    platform::memory::setKeepInputEvents(false);
+    platform::setCursorPosition({1, 1});
+    platform::pressLeftButton();
+    platform::memory::setKeepInputEvents(true);
+    EXPECT_TRUE(platform::memory::recordedInput().empty());
+    EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
+
+    platform::memory::desktop().reset();
+    EXPECT_EQ(platform::memory::inputCounts().moves, 0u);
+    EXPECT_EQ(platform::cursorPosition(), (platform::Point{0, 0}));
+    EXPECT_FALSE(platform::memory::leftButtonHeld());
+}
+
+TEST(ClosedDesktop, MouseInputIsAPlatformError) {
+    platform::closeBackend();
+    EXPECT_THROW(platform::cursorPosition(), platform::PlatformError);
+    EXPECT_THROW(platform::setCursorPosition({1, 1}), platform::PlatformError);
+    EXPECT_THROW(platform::pressLeftButton(), platform::PlatformError);
+}
+
+TEST_F(MemoryMouse, DefaultPendingEventsRunPostedTasks) {
+    int ran = 0;
+    platform::postToWindowThread([&] { ++ran; });
+    platform::letPendingEventsRun();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(MemoryMouse, HookReplacesTheDefaultAndAnEmptyHookRestoresIt) {
+    int hookCalls = 0, tasks = 0;
+    platform::setPendingEventsHook([&] { ++hookCalls; });
+    platform::postToWindowThread([&] { ++tasks; });
+    platform::letPendingEventsRun();
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(tasks, 0);
+
+    platform::setPendingEventsHook(nullptr);
+    platform::letPendingEventsRun();
+    EXPECT_EQ(tasks, 1);
+}
+
+TEST_F(MemoryMouse, HookThatReplacesItselfOrRunsNestedStaysValid) {
+    // A hook that unplugs itself (its captures die with it) and a hook entered again from
+    // inside itself, as a drawing started from the pump does.
+    std::vector<std::string> trace;
+    auto second = [&] { trace.push_back("second"); };
+    int depth = 0;
+    platform::setPendingEventsHook([&, second, label = std::string("first")] {
+        trace.push_back(label);
+        if (++depth == 1) platform::letPendingEventsRun();
+        platform::setPendingEventsHook(second);
+        trace.push_back(label + " done");
+    });
+    platform::letPendingEventsRun();
+    platform::letPendingEventsRun();
+    EXPECT_EQ(trace, (std::vector<std::string>{"first", "first", "first done", "first done",
+                                               "second"}));
+}
+
+}  // namespace
