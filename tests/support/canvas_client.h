@@ -1,0 +1,44 @@
+#pragma once
+// The canvas program (tests/support/canvas_main.cpp) driven from a test: started at a screen
+// place and size on the current DISPLAY, asked for its picture and its motion events.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "common/picture.h"
+#include "platform/types.h"
+
+namespace testsupport {
+
+class CanvasWindow {
+public:
+    // Starts the canvas and waits until its window is mapped. Throws std::runtime_error when it
+    // does not come up.
+    CanvasWindow(int left, int top, int width, int height);
+    // Tells the canvas to quit and waits for it.
+    ~CanvasWindow();
+    CanvasWindow(const CanvasWindow&) = delete;
+    CanvasWindow& operator=(const CanvasWindow&) = delete;
+
+    platform::WindowHandle window() const { return window_; }
+
+    // What the canvas holds, after every event sent to it so far.
+    common::Picture picture();
+    // Motion events it has seen so far, and their root positions in order of arrival.
+    long motionCount();
+    std::vector<platform::Point> motions();
+    // A white picture and no motions.
+    void clear();
+
+private:
+    std::string ask(const std::string& command);
+
+    pid_t pid_ = -1;
+    int toCanvas_ = -1;
+    int fromCanvas_ = -1;
+    std::string folder_;
+    std::string output_;
+    platform::WindowHandle window_ = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,249 @@
+// canvas: a drawing surface for the X11 tests. It paints every segment the pointer moves while
+// button 1 is held, counts the pointer's motion events and saves what it holds as a 24-bit BMP.
+//
+// Command line:
+//     canvas X Y WIDTH HEIGHT OUTPUT.bmp
+// opens a WIDTH x HEIGHT window at screen position (X, Y) on $DISPLAY. The window is
+// override-redirect, so it lands exactly there with or without a window manager. Once it is
+// mapped the program prints "ready <window id in decimal>" on standard output.
+//
+// Painting: a press of button 1 paints the pixel under the pointer; each motion event while the
+// button is held paints the straight segment from the previous position to the new one, both
+// ends included; the release paints the segment to where it happens. Window coordinates are the
+// picture's coordinates; the picture starts white and painting is black.
+//
+// Commands, one per line on standard input, each answered by one line on standard output after
+// every event the server sent before the command has been handled:
+//     save            writes OUTPUT.bmp             -> "saved <motion count>"
+//     count                                         -> "motions <motion count>"
+//     motions FILE    writes every motion event's root position as "x y" lines, in order of
+//                     arrival                       -> "written <motion count>"
+//     clear           a white picture, count 0      -> "cleared"
+//     quit            (or end of input) saves OUTPUT.bmp and exits 0
+// SIGUSR1 saves OUTPUT.bmp (answering "saved <motion count>"); SIGTERM and SIGINT save and exit.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/bmp.h"
+#include "common/picture.h"
+
+namespace {
+volatile std::sig_atomic_t saveRequested = 0;
+volatile std::sig_atomic_t exitRequested = 0;
+
+void onSignal(int signal) {
+    if (signal == SIGUSR1)
+        saveRequested = 1;
+    else
+        exitRequested = 1;
+}
+
+struct Canvas {
+    Display* display = nullptr;
+    Window window = 0;
+    GC gc = nullptr;
+    common::Picture picture;
+    std::string output;
+    bool held = false;
+    int lastX = 0, lastY = 0;
+    std::vector<std::pair<int, int>> motions;
+
+    void paintPoint(int x, int y) {
+        if (!picture.contains(x, y)) return;
+        picture.setPixel(x, y, common::kBlack);
+    }
+
+    // Both ends included, every step to an 8-neighbour.
+    void paintSegment(int x0, int y0, int x1, int y1) {
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int error = dx + dy;
+        for (;;) {
+            paintPoint(x0, y0);
+            if (x0 == x1 && y0 == y1) break;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x0 += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y0 += sy;
+            }
+        }
+        XDrawLine(display, window, gc, lastX, lastY, x1, y1);
+    }
+
+    void handle(XEvent& event) {
+        switch (event.type) {
+            case ButtonPress:
+                if (event.xbutton.button != Button1) break;
+                held = true;
+                lastX = event.xbutton.x;
+                lastY = event.xbutton.y;
+                paintPoint(lastX, lastY);
+                XDrawPoint(display, window, gc, lastX, lastY);
+                break;
+            case ButtonRelease:
+                if (event.xbutton.button != Button1 || !held) break;
+                paintSegment(lastX, lastY, event.xbutton.x, event.xbutton.y);
+                held = false;
+                break;
+            case MotionNotify:
+                motions.push_back({event.xmotion.x_root, event.xmotion.y_root});
+                if (held) {
+                    paintSegment(lastX, lastY, event.xmotion.x, event.xmotion.y);
+                    lastX = event.xmotion.x;
+                    lastY = event.xmotion.y;
+                }
+                break;
+            case Expose:
+                if (event.xexpose.count == 0) redraw();
+                break;
+            default: break;
+        }
+    }
+
+    void redraw() {
+        XClearWindow(display, window);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == common::kBlack) XDrawPoint(display, window, gc, x, y);
+    }
+
+    void drain() {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            handle(event);
+        }
+    }
+
+    // Every event the server sent before this point is handled when this returns.
+    void catchUp() {
+        XSync(display, False);
+        drain();
+    }
+
+    void save() { common::writeBmpFile(output, picture); }
+};
+
+void reply(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Returns false when the program should end.
+bool command(Canvas& canvas, const std::string& line) {
+    canvas.catchUp();
+    const std::string count = std::to_string(canvas.motions.size());
+    if (line == "save") {
+        canvas.save();
+        reply("saved " + count);
+    } else if (line == "count") {
+        reply("motions " + count);
+    } else if (line.rfind("motions ", 0) == 0) {
+        std::ofstream out(line.substr(8));
+        for (auto [x, y] : canvas.motions) out << x << ' ' << y << '\n';
+        reply("written " + count);
+    } else if (line == "clear") {
+        canvas.picture = common::Picture(canvas.picture.width(), canvas.picture.height());
+        canvas.motions.clear();
+        canvas.held = false;
+        canvas.redraw();
+        reply("cleared");
+    } else if (line == "quit") {
+        return false;
+    } else {
+        reply("unknown command");
+    }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s X Y WIDTH HEIGHT OUTPUT.bmp\n", argv[0]);
+        return 2;
+    }
+    const int left = std::atoi(argv[1]), top = std::atoi(argv[2]);
+    const int width = std::atoi(argv[3]), height = std::atoi(argv[4]);
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "canvas: the size must be positive\n");
+        return 2;
+    }
+
+    Canvas canvas;
+    canvas.output = argv[5];
+    canvas.picture = common::Picture(width, height);
+    canvas.display = XOpenDisplay(nullptr);
+    if (!canvas.display) {
+        std::fprintf(stderr, "canvas: cannot open display\n");
+        return 1;
+    }
+    Display* d = canvas.display;
+    const int screen = DefaultScreen(d);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(d, screen);
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            ExposureMask | StructureNotifyMask;
+    canvas.window = XCreateWindow(d, RootWindow(d, screen), left, top, width, height, 0,
+                                  CopyFromParent, InputOutput, CopyFromParent,
+                                  CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XStoreName(d, canvas.window, "canvas");
+    canvas.gc = XCreateGC(d, canvas.window, 0, nullptr);
+    XSetForeground(d, canvas.gc, BlackPixel(d, screen));
+    XMapRaised(d, canvas.window);
+    for (;;) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == MapNotify && event.xmap.window == canvas.window) break;
+    }
+    XSync(d, False);
+
+    std::signal(SIGUSR1, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    reply("ready " + std::to_string(canvas.window));
+
+    std::string pending;
+    bool inputOpen = true;
+    while (!exitRequested) {
+        canvas.drain();
+        if (saveRequested) {
+            saveRequested = 0;
+            canvas.catchUp();
+            canvas.save();
+            reply("saved " + std::to_string(canvas.motions.size()));
+        }
+        pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {0, POLLIN, 0}};
+        if (poll(fds, inputOpen ? 2 : 1, 100) < 0) continue;  // a signal: look at the flags
+        if (inputOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
+            char buffer[4096];
+            const ssize_t n = read(0, buffer, sizeof buffer);
+            if (n <= 0) break;  // end of input
+            pending.append(buffer, static_cast<std::size_t>(n));
+            std::size_t end;
+            bool keepGoing = true;
+            while (keepGoing && (end = pending.find('\n')) != std::string::npos) {
+                keepGoing = command(canvas, pending.substr(0, end));
+                pending.erase(0, end + 1);
+            }
+            if (!keepGoing) break;
+        }
+    }
+    canvas.catchUp();
+    canvas.save();
+    XCloseDisplay(d);
+    return 0;
+}

@@ -1,0 +1,186 @@
+// The tracer driving the real X11 mouse into the canvas program: the canvas must end up holding
+// exactly the pixels the drawing meant.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "common/bmp.h"
+#include "drawtool/preparation.h"
+#include "drawtool/tracer.h"
+#include "tests/support/canvas_client.h"
+
+// After GoogleTest: Xlib's macros would clash with its names.
+#include "x11/x11_connection.h"
+
+namespace tracerx11 {
+namespace {
+
+constexpr int kCanvasLeft = 200, kCanvasTop = 150, kCanvasWidth = 160, kCanvasHeight = 120;
+constexpr int kMargin = 5;  // the picture's top-left pixel lies this far inside the canvas
+
+common::Colour grey(int level) {
+    const auto v = static_cast<common::Colour>(level);
+    return v | (v << 8) | (v << 16);
+}
+
+// Shapes that exercise the walk and the options: a filled disc of mid grey, a thick diagonal
+// band, a one-pixel line, a ring, lone dots, a grey ramp across the threshold and coloured bars.
+common::Picture testPicture() {
+    common::Picture picture(150, 110);
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const double disc = std::hypot(x - 30, y - 30);
+            const double ring = std::hypot(x - 110, y - 75);
+            if (disc <= 20) picture.setPixel(x, y, grey(100));
+            if (std::abs((x - 60) - (y - 5)) <= 2 && x >= 60 && x < 110) picture.setPixel(x, y, 0);
+            if (ring >= 14 && ring <= 17) picture.setPixel(x, y, grey(40));
+            if (y >= 90 && y < 100 && x < 80) picture.setPixel(x, y, grey(90 + x * 2));
+        }
+    for (int x = 5; x < 140; ++x) picture.setPixel(x, 60, 0);
+    for (int i = 0; i < 12; ++i) picture.setPixel(5 + i * 11, 104, grey(30));
+    for (int y = 65; y < 85; ++y) {
+        picture.setPixel(20, y, 0x0000FF);  // pure red, luminance 76
+        picture.setPixel(22, y, 0xFF0000);  // pure blue, luminance 29
+        picture.setPixel(24, y, 0x00FF00);  // pure green, luminance 150
+    }
+    return picture;
+}
+
+class DrawingOnCanvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tracer_x11_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        state.picturePath = (folder_ / "timu.bmp").string();
+        common::writeBmpFile(state.picturePath, testPicture());
+        state.startPoint = {kCanvasLeft + kMargin, kCanvasTop + kMargin};
+        state.speedText = "0";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // What the canvas holds once every request of the drawing has reached the server.
+    common::Picture drawn(testsupport::CanvasWindow& canvas) {
+        XSync(platform::x11::display(), False);
+        return canvas.picture();
+    }
+
+    // Compares the canvas with the expected dark pixels laid at the margin.
+    void expectCanvasHolds(const common::Picture& canvas, const std::vector<char>& dark,
+                           int width, int height) {
+        ASSERT_EQ(canvas.width(), kCanvasWidth);
+        ASSERT_EQ(canvas.height(), kCanvasHeight);
+        int wrong = 0;
+        for (int y = 0; y < kCanvasHeight; ++y)
+            for (int x = 0; x < kCanvasWidth; ++x) {
+                const int px = x - kMargin, py = y - kMargin;
+                const bool inside = px >= 0 && py >= 0 && px < width && py < height;
+                const bool expected = inside && dark[static_cast<std::size_t>(py) * width + px];
+                const bool painted = canvas.pixel(x, y) == common::kBlack;
+                if (expected != painted && ++wrong <= 10)
+                    ADD_FAILURE() << "picture pixel " << px << "," << py << (painted ? " painted" : " missing");
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    drawtool::DrawToolState state;
+    std::filesystem::path folder_;
+};
+
+struct Options {
+    const char* name;
+    int threshold;
+    bool hollow;
+    bool thin;
+};
+
+class PreparedPictures : public DrawingOnCanvas, public ::testing::WithParamInterface<Options> {};
+
+TEST_P(PreparedPictures, CanvasHoldsExactlyTheDarkPixels) {
+    state.threshold = GetParam().threshold;
+    state.hollow = GetParam().hollow;
+    state.thin = GetParam().thin;
+
+    // The picture as the drawing sees it, prepared the same way.
+    common::Picture expected;
+    drawtool::LoadPicture(state, expected);
+    if (state.hollow) drawtool::HollowOut(state, expected);
+    if (state.thin) drawtool::PreparePicture(state, expected);
+    std::vector<char> dark(static_cast<std::size_t>(expected.width()) * expected.height());
+    int darkCount = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            darkCount += dark[static_cast<std::size_t>(y) * expected.width() + x] =
+                drawtool::IsDark(state, expected.pixel(x, y));
+    ASSERT_GT(darkCount, 100);
+
+    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    drawtool::StartDrawing(state);
+    ASSERT_GT(state.strokeCount, 0);
+    expectCanvasHolds(drawn(canvas), dark, expected.width(), expected.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, PreparedPictures,
+    ::testing::Values(Options{"Plain", 160, false, false}, Options{"Hollow", 160, true, false},
+                      Options{"Thin", 160, false, true}, Options{"HollowAndThin", 160, true, true},
+                      Options{"LowThreshold", 60, false, false},
+                      Options{"HighThresholdHollow", 200, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrawingOnCanvas, QuickDrawPaintsEverySecondColumnsRunsAsTheRuleSays) {
+    state.quickDraw = true;
+    common::Picture picture;
+    drawtool::LoadPicture(state, picture);
+
+    // Each run is pressed at its first dark pixel and released at the first light pixel after
+    // it, so the canvas holds that light pixel too; a run reaching the bottom row only its first.
+    const int width = picture.width(), height = picture.height();
+    std::vector<char> dark(static_cast<std::size_t>(width) * height, 0);
+    for (int x = 0; x < width - 1; x += 2) {
+        int runStart = -1;
+        for (int y = 0; y < height; ++y) {
+            const bool isDark = picture.pixel(x, y) <= 0x555554;
+            if (isDark && runStart < 0) runStart = y;
+            if (!isDark && runStart >= 0) {
+                for (int r = runStart; r <= y; ++r) dark[static_cast<std::size_t>(r) * width + x] = 1;
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0) dark[static_cast<std::size_t>(runStart) * width + x] = 1;
+    }
+
+    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    drawtool::StartDrawing(state);
+    expectCanvasHolds(drawn(canvas), dark, width, height);
+}
+
+TEST_F(DrawingOnCanvas, CircleOfTheTenPixelCaseLandsAroundTheStartPoint) {
+    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    state.startPoint = {kCanvasLeft + 60, kCanvasTop + 50};
+    state.secondPoint = {kCanvasLeft + 70, kCanvasTop + 50};
+    drawtool::DrawCircle(state);
+    const common::Picture held = drawn(canvas);
+
+    // The 23x23 picture's ellipse spans its pixels 2 to 19, laid at StartPoint - (10, 10).
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+    for (int y = 0; y < held.height(); ++y)
+        for (int x = 0; x < held.width(); ++x)
+            if (held.pixel(x, y) == common::kBlack) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    EXPECT_EQ(minX, 60 - 10 + 2);
+    EXPECT_EQ(maxX, 60 - 10 + 19);
+    EXPECT_EQ(minY, 50 - 10 + 2);
+    EXPECT_EQ(maxY, 50 - 10 + 19);
+}
+
+}  // namespace
+}  // namespace tracerx11

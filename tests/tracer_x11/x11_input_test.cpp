@@ -1,0 +1,115 @@
+// The X11 mouse: the pointer goes where it is told, and a desktop that cannot take synthetic
+// input is refused when the backend opens.
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/errors.h"
+#include "platform/input.h"
+#include "tests/support/canvas_client.h"
+#include "tests/tracer_x11/x11_environment.h"
+
+// After GoogleTest: Xlib's macros would clash with its names.
+#include <X11/Xlib.h>
+
+namespace tracerx11 {
+namespace {
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+TEST(X11Mouse, CursorGoesWhereItIsToldAndClampsToTheScreen) {
+    const platform::Point points[] = {{10, 20}, {1919, 1079}, {0, 0}, {640, 480}};
+    for (platform::Point p : points) {
+        platform::setCursorPosition(p);
+        EXPECT_EQ(platform::cursorPosition(), p);
+    }
+    platform::setCursorPosition({5000, -20});
+    EXPECT_EQ(platform::cursorPosition(), (platform::Point{1919, 0}));
+}
+
+TEST(X11Mouse, PressMoveReleasePaintsOnTheCanvasInOrder) {
+    testsupport::CanvasWindow canvas(100, 100, 50, 40);
+    platform::setCursorPosition({110, 110});
+    platform::pressLeftButton();
+    for (int x = 111; x <= 130; ++x) platform::setCursorPosition({x, 110});
+    platform::releaseLeftButton();
+    platform::setCursorPosition({120, 130});  // button up: nothing painted
+
+    const common::Picture picture = canvas.picture();
+    for (int x = 0; x < 50; ++x)
+        for (int y = 0; y < 40; ++y)
+            EXPECT_EQ(picture.pixel(x, y) == common::kBlack, y == 10 && x >= 10 && x <= 30)
+                << x << "," << y;
+}
+
+TEST(X11Mouse, WaitSleepsAndZeroOrLessReturnsAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    platform::waitMilliseconds(0);
+    platform::waitMilliseconds(-100);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+    start = Clock::now();
+    platform::waitMilliseconds(30);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30));
+}
+
+// Opening X11 elsewhere: the environment's backend is closed for the test and reopened after.
+class OtherDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = std::getenv("DISPLAY");
+        platform::closeBackend();
+    }
+    void TearDown() override {
+        setenv("DISPLAY", saved_.c_str(), 1);
+        platform::openBackend(platform::BackendKind::X11);
+    }
+    std::string saved_;
+};
+
+TEST_F(OtherDisplay, NoDisplayIsAPlatformErrorAtOpen) {
+    setenv("DISPLAY", ":987", 1);
+    try {
+        platform::openBackend(platform::BackendKind::X11);
+        ADD_FAILURE() << "opened a display that does not exist";
+    } catch (const platform::PlatformError& error) {
+        EXPECT_NE(std::string(error.what()).find("display"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
+}
+
+TEST_F(OtherDisplay, ServerWithoutXTestIsAPlatformErrorAtOpen) {
+    // A second server of our own, with the XTEST extension switched off.
+    const std::string name = ":" + std::to_string(600 + getpid() % 300);
+    const pid_t server = fork();
+    if (server == 0) {
+        execlp("Xvfb", "Xvfb", name.c_str(), "-extension", "XTEST", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Display* probe = nullptr;
+    for (int i = 0; i < 100 && !probe; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        probe = XOpenDisplay(name.c_str());
+    }
+    ASSERT_NE(probe, nullptr) << "Xvfb without XTEST did not come up";
+    XCloseDisplay(probe);
+
+    setenv("DISPLAY", name.c_str(), 1);
+    try {
+        platform::openBackend(platform::BackendKind::X11);
+        ADD_FAILURE() << "opened a server without XTEST";
+    } catch (const platform::PlatformError& error) {
+        EXPECT_NE(std::string(error.what()).find("XTEST"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace tracerx11
