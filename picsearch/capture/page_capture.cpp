@@ -1,0 +1,130 @@
+#include "picsearch/capture/page_capture.h"
+
+#include <optional>
+#include <string>
+
+#include "common/bmp.h"
+#include "common/text936.h"
+#include "platform/clipboard.h"
+#include "platform/page_documents.h"
+#include "platform/windows.h"
+
+namespace pagecapture {
+namespace {
+using platform::Variant;
+using platform::WindowHandle;
+
+constexpr const char* kServerClass = "Internet Explorer_Server";
+constexpr unsigned kRequestTimeoutMs = 1000;
+
+// What the clipboard held before the copy: a text, or else a picture as BMP bytes.
+struct SavedClipboard {
+    std::string text;
+    Bytes picture;
+};
+
+SavedClipboard saveClipboard(WindowHandle owner) {
+    SavedClipboard saved;
+    if (!platform::openClipboard(owner)) return saved;
+    if (std::optional<std::string> text = platform::clipboardText()) {
+        saved.text = *text;
+    } else if (std::optional<common::Picture> picture = platform::clipboardPicture()) {
+        try {
+            saved.picture = common::writeBmp(*picture);
+        } catch (...) {
+        }
+    }
+    platform::closeClipboard();
+    return saved;
+}
+
+void putTextOnClipboard(WindowHandle owner, const std::string& text) {
+    if (!platform::openClipboard(owner)) return;
+    platform::emptyClipboard();
+    platform::setClipboardText(text);
+    platform::closeClipboard();
+}
+}  // namespace
+
+WindowHandle FindBrowserServerWindow(WindowHandle parent) {
+    for (WindowHandle child = platform::findChildWindow(parent, 0); child != 0;
+         child = platform::findChildWindow(parent, child)) {
+        if (platform::windowClassName(child) == kServerClass) return child;
+        if (WindowHandle found = FindBrowserServerWindow(child)) return found;
+    }
+    return 0;
+}
+
+platform::ObjectRef GetPageDocument(WindowHandle window) {
+    WindowHandle target = platform::windowClassName(window) == kServerClass ? window : FindBrowserServerWindow(window);
+    if (target == 0) return nullptr;
+    std::uint32_t request = platform::registerWindowMessage("WM_HTML_GETOBJECT");
+    std::uintptr_t result = 0;
+    platform::sendMessageTimeout(target, request, 0, 0, platform::kSendAbortIfHung, kRequestTimeoutMs, &result);
+    return platform::objectFromToken(result);
+}
+
+Bytes PageCapture::CapturePagePicture(WindowHandle browserWindow, std::string_view address) {
+    platform::ObjectRef document = GetPageDocument(browserWindow);
+    if (!document) return {};
+    platform::ObjectRef range =
+        platform::callMethod(platform::getProperty(document, "body").toObject(), "createControlRange").toObject();
+    platform::ObjectRef images = platform::getProperty(document, "images").toObject();
+    double length = platform::getProperty(images, "length").toReal();
+    if (length - 1 < -0.0000001 || !range) return {};
+
+    // Pages that cannot select their pictures answer "undefined" here.
+    platform::ObjectRef first = platform::callMethod(images, "item", {Variant(0)}).toObject();
+    if (platform::getProperty(first, "contentEditable").toText() == "undefined") return {};
+
+    ClipboardOwnerWindow = browserWindow;
+    std::int64_t count = platform::getProperty(images, "length").toInteger();
+    for (std::int64_t i = 0; i < count; ++i) {
+        platform::ObjectRef image = platform::callMethod(images, "item", {Variant(i)}).toObject();
+        std::string source = common::utf8ToCp936(platform::getProperty(image, "src").toText());
+        if (!common::occursIn(source, address)) continue;
+
+        SavedClipboard saved = saveClipboard(ClipboardOwnerWindow);
+        platform::putProperty(image, "contentEditable", Variant("true"));
+        platform::callMethod(range, "add", {Variant(image)});
+        platform::callMethod(range, "execCommand", {Variant("Copy")});
+        platform::putProperty(image, "contentEditable", Variant("false"));
+        Bytes picture = ReadClipboardPicture();
+        if (!saved.text.empty()) {
+            putTextOnClipboard(ClipboardOwnerWindow, saved.text);
+        } else if (!saved.picture.empty()) {
+            PutPictureOnClipboard(saved.picture);
+        }
+        return picture;
+    }
+    return {};
+}
+
+Bytes PageCapture::ReadClipboardPicture() {
+    Bytes bytes;
+    if (!platform::openClipboard(ClipboardOwnerWindow)) return bytes;
+    if (std::optional<common::Picture> picture = platform::clipboardPicture()) {
+        try {
+            bytes = common::writeBmp(*picture);
+        } catch (...) {
+            bytes.clear();
+        }
+    }
+    platform::closeClipboard();
+    return bytes;
+}
+
+void PageCapture::PutPictureOnClipboard(const Bytes& bytes) {
+    common::Picture picture;
+    try {
+        picture = common::readBmp(bytes);
+    } catch (...) {
+        return;  // bytes that make no bitmap leave the clipboard as it is
+    }
+    if (!platform::openClipboard(ClipboardOwnerWindow)) return;
+    platform::emptyClipboard();
+    platform::setClipboardPicture(picture);
+    platform::closeClipboard();
+}
+
+}  // namespace pagecapture

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+// After gtest: Xlib defines None.
+#include <png.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/bmp.h"
+#include "platform/backend.h"
+#include "platform/clipboard.h"
+#include "platform/event_source.h"
+#include "tests/support/selection_peer.h"
+#include "tests/support/xvfb_display.h"
+
+namespace {
+
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        display_ = std::make_unique<testsupport::XvfbDisplay>(320, 240);
+        platform::openBackend(platform::BackendKind::X11);
+    }
+    void TearDown() override {
+        platform::closeBackend();
+        display_.reset();
+    }
+
+private:
+    std::unique_ptr<testsupport::XvfbDisplay> display_;
+};
+const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+void pump() { platform::dispatchPlatformEvents(); }
+
+common::Picture gradient(int width, int height) {
+    common::Picture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.setPixel(x, y, static_cast<common::Colour>((x * 7) & 0xFF) | ((y * 13) & 0xFF) << 8 | ((x + y) & 0xFF) << 16);
+    return p;
+}
+
+std::string bmpBytes(const common::Picture& p) {
+    std::vector<std::uint8_t> bytes = common::writeBmp(p);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string pngBytes(const common::Picture& p) {
+    std::vector<png_byte> rgb;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            common::Colour c = p.pixel(x, y);
+            rgb.insert(rgb.end(), {png_byte(c & 0xFF), png_byte(c >> 8 & 0xFF), png_byte(c >> 16 & 0xFF)});
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = p.width();
+    image.height = p.height();
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+    std::string out(size, '\0');
+    png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+class X11Clipboard : public ::testing::Test {
+protected:
+    void TearDown() override { platform::closeClipboard(); }
+
+    // Puts content on the clipboard as this program.
+    void putText(const std::string& text) {
+        ASSERT_TRUE(platform::openClipboard(1));
+        ASSERT_TRUE(platform::emptyClipboard());
+        ASSERT_TRUE(platform::setClipboardText(text));
+        platform::closeClipboard();
+    }
+
+    testsupport::SelectionPeer peer;
+};
+
+TEST_F(X11Clipboard, AnotherProgramReadsOurTextInEveryTextTarget) {
+    putText("本次题目是：狗 café");
+    EXPECT_EQ(peer.read("UTF8_STRING", pump), "本次题目是：狗 café");
+    EXPECT_EQ(peer.read("TEXT", pump), "本次题目是：狗 café");
+    EXPECT_EQ(peer.read("STRING", pump), "??????? caf\xe9");
+    EXPECT_FALSE(peer.read("image/bmp", pump).has_value());
+}
+
+TEST_F(X11Clipboard, AnotherProgramReadsOurPictureAsBmpAndSeesBothTargets) {
+    common::Picture picture = gradient(300, 200);
+    ASSERT_TRUE(platform::openClipboard(1));
+    platform::emptyClipboard();
+    ASSERT_TRUE(platform::setClipboardPicture(picture));
+    ASSERT_TRUE(platform::setClipboardText("both"));
+    platform::closeClipboard();
+
+    std::optional<std::string> bmp = peer.read("image/bmp", pump);
+    ASSERT_TRUE(bmp.has_value());
+    EXPECT_EQ(common::readBmp(std::span(reinterpret_cast<const std::uint8_t*>(bmp->data()), bmp->size())), picture);
+    std::optional<std::string> targets = peer.read("TARGETS", pump);
+    ASSERT_TRUE(targets.has_value());
+    EXPECT_EQ(targets->size() / sizeof(long), 5u);  // TARGETS, three texts, image/bmp
+}
+
+TEST_F(X11Clipboard, OurOwnContentIsReadBackWithoutAnyoneServing) {
+    putText("own copy");
+    ASSERT_TRUE(platform::openClipboard(1));
+    EXPECT_TRUE(platform::clipboardHasText());
+    EXPECT_FALSE(platform::clipboardHasPicture());
+    EXPECT_EQ(platform::clipboardText(), "own copy");
+}
+
+TEST_F(X11Clipboard, ReadsTextFromAnotherOwner) {
+    struct Case {
+        std::map<std::string, std::string> content;
+        std::string expected;
+    };
+    for (const Case& c : {Case{{{"UTF8_STRING", "狗"}, {"STRING", "dog"}}, "狗"},
+                          Case{{{"STRING", "caf\xe9"}}, "café"}}) {
+        peer.own(c.content);
+        ASSERT_TRUE(platform::openClipboard(1));
+        EXPECT_TRUE(platform::clipboardHasText());
+        EXPECT_FALSE(platform::clipboardHasPicture());
+        EXPECT_EQ(platform::clipboardText(), c.expected);
+        EXPECT_FALSE(platform::clipboardPicture().has_value());
+        platform::closeClipboard();
+    }
+}
+
+TEST_F(X11Clipboard, ReadsPicturesFromAnotherOwnerAsBmpPngAndPiecewise) {
+    common::Picture picture = gradient(120, 90);
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> content;
+        std::size_t incrChunk;
+    };
+    for (const Case& c : {Case{"bmp", {{"image/bmp", bmpBytes(picture)}}, 0},
+                          Case{"png only", {{"image/png", pngBytes(picture)}}, 0},
+                          Case{"bmp in pieces", {{"image/bmp", bmpBytes(picture)}}, 4096}}) {
+        SCOPED_TRACE(c.what);
+        peer.own(c.content, c.incrChunk);
+        ASSERT_TRUE(platform::openClipboard(1));
+        EXPECT_TRUE(platform::clipboardHasPicture());
+        EXPECT_FALSE(platform::clipboardHasText());
+        EXPECT_EQ(platform::clipboardPicture(), picture);
+        platform::closeClipboard();
+    }
+}
+
+TEST_F(X11Clipboard, APictureThatDoesNotDecodeIsNoPicture) {
+    peer.own({{"image/bmp", "BM not a bitmap"}, {"image/png", "\x89PNG broken"}});
+    ASSERT_TRUE(platform::openClipboard(1));
+    EXPECT_FALSE(platform::clipboardPicture().has_value());
+}
+
+TEST_F(X11Clipboard, AnotherProgramTakingTheClipboardReplacesOurContent) {
+    putText("ours");
+    peer.own({{"UTF8_STRING", "theirs"}});
+    ASSERT_TRUE(platform::openClipboard(1));
+    EXPECT_EQ(platform::clipboardText(), "theirs");
+    platform::closeClipboard();
+    // and taking it back serves ours again
+    putText("ours again");
+    EXPECT_EQ(peer.read("UTF8_STRING", pump), "ours again");
+}
+
+TEST_F(X11Clipboard, AnEmptiedClipboardOffersNothing) {
+    ASSERT_TRUE(platform::openClipboard(1));
+    platform::emptyClipboard();
+    platform::closeClipboard();
+    EXPECT_FALSE(peer.read("UTF8_STRING", pump).has_value());
+    peer.disown();
+    ASSERT_TRUE(platform::openClipboard(1));
+    EXPECT_FALSE(platform::clipboardHasText());
+    EXPECT_FALSE(platform::clipboardText().has_value());
+    EXPECT_FALSE(platform::clipboardPicture().has_value());
+}
+
+TEST_F(X11Clipboard, AnOwnerThatNeverAnswersGivesNothingAfterTheBound) {
+    Display* silent = XOpenDisplay(nullptr);
+    Window w = XCreateSimpleWindow(silent, DefaultRootWindow(silent), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(silent, XInternAtom(silent, "CLIPBOARD", False), w, CurrentTime);
+    XSync(silent, False);
+    ASSERT_TRUE(platform::openClipboard(1));
+    EXPECT_FALSE(platform::clipboardText().has_value());
+    platform::closeClipboard();
+    XCloseDisplay(silent);
+}
+
+}  // namespace

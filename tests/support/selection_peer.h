@@ -1,0 +1,48 @@
+#pragma once
+// Another program on the clipboard: its own X connection and thread, owning the CLIPBOARD
+// selection with fixed content, or reading the selection the way other programs do.
+#include <X11/Xlib.h>
+#include <atomic>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+class SelectionPeer {
+public:
+    // Connects to $DISPLAY; throws std::runtime_error when it cannot.
+    SelectionPeer();
+    ~SelectionPeer();
+    SelectionPeer(const SelectionPeer&) = delete;
+    SelectionPeer& operator=(const SelectionPeer&) = delete;
+
+    // Owns the selection and serves each target with its bytes (typed by the target's own name,
+    // STRING/UTF8_STRING as themselves) and TARGETS, from a thread of its own. Answers larger
+    // than incrChunk go piecewise (INCR) in pieces of that size; 0 never does.
+    void own(std::map<std::string, std::string> content, std::size_t incrChunk = 0);
+    // Gives the selection up (no owner afterwards).
+    void disown();
+
+    // Reads the selection as that target from whoever owns it: nothing when refused or after
+    // the time-out. The owner must be served meanwhile: pump is called while waiting.
+    std::optional<std::string> read(const std::string& target, void (*pump)() = nullptr,
+                                     int timeoutMs = 2000);
+
+    Display* display() const { return display_; }
+
+private:
+    void serveLoop();
+
+    Display* display_ = nullptr;  // the serving thread's connection
+    Display* reader_ = nullptr;   // the reading connection
+    Window window_ = 0;
+    Window readerWindow_ = 0;
+    std::map<std::string, std::string> content_;
+    std::size_t incrChunk_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace testsupport
