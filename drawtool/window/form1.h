@@ -1,0 +1,163 @@
+#pragma once
+// Form1, the drawing tool's main window (class TForm1): the preview, the drawing options, the
+// question field, the log and the status bar; it owns the global hotkeys and the commands.
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "common/picture.h"
+#include "common/settings.h"
+#include "drawtool/drawtool_state.h"
+#include "platform/types.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+
+namespace drawtool {
+
+class PictureView;
+class TForm2;
+
+// The status bar: three sunken panels of fixed widths.
+class TStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TStatusBar(QWidget* parent = nullptr);
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+
+private:
+    std::array<QLabel*, 3> panels_{};
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(common::Settings settings = common::Settings::load(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The layer's handle of this window (the X window id on X11).
+    platform::WindowHandle handle() const { return handle_; }
+    bool drawingRuns() const { return drawing_; }
+
+    // Opens a fresh, hidden capture overlay as Form2 (program start and N11).
+    TForm2* CreateOverlay();
+    // What the overlay delivers: image1 takes the region's size and shows it.
+    void ShowCapturedRegion(const common::Picture& region);
+
+    // Program-wide state, kept current from the controls.
+    DrawToolState state;
+    std::array<std::int32_t, 6> HotkeyAtoms{};
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N18 = nullptr;
+    QAction* N15 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N5 = nullptr;
+    QMenu* N6 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N8 = nullptr;
+    QMenu* N9 = nullptr;
+    QAction* F41 = nullptr;
+    QAction* F21 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* N11 = nullptr;
+    QMenu* N2 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N13 = nullptr;
+    QAction* N14 = nullptr;
+    QMenu* N16 = nullptr;
+    QAction* N17 = nullptr;
+
+    QWidget* ClientArea = nullptr;  // below the menu bar, a native window of its own
+    QPlainTextEdit* Memo1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    PictureView* image1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QCheckBox* chk1 = nullptr;
+    QCheckBox* chk2 = nullptr;
+    QCheckBox* chk3 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPointer<TForm2> Form2;
+
+    // The file name the open dialog keeps: its last confirmed choice.
+    QString dlgOpen1FileName;
+
+public slots:
+    void FormCreate();
+    void FormDestroy();
+    // The hotkey message: wParam the identifier (unused), lParam modifiers | key << 16.
+    void WMHotKey(std::uint32_t wParam, std::uint32_t lParam);
+
+    void N3Click();
+    void N18Click();
+    void N15Click();
+    void N5Click();
+    void N7Click();
+    void N8Click();
+    void F41Click();
+    void F21Click();
+    void N12Click();
+    void N11Click();
+    void N10Click();
+    void N14Click();
+    void N17Click();
+    void TrackBar1Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Edit2KeyUp();
+
+    void ChoosePicture();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void keepStateCurrent();
+    void adoptNativeWindow();
+
+    // Runs a command; an error ends it and shows the error box, the window stays usable.
+    void runCommand(const std::function<void()>& command);
+    void setStatus(const QString& text);
+    void setCaption(const QString& text);
+    void setTopmost(bool topmost);
+    // Loads PicturePath into picture, prepares it and shows a copy in image1.
+    void loadPrepareAndShow(common::Picture& picture);
+    void openAddress(std::string_view hostKey, const QString& pathAndQuery, const QString& unsetStatus);
+
+    common::Settings settings_;
+    platform::WindowHandle handle_ = 0;
+    bool drawing_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace drawtool

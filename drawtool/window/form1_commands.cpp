@@ -1,0 +1,200 @@
+// The commands of the main window's menu, buttons, slider and question field.
+#include <QApplication>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTimer>
+
+#include "common/bmp.h"
+#include "drawtool/preparation.h"
+#include "drawtool/window/dialogs.h"
+#include "drawtool/window/form1.h"
+#include "drawtool/window/form2.h"
+#include "drawtool/window/open_filter.h"
+#include "drawtool/window/picture_view.h"
+#include "drawtool/window/question_picture.h"
+#include "drawtool/window/texts.h"
+#include "platform/processes.h"
+#include "platform/windows.h"
+
+namespace drawtool {
+
+void TForm1::runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        dialogs().showError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::setStatus(const QString& text) { StatusBar1->setPanelText(1, text); }
+
+void TForm1::setCaption(const QString& text) {
+    setWindowTitle(text);
+    // Straight to the desktop too: the toolkit skips a title it believes is already set, while
+    // the console may have changed the title meanwhile.
+    platform::setWindowTitle(handle_, text.toStdString());
+}
+
+void TForm1::setTopmost(bool topmost) {
+    if (testAttribute(Qt::WA_WState_Created) && bool(windowFlags() & Qt::WindowStaysOnTopHint) == topmost) return;
+    bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible) show();
+}
+
+void TForm1::loadPrepareAndShow(common::Picture& picture) {
+    LoadPicture(state, picture);
+    PreparePicture(state, picture);
+    image1->setPicture(picture);
+}
+
+void TForm1::openAddress(std::string_view hostKey, const QString& pathAndQuery, const QString& unsetStatus) {
+    std::optional<std::string> host = settings_.value(hostKey);
+    if (!host) {
+        // No host configured: the feature is off.
+        setStatus(unsetStatus);
+        return;
+    }
+    platform::openWithDesktopHandler("http://" + *host + pathAndQuery.toStdString());
+}
+
+void TForm1::ChoosePicture() {
+    std::optional<QString> chosen = dialogs().chooseOpenFile(this, qtFilter(texts::kOpenFilter),
+                                                             qtFilterEntries(texts::kOpenFilter).value(0),
+                                                             dlgOpen1FileName);
+    if (chosen) dlgOpen1FileName = *chosen;
+    // Cancelling keeps the dialog's last confirmed choice.
+    state.picturePath = dlgOpen1FileName.toStdString();
+}
+
+void TForm1::N3Click() {
+    runCommand([&] {
+        setStatus(QStringLiteral("打开：图片文件"));
+        ChoosePicture();
+        common::Picture picture;
+        loadPrepareAndShow(picture);
+    });
+}
+
+void TForm1::N18Click() {
+    runCommand([] { platform::startProgram("Pictaro"); });
+}
+
+void TForm1::Button5Click() { N18Click(); }
+
+void TForm1::N15Click() {
+    runCommand([&] {
+        openAddress(common::Settings::kGameHost, QStringLiteral("/app/100619194.html"),
+                    QStringLiteral("未设置：网页画猜地址"));
+    });
+}
+
+void TForm1::N5Click() { QApplication::quit(); }
+
+void TForm1::N7Click() {
+    runCommand([&] {
+        setStatus(QStringLiteral("开启：窗口置顶"));
+        setTopmost(true);
+    });
+}
+
+void TForm1::N8Click() {
+    runCommand([&] {
+        setStatus(QStringLiteral("关闭：窗口置顶"));
+        setTopmost(false);
+    });
+}
+
+void TForm1::F41Click() { setStatus(QStringLiteral("按F4后开始绘图")); }
+
+void TForm1::F21Click() { setStatus(QStringLiteral("按F2后取消绘图")); }
+
+void TForm1::N12Click() {
+    runCommand([&] {
+        if (Edit2->text().isEmpty()) {
+            dialogs().showMessage(this, QStringLiteral("题目不能为空"), QStringLiteral("提示："));
+            return;
+        }
+        if (!settings_.value(common::Settings::kSearchHost)) {
+            setStatus(QStringLiteral("未设置：搜图网址"));
+            return;
+        }
+        openAddress(common::Settings::kSearchHost,
+                    QStringLiteral("/i?ie=utf-8&src=hao_360so&q=") + Edit2->text(), QString());
+        setStatus(QStringLiteral("执行：网络搜图"));
+    });
+}
+
+void TForm1::N11Click() {
+    runCommand([&] {
+        setStatus(QStringLiteral("执行：屏幕截图"));
+        CreateOverlay()->Timer1->start();
+    });
+}
+
+void TForm1::N10Click() {
+    setStatus(QStringLiteral("显示：热键菜单"));
+    dialogs().showMessage(this, texts::hotkeyHelp(), QStringLiteral("快捷键介绍："));
+}
+
+void TForm1::N14Click() {
+    setStatus(QStringLiteral("显示：关于"));
+    dialogs().showMessage(this, texts::about(), QStringLiteral("关于："));
+}
+
+void TForm1::N17Click() {
+    runCommand([] { platform::openWithDesktopHandler(texts::kNotesFile.toStdString()); });
+}
+
+void TForm1::TrackBar1Change() {
+    state.threshold = TrackBar1->value();
+    runCommand([&] {
+        common::Picture picture;
+        loadPrepareAndShow(picture);
+    });
+}
+
+void TForm1::Button1Click() {
+    runCommand([&] {
+        common::writeBmpFile(texts::kQuestionFile.toStdString(), image1->picture());
+        state.picturePath = texts::kQuestionFile.toStdString();
+        common::Picture shown = image1->picture();
+        loadPrepareAndShow(shown);
+    });
+}
+
+void TForm1::Button4Click() {
+    runCommand([&] {
+        state.picturePath = texts::kQuestionFile.toStdString();
+        common::Picture shown = image1->picture();
+        loadPrepareAndShow(shown);
+    });
+}
+
+void TForm1::Button2Click() {
+    runCommand([&] {
+        if (Edit2->text().isEmpty()) {
+            dialogs().showMessage(this, QStringLiteral("请先输入题目！~"), QApplication::applicationName());
+            return;
+        }
+        Edit1->setText(Edit2->text());
+        // The field's inside, without its 2-pixel sunken border on each side.
+        common::Picture word = renderQuestionWord(Edit1->text(), Edit1->font(), Edit1->width() - 4, Edit1->height() - 4);
+        image1->setPicture(word);
+        common::writeBmpFile(texts::kQuestionFile.toStdString(), image1->picture());
+        state.picturePath = texts::kQuestionFile.toStdString();
+        common::Picture shown = image1->picture();
+        loadPrepareAndShow(shown);
+    });
+}
+
+void TForm1::Button3Click() {
+    runCommand([&] { Edit2->setText(QString::fromStdString(platform::windowTitle(handle_))); });
+}
+
+void TForm1::Edit2KeyUp() {
+    if (Edit2->text().isEmpty()) return;
+    setCaption(texts::kQuestionPrefix + Edit2->text());
+}
+
+}  // namespace drawtool

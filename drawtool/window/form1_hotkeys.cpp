@@ -1,0 +1,94 @@
+// Start-up, the global hotkeys and their dispatch.
+#include <QMetaObject>
+
+#include "drawtool/tracer.h"
+#include "drawtool/window/form1.h"
+#include "platform/hotkeys.h"
+#include "platform/input.h"
+#include "platform/processes.h"
+
+namespace drawtool {
+namespace {
+
+// Marks a drawing as running for its whole length, whichever way it ends.
+class DrawingRuns {
+public:
+    explicit DrawingRuns(bool& flag) : flag_(flag) { flag_ = true; }
+    ~DrawingRuns() { flag_ = false; }
+    DrawingRuns(const DrawingRuns&) = delete;
+    DrawingRuns& operator=(const DrawingRuns&) = delete;
+
+private:
+    bool& flag_;
+};
+
+struct HotKeyEntry {
+    int atomIndex;
+    std::uint32_t modifiers;
+    std::uint32_t virtualKey;
+};
+
+// Atom "0" gets no hotkey.
+constexpr HotKeyEntry kHotKeys[] = {
+    {1, platform::kModControl, platform::kVk1},  // DragLine
+    {2, platform::kModAlt, platform::kVk2},      // SecondPoint
+    {3, platform::kModControl, platform::kVk2},  // DrawCircle
+    {4, 0, platform::kVkF2},                     // CancelRequested
+    {5, 0, platform::kVkF4},                     // StartPoint, StartDrawing
+};
+
+}  // namespace
+
+void TForm1::FormCreate() {
+    state.strokeCount = 0;
+    // Topmost from creation: the window carries the stay-on-top hint since its construction.
+    setTopmost(true);
+    for (int i = 0; i < 6; ++i) HotkeyAtoms[i] = platform::globalAddAtom(std::to_string(i));
+    for (const HotKeyEntry& hotkey : kHotKeys) {
+        // A combination that another program holds simply never arrives.
+        platform::registerHotKey(handle_, HotkeyAtoms[hotkey.atomIndex], hotkey.modifiers, hotkey.virtualKey);
+    }
+    // The message arrives on the window thread; it runs as a posted event, so that a drawing
+    // inside it can let the toolkit's events run.
+    platform::setHotKeyHandler([this](platform::WindowHandle, int id, std::uint32_t lParam) {
+        QMetaObject::invokeMethod(
+            this, [this, id, lParam] { WMHotKey(static_cast<std::uint32_t>(id), lParam); }, Qt::QueuedConnection);
+    });
+    platform::startProgram("Skelm.dll");
+}
+
+void TForm1::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    platform::setHotKeyHandler({});
+    for (int i = 0; i < 6; ++i) {
+        platform::unregisterHotKey(handle_, HotkeyAtoms[i]);  // atom "0" has none: ignored
+        platform::globalDeleteAtom(static_cast<platform::Atom16>(HotkeyAtoms[i]));
+    }
+}
+
+void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
+    const std::uint32_t modifiers = lParam & 0xFFFF;
+    const std::uint32_t key = lParam >> 16;
+    runCommand([&] {
+        // F4, Ctrl+1 and Ctrl+2 are refused while a drawing runs: a drawing nested in another
+        // is never what the player wants. F2 and Alt+2 still act.
+        if (key == platform::kVkF4 && !drawing_) {
+            state.startPoint = platform::cursorPosition();
+            DrawingRuns running(drawing_);
+            StartDrawing(state);
+        }
+        if (modifiers == platform::kModAlt && key == platform::kVk2) state.secondPoint = platform::cursorPosition();
+        if (modifiers == platform::kModControl && key == platform::kVk1 && !drawing_) {
+            DrawingRuns running(drawing_);
+            DragLine(state);
+        }
+        if (modifiers == platform::kModControl && key == platform::kVk2 && !drawing_) {
+            DrawingRuns running(drawing_);
+            DrawCircle(state);
+        }
+        if (key == platform::kVkF2) state.cancelRequested = 1;
+    });
+}
+
+}  // namespace drawtool

@@ -1,0 +1,21 @@
+#pragma once
+// Serves the layer's own desktop events (hotkeys, clipboard requests, posted tasks) from Qt's
+// event loop: when its connection is readable, and before the loop blocks, since Xlib may
+// already hold events in its queue. Also plugs Qt into the layer's "let pending events run".
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace drawtool {
+
+class PlatformEventPump : public QObject {
+    Q_OBJECT
+public:
+    explicit PlatformEventPump(QObject* parent = nullptr);
+    ~PlatformEventPump() override;
+
+private:
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace drawtool

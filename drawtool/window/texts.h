@@ -1,0 +1,19 @@
+#pragma once
+// The drawing tool's own texts: captions, status texts and the boxes of the help menu.
+#include <QString>
+
+namespace drawtool::texts {
+
+inline const QString kCaption = QStringLiteral("Zorvex功能版V2.0【Tamlo修改】");
+inline const QString kQuestionPrefix = QStringLiteral("本次题目是：");
+inline const QString kOpenFilter = QStringLiteral("jpg（*.jpg）|*.jpg|位图文件（*.bmp）|*.bmp|所有文件（*.*）|*.*");
+inline const QString kQuestionFile = QStringLiteral("timu.bmp");
+inline const QString kNotesFile = QStringLiteral("更新说明.txt");
+inline const QString kVersion = QStringLiteral("15.04.04");
+
+// The help box of N10: eleven lines joined by CR LF, the last one empty.
+QString hotkeyHelp();
+// The About box of N14.
+QString about();
+
+}  // namespace drawtool::texts
