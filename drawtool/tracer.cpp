@@ -35,7 +35,8 @@ private:
 
 bool isUntracedDark(const DrawToolState& state, const Picture& picture, const TracedMarks& marks,
                     int x, int y) {
-    return !marks.traced(x, y) && IsDark(state, picture.pixel(x, y));
+    // Darkness first: most positions are light, and the marks are only read for dark ones.
+    return IsDark(state, picture.pixel(x, y)) && !marks.traced(x, y);
 }
 
 platform::Point screenPoint(int originX, int originY, int x, int y) {
