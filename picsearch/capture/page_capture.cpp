@@ -38,6 +38,12 @@ SavedClipboard saveClipboard(WindowHandle owner) {
     return saved;
 }
 
+void emptyClipboard(WindowHandle owner) {
+    if (!platform::openClipboard(owner)) return;
+    platform::emptyClipboard();
+    platform::closeClipboard();
+}
+
 void putTextOnClipboard(WindowHandle owner, const std::string& text) {
     if (!platform::openClipboard(owner)) return;
     platform::emptyClipboard();
@@ -85,6 +91,9 @@ Bytes PageCapture::CapturePagePicture(WindowHandle browserWindow, std::string_vi
         if (!common::occursIn(source, address)) continue;
 
         SavedClipboard saved = saveClipboard(ClipboardOwnerWindow);
+        // A copy that puts nothing must not hand back what the clipboard held before as this
+        // image's picture.
+        emptyClipboard(ClipboardOwnerWindow);
         platform::putProperty(image, "contentEditable", Variant("true"));
         platform::callMethod(range, "add", {Variant(image)});
         platform::callMethod(range, "execCommand", {Variant("Copy")});

@@ -165,7 +165,8 @@ bool handleEvent(XEvent& event) {
         return true;
     case SelectionClear:
         if (event.xselectionclear.window != s.window) return false;
-        s.own = OwnContent{};
+        // A late notice of a loss that an ownership taken since has already undone changes nothing.
+        if (XGetSelectionOwner(display(), event.xselectionclear.selection) != s.window) s.own = OwnContent{};
         return true;
     case SelectionNotify:
         if (event.xselection.requestor != s.window) return false;

@@ -166,6 +166,13 @@ TEST_F(X11Clipboard, AnotherProgramTakingTheClipboardReplacesOurContent) {
     EXPECT_EQ(peer.read("UTF8_STRING", pump), "ours again");
 }
 
+TEST_F(X11Clipboard, ALateNoticeOfAnEarlierLossKeepsNewContent) {
+    putText("first");
+    peer.disown();  // clears the selection; our notice of it is still unread
+    putText("second");
+    EXPECT_EQ(peer.read("UTF8_STRING", pump), "second");
+}
+
 TEST_F(X11Clipboard, AnEmptiedClipboardOffersNothing) {
     ASSERT_TRUE(platform::openClipboard(1));
     platform::emptyClipboard();

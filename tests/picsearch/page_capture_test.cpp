@@ -140,9 +140,13 @@ TEST_F(PageCaptureTest, FailuresGiveNoBytesAndLeaveTheClipboardAlone) {
 TEST_F(PageCaptureTest, ACopyThatLeavesNoBitmapGivesNothingButRestores) {
     page->add("img", "http://h/a.png");
     page->copies = false;
-    setClipboard({"kept", std::nullopt});
-    EXPECT_TRUE(capture.CapturePagePicture(server, "a.png").empty());
-    EXPECT_EQ(clipboard(), (ClipboardContent{"kept", std::nullopt}));
+    common::Picture earlier = fakepage::pictureNumber(30);
+    for (const ClipboardContent& before : {ClipboardContent{"kept", std::nullopt}, ClipboardContent{std::nullopt, earlier}}) {
+        setClipboard(before);
+        // never the picture the clipboard held before
+        EXPECT_TRUE(capture.CapturePagePicture(server, "a.png").empty());
+        EXPECT_EQ(clipboard(), before);
+    }
 }
 
 TEST_F(PageCaptureTest, PuttingAndReadingPicturesGoesThroughBmpBytes) {
