@@ -13,8 +13,8 @@
 //   the sub-pass. A word of pixels is evaluated again under a sub-pass only when a pixel in its
 //   3 x 66 neighbourhood was removed since its last evaluation under that sub-pass (the test of
 //   a pixel depends only on its eight neighbours), so after the first round the work follows
-//   the shrinking outlines. Removed pixels are painted white in the picture as they go.
-// The plane and its bookkeeping take about 1/25 of the picture's own memory.
+//   the shrinking outlines. The removed pixels are painted white at the end, in picture order.
+// The planes and their bookkeeping take about 1/15 of the picture's own memory.
 #include "drawtool/preparation.h"
 
 #include <algorithm>
@@ -258,7 +258,7 @@ inline std::uint64_t deletable(const std::uint64_t* b, std::size_t i, std::size_
 
 class Thinner {
 public:
-    Thinner(Plane& plane, Picture& picture) : plane_(plane), picture_(picture) {
+    Thinner(Plane& plane, Picture& picture) : plane_(plane), picture_(picture), original_(plane.bits) {
         const std::size_t total = plane.bits.size();
         for (auto& d : dirty_) d.assign((total + 63) / 64, 0);
         // Every word of the picture is due for both sub-passes.
@@ -282,6 +282,13 @@ public:
             changed = subPass(false, nullptr) || changed;
             firstRound = false;
         } while (changed);
+        // Every removed pixel (deletable or of the mark colour) turns white, in picture order.
+        for (int y = 0; y < plane_.height; ++y)
+            for (int j = 0; j < plane_.words; ++j) {
+                const std::size_t i = plane_.index(y, j);
+                const std::uint64_t gone = original_[i] & ~plane_.bits[i];
+                if (gone) whiten(picture_, plane_, i, gone);
+            }
     }
 
 private:
@@ -307,7 +314,6 @@ private:
             if (!gone) continue;
             changed = true;
             plane_.bits[r.index] &= ~gone;
-            whiten(picture_, plane_, r.index, gone);
             touch(r.index, gone);
         }
         return changed;
@@ -332,6 +338,7 @@ private:
 
     Plane& plane_;
     Picture& picture_;
+    const std::vector<std::uint64_t> original_;  // the plane before the first round
     std::vector<std::uint64_t> dirty_[2];
     std::vector<WordBits> removals_;
 };

@@ -1,0 +1,26 @@
+# Thinning and the whole picture preparation against OpenCV's cv::ximgproc::thinning
+# (Zhang-Suen), in the same run. Built only where OpenCV's contrib modules are installed
+# (Debian libopencv-contrib-dev: its libraries and headers, without OpenCV's CMake files, which
+# come with libopencv-dev).
+find_package(OpenCV QUIET COMPONENTS core imgproc ximgproc)
+if(OpenCV_FOUND)
+  set(zorvex_opencv_includes ${OpenCV_INCLUDE_DIRS})
+  set(zorvex_opencv_libs ${OpenCV_LIBS})
+else()
+  find_path(zorvex_opencv_include opencv2/ximgproc.hpp PATH_SUFFIXES opencv4)
+  find_library(zorvex_opencv_core opencv_core)
+  find_library(zorvex_opencv_imgproc opencv_imgproc)
+  find_library(zorvex_opencv_ximgproc opencv_ximgproc)
+  if(zorvex_opencv_include AND zorvex_opencv_core AND zorvex_opencv_imgproc AND zorvex_opencv_ximgproc)
+    set(OpenCV_FOUND TRUE)
+    set(zorvex_opencv_includes ${zorvex_opencv_include})
+    set(zorvex_opencv_libs ${zorvex_opencv_ximgproc} ${zorvex_opencv_imgproc} ${zorvex_opencv_core})
+  endif()
+endif()
+if(OpenCV_FOUND)
+  add_executable(bench_preparation ${CMAKE_CURRENT_LIST_DIR}/preparation/bench_preparation.cpp)
+  target_include_directories(bench_preparation SYSTEM PRIVATE ${zorvex_opencv_includes})
+  target_link_libraries(bench_preparation PRIVATE drawtool_core ${zorvex_opencv_libs})
+else()
+  message(STATUS "OpenCV with ximgproc not found: bench_preparation is not built")
+endif()
