@@ -1,5 +1,7 @@
 #include "picsearch/page_reader.h"
 
+#include <span>
+
 #include "common/text936.h"
 #include "platform/page_documents.h"
 #include "platform/pending_events.h"
@@ -14,15 +16,28 @@ constexpr const char* kTypeList = "image";
 constexpr unsigned kRequestTimeoutMs = 1000;
 
 // The elements of one tag below the document's body, as a collection.
+// item(index) with the index as a floating-point number, as the walk passes it.
+platform::ObjectRef itemOf(const platform::ObjectRef& collection, std::int64_t index) {
+    const Variant argument(static_cast<double>(index));
+    return platform::callMethod(collection, "item", std::span<const Variant>(&argument, 1)).toObject();
+}
+
 platform::ObjectRef elementsOf(const platform::ObjectRef& document, const char* tag) {
     platform::ObjectRef all = platform::getProperty(platform::getProperty(document, "body").toObject(), "all").toObject();
     return platform::callMethod(all, "tags", {Variant(tag)}).toObject();
 }
 
+// ASCII reads the same in both encodings: only other texts need converting.
+std::string toCp936(std::string text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return common::utf8ToCp936(text);
+    return text;
+}
+
 std::optional<std::string> sourceOf(const platform::ObjectRef& element) {
     std::string source = platform::getProperty(element, "src").toText();
     if (source.empty()) return std::nullopt;
-    return common::utf8ToCp936(source);
+    return toCp936(std::move(source));
 }
 }  // namespace
 
@@ -54,8 +69,8 @@ PictureAddressList PageReader::CollectPictureAddresses() const {
         platform::ObjectRef inputs = elementsOf(document_, "input");
         std::int64_t n = platform::getProperty(inputs, "length").toInteger();
         for (std::int64_t i = 0; i < n; ++i) {
-            platform::ObjectRef input = platform::callMethod(inputs, "item", {Variant(static_cast<double>(i))}).toObject();
-            std::string type = common::utf8ToCp936(platform::getProperty(input, "type").toText());
+            platform::ObjectRef input = itemOf(inputs, i);
+            std::string type = toCp936(platform::getProperty(input, "type").toText());
             if (common::occursIn(kTypeList, type)) list.push_back(sourceOf(input));
         }
     }
@@ -63,7 +78,7 @@ PictureAddressList PageReader::CollectPictureAddresses() const {
         platform::ObjectRef images = elementsOf(document_, "img");
         std::int64_t m = platform::getProperty(images, "length").toInteger();
         for (std::int64_t i = 0; i < m; ++i)
-            list.push_back(sourceOf(platform::callMethod(images, "item", {Variant(static_cast<double>(i))}).toObject()));
+            list.push_back(sourceOf(itemOf(images, i)));
     }
     return list;
 }
