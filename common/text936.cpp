@@ -60,9 +60,9 @@ std::string convert(std::string_view text, const char* to, const char* from) {
 
 }  // namespace
 
-std::string utf8ToCp936(std::string_view utf8) { return convert(utf8, "GBK", "UTF-8"); }
+std::string utf8ToCp936(std::string_view utf8) { return convert(utf8, "CP936", "UTF-8"); }
 
-std::string cp936ToUtf8(std::string_view cp936) { return convert(cp936, "UTF-8", "GBK"); }
+std::string cp936ToUtf8(std::string_view cp936) { return convert(cp936, "UTF-8", "CP936"); }
 
 int findOccurrence(std::string_view searched, std::string_view wanted) {
     const size_t n = searched.size();
