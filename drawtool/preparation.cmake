@@ -1,2 +1,2 @@
-# Picture loading and preparation (Part 1.2): threshold, hollow (镂空), thinning (细化).
+# Picture loading and preparation: threshold, hollow (镂空), thinning (细化).
 target_sources(drawtool_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/preparation.cpp)

@@ -1,4 +1,4 @@
-// Picture loading and preparation (Part 1.2).
+// Picture loading and preparation.
 //
 // The sweeps are specified pixel by pixel; they run here on bit planes, 64 pixels to a word,
 // and give the same pixels:

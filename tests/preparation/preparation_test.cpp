@@ -1,4 +1,4 @@
-// The edge cases of Part 1.2 as tables.
+// The edge cases of the picture preparation, as tables.
 #include "drawtool/preparation.h"
 
 #include <gtest/gtest.h>

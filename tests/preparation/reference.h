@@ -1,5 +1,5 @@
 #pragma once
-// The step-by-step rules of Part 1.2, written as plainly as the text says them: every test reads
+// The step-by-step preparation rules, written as plainly as the text says them: every test reads
 // its pixels one at a time through the picture's pixel access. The fast forms in
 // drawtool/preparation.cpp must give exactly the same pixels.
 #include <array>
