@@ -30,10 +30,10 @@ AtomTable& atoms() {
     return table;
 }
 
-// "123" or "#123" below 0xC000 names an integer atom: its value is the number.
+// "#123" below 0xC000 names an integer atom: its value is the number.
 bool integerAtom(std::string_view text, Atom16& value) {
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.empty()) return false;
+    if (text.size() < 2 || text.front() != '#') return false;
+    text.remove_prefix(1);
     unsigned number = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (ec != std::errc() || end != text.data() + text.size()) return false;

@@ -18,8 +18,8 @@ namespace platform {
 
 using Atom16 = std::uint16_t;
 
-// 0 for an empty text. Texts of a decimal number below 0xC000 ("#123" or "123") are their own
-// atom, as the system's integer atoms are; every other text gets a value 0xC000 or more.
+// 0 for an empty text. "#" and a decimal number below 0xC000 ("#123") is its own atom, as the
+// system's integer atoms are; every other text (such as "1") gets a value 0xC000 or more.
 Atom16 globalAddAtom(std::string_view text);
 // Drops one reference; returns 0 on success, the atom itself when it was not in the table.
 Atom16 globalDeleteAtom(Atom16 atom);
