@@ -1,0 +1,145 @@
+#include "page/page_fetch.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace platform::page {
+namespace {
+
+std::once_flag curlInitialised;
+
+struct Transfer {
+    CURL* easy = nullptr;
+    std::size_t index = 0;
+    std::size_t sizeCap = 0;
+    bool overCap = false;
+    const std::atomic<bool>* cancelled = nullptr;
+    FetchResult* result = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::size_t bytes = size * count;
+    if (transfer->result->body.size() + bytes > transfer->sizeCap) {
+        transfer->overCap = true;
+        return 0;  // ends the transfer: a body without end must not take all memory
+    }
+    transfer->result->body.append(data, bytes);
+    return bytes;
+}
+
+int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    return transfer->cancelled && transfer->cancelled->load() ? 1 : 0;
+}
+
+long millisecondsLeft(const FetchLimits& limits) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - std::chrono::steady_clock::now());
+    return left.count() > 1 ? static_cast<long>(left.count()) : 1;
+}
+
+}  // namespace
+
+struct FetchSession::Impl {
+    CURLSH* share = nullptr;
+    std::mutex locks[CURL_LOCK_DATA_LAST];
+
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<Impl*>(user)->locks[data].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->locks[data].unlock(); }
+};
+
+FetchSession::FetchSession() : impl_(std::make_unique<Impl>()) {
+    std::call_once(curlInitialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    impl_->share = curl_share_init();
+    curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC, &Impl::lock);
+    curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, &Impl::unlock);
+    curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
+    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+}
+
+FetchSession::~FetchSession() { curl_share_cleanup(impl_->share); }
+
+std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
+                                  const FetchLimits& limits, int parallel) {
+    std::vector<FetchResult> results(addresses.size());
+    if (addresses.empty()) return results;
+    std::vector<Transfer> transfers(addresses.size());
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(parallel));
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        Transfer& t = transfers[i];
+        t.index = i;
+        t.sizeCap = limits.sizeCap;
+        t.cancelled = limits.cancelled;
+        t.result = &results[i];
+        t.easy = curl_easy_init();
+        CURL* e = t.easy;
+        curl_easy_setopt(e, CURLOPT_URL, addresses[i].c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 20L);
+        curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
+        curl_easy_setopt(e, CURLOPT_SHARE, session.impl().share);
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millisecondsLeft(limits));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.sizeCap));
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Mozilla/5.0 (X11; Linux x86_64) zorvex page control");
+        if (!limits.referer.empty()) curl_easy_setopt(e, CURLOPT_REFERER, limits.referer.c_str());
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, keepBody);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl_multi_add_handle(multi, e);
+    }
+
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+        CURLMsg* message;
+        int queued;
+        while ((message = curl_multi_info_read(multi, &queued))) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+            FetchResult& r = *t->result;
+            char* finalAddress = nullptr;
+            curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &finalAddress);
+            r.finalAddress = finalAddress ? finalAddress : addresses[t->index];
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+            CURLcode code = message->data.result;
+            r.received = code == CURLE_OK;
+            if (!r.received) {
+                r.body.clear();
+                r.body.shrink_to_fit();
+                r.error = t->overCap || code == CURLE_FILESIZE_EXCEEDED ? "the body is larger than the cap"
+                          : t->errorText[0]                           ? t->errorText
+                                                                      : curl_easy_strerror(code);
+            }
+        }
+        if (running == 0) break;
+        if (limits.cancelled && limits.cancelled->load()) break;
+        // Short waits, so that a cancel is seen soon even while nothing moves.
+        curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        if (limits.cancelled && limits.cancelled->load()) break;
+    }
+
+    for (Transfer& t : transfers) {
+        if (!t.result->received && t.result->error.empty()) t.result->error = "cancelled";
+        curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
+    }
+    curl_multi_cleanup(multi);
+    return results;
+}
+
+}  // namespace platform::page

@@ -1,0 +1,48 @@
+#pragma once
+// The page control's downloads, with libcurl: http and https only, redirects followed, cookies
+// kept for the control's whole session, compressed bodies accepted, a deadline for the whole
+// load and a cap on each body's size. Transfers of one batch run in parallel.
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::page {
+
+// What the transfers of one page control share: the cookie store (and name lookups).
+class FetchSession {
+public:
+    FetchSession();
+    ~FetchSession();
+    FetchSession(const FetchSession&) = delete;
+    FetchSession& operator=(const FetchSession&) = delete;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+struct FetchLimits {
+    std::chrono::steady_clock::time_point deadline;
+    std::size_t sizeCap = 0;
+    const std::atomic<bool>* cancelled = nullptr;  // checked while waiting; ends every transfer
+    std::string referer;                           // sent with the request when not empty
+};
+
+struct FetchResult {
+    bool received = false;     // a whole response arrived (any status)
+    long status = 0;           // the HTTP status of the last response
+    std::string body;
+    std::string finalAddress;  // after redirects
+    std::string error;         // why nothing was received
+};
+
+// Fetches every address at most `parallel` at a time; results in the order of addresses.
+std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
+                                  const FetchLimits& limits, int parallel);
+
+}  // namespace platform::page

@@ -1,0 +1,25 @@
+#pragma once
+// The page control's render window, of class "Internet Explorer_Server", one per backend:
+// on X11 an unmapped child window on the layer's connection, in memory a window of the
+// memory desktop.
+#include "platform/types.h"
+
+namespace platform::page {
+
+inline constexpr const char* kRenderWindowClass = "Internet Explorer_Server";
+
+// 0 when the window cannot be made (no backend open, or parent no longer exists).
+WindowHandle createRenderWindow(WindowHandle parent);
+void destroyRenderWindow(WindowHandle window);
+
+namespace x11 {
+WindowHandle createRenderWindow(WindowHandle parent);
+void destroyRenderWindow(WindowHandle window);
+}  // namespace x11
+
+namespace memory {
+WindowHandle createRenderWindow(WindowHandle parent);
+void destroyRenderWindow(WindowHandle window);
+}  // namespace memory
+
+}  // namespace platform::page

@@ -1,0 +1,24 @@
+#pragma once
+// Picture files made in the tests with the format libraries themselves, so that a decode can be
+// compared with the pixels that went in.
+#include <cstdint>
+#include <string>
+
+#include "common/picture.h"
+
+namespace pagetest {
+
+// A small picture of a few distinct colours (few enough for a GIF palette).
+common::Picture samplePicture(int width = 7, int height = 5);
+
+std::string encodePng(const common::Picture& picture);
+std::string encodeGif(const common::Picture& picture, bool interlaced = false);
+std::string encodeWebpLossless(const common::Picture& picture);
+std::string encodeJpeg(const common::Picture& picture, int quality = 95);
+std::string encodeBmp(const common::Picture& picture);
+
+// Headers that claim a size (nothing behind them is valid).
+std::string pngClaiming(std::uint32_t width, std::uint32_t height);
+std::string gifClaiming(std::uint16_t width, std::uint16_t height);
+
+}  // namespace pagetest
