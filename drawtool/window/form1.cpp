@@ -173,7 +173,7 @@ void TForm1::buildControls() {
     StatusBar1 = named(new TStatusBar(ClientArea), "StatusBar1", 0, 550, 430, 19);
     StatusBar1->setPanelText(0, QStringLiteral("欢迎使用你画我猜辅助！~"));
     StatusBar1->setPanelText(1, QStringLiteral("  F4 开始画图 F2 停止画图"));
-    StatusBar1->setPanelText(2, QStringLiteral("群150404"));
+    StatusBar1->setPanelText(2, QStringLiteral("150404"));
 
     GroupBox1 = named(new QGroupBox(ClientArea), "GroupBox1", 0, 0, 249, 185);
     image1 = named(new PictureView(GroupBox1), "image1", 0, 0, 249, 185);

@@ -1,0 +1,228 @@
+// The commands: status texts, message boxes, the question channel, the timu.bmp hand-offs,
+// the open dialog, programs and addresses, and errors shown in the error box.
+#include <QCheckBox>
+#include <fstream>
+#include <QLineEdit>
+#include <QSlider>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "common/bmp.h"
+#include "drawtool/window/open_filter.h"
+#include "drawtool/window/picture_view.h"
+#include "drawtool/window/texts.h"
+#include "platform/memory/memory_processes.h"
+#include "platform/windows.h"
+#include "tests/drawtool_window/window_fixture.h"
+
+namespace windowtest {
+namespace {
+
+using Kind = platform::memory::ProcessCall::Kind;
+using platform::memory::ProcessCall;
+using platform::memory::recordedProcessCalls;
+
+bool leftHalfDark(int x, int) { return x < 4; }
+
+TEST_F(WindowTest, StatusTextsOfTheCommands) {
+    struct Case {
+        void (drawtool::TForm1::*command)();
+        const char* status;
+    };
+    const Case cases[] = {
+        {&drawtool::TForm1::N7Click, "开启：窗口置顶"}, {&drawtool::TForm1::N8Click, "关闭：窗口置顶"},
+        {&drawtool::TForm1::F41Click, "按F4后开始绘图"}, {&drawtool::TForm1::F21Click, "按F2后取消绘图"},
+        {&drawtool::TForm1::N10Click, "显示：热键菜单"}, {&drawtool::TForm1::N14Click, "显示：关于"},
+        {&drawtool::TForm1::N11Click, "执行：屏幕截图"},
+    };
+    for (const Case& c : cases) {
+        (form.get()->*c.command)();
+        EXPECT_EQ(form->StatusBar1->panelText(1), QString::fromUtf8(c.status));
+    }
+    EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("欢迎使用你画我猜辅助！~"));
+}
+
+TEST_F(WindowTest, TopmostSwitchesOffAndOn) {
+    form->N8Click();
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    form->N7Click();
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(WindowTest, HelpAndAboutBoxes) {
+    form->N10Click();
+    form->N14Click();
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    const QString stars(26, QLatin1Char('*'));
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("快捷键介绍："));
+    EXPECT_EQ(dialogs.boxes[0].text,
+              QStringLiteral("【绘图热键】：\r\n1.开始绘图(F4)\r\n2.取消绘图(F2)\r\n") + stars +
+                  QStringLiteral("\r\n【获取图片】：\r\n1.选择图片(F1)\r\n2.网络搜图(F5)\r\n3.屏幕截图(F6)\r\n") + stars +
+                  QStringLiteral("\r\n提示:[屏幕截图]后,需要点击[图片处理]再画图~\r\n"));
+    EXPECT_EQ(dialogs.boxes[0].text.split(QStringLiteral("\r\n")).size(), 11);
+    EXPECT_EQ(dialogs.boxes[1].caption, QStringLiteral("关于："));
+    EXPECT_TRUE(dialogs.boxes[1].text.startsWith(QStringLiteral("声明: ")));
+    EXPECT_TRUE(dialogs.boxes[1].text.contains(QStringLiteral("15.04.04")));
+}
+
+TEST_F(WindowTest, EmptyQuestionFieldIsRefusedByBoxes) {
+    form->N12Click();
+    form->Button2Click();
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("题目不能为空"));
+    EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("提示："));
+    EXPECT_EQ(dialogs.boxes[1].text, QStringLiteral("请先输入题目！~"));
+    EXPECT_FALSE(std::filesystem::exists("timu.bmp"));
+}
+
+TEST_F(WindowTest, TypingTheQuestionSetsTheTitleAndButton3ReadsItBack) {
+    // The input method commits the word; the key coming up fires Edit2KeyUp.
+    form->Edit2->insert(QStringLiteral("狗"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("狗"));
+    QCoreApplication::sendEvent(form->Edit2, &release);
+    EXPECT_EQ(platform::windowTitle(form->handle()), "本次题目是：狗");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("本次题目是：狗"));
+
+    form->Button3Click();
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("本次题目是：狗"));
+
+    // Another program (the console) writes a recognised word: Button3 copies it as it is now.
+    platform::setWindowTitle(form->handle(), "苹果");
+    form->Button3Click();
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("苹果"));
+
+    // Clearing the field with the keyboard leaves the title.
+    form->Edit2->selectAll();
+    QTest::keyClick(form->Edit2, Qt::Key_Backspace);
+    EXPECT_TRUE(form->Edit2->text().isEmpty());
+    EXPECT_EQ(platform::windowTitle(form->handle()), "苹果");
+}
+
+TEST_F(WindowTest, Button4LoadsTimuPreparedAndSetsThePath) {
+    // Grey 100 on the left (dark at 160), grey 200 on the right.
+    common::writeBmpFile("timu.bmp", grid(8, 3, 0xC8C8C8, 0x646464, leftHalfDark));
+    form->Button4Click();
+    EXPECT_EQ(form->state.picturePath, "timu.bmp");
+    EXPECT_EQ(form->image1->picture(), grid(8, 3, common::kWhite, common::kBlack, leftHalfDark));
+    EXPECT_EQ(form->image1->size(), QSize(249, 185)) << "the view keeps its size";
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    // The slider reloads the same file with the new threshold: everything dark at 255.
+    form->TrackBar1->setValue(255);
+    EXPECT_EQ(form->state.threshold, 255);
+    EXPECT_EQ(form->image1->picture(), common::Picture(grid(8, 3, 0, 0, leftHalfDark)));
+}
+
+TEST_F(WindowTest, AnInvalidTimuEndsTheCommandInTheErrorBox) {
+    { std::ofstream("timu.bmp") << "not a bitmap"; }
+    form->ShowCapturedRegion(grid(2, 2, common::kWhite, common::kBlack, leftHalfDark));
+    form->Button4Click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].error);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Bitmap image is not valid"));
+    EXPECT_EQ(form->image1->picture(), grid(2, 2, common::kWhite, common::kBlack, leftHalfDark));
+    // The window stays usable.
+    form->F41Click();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("按F4后开始绘图"));
+}
+
+TEST_F(WindowTest, Button1SavesTheShownPictureAsTimuAndPreparesIt) {
+    const common::Picture capture = grid(6, 4, 0xF0F0F0, 0x303030, leftHalfDark);
+    form->ShowCapturedRegion(capture);
+    EXPECT_EQ(form->image1->size(), QSize(6, 4));
+    form->Button1Click();
+    EXPECT_EQ(common::readBmpFile("timu.bmp"), capture);
+    EXPECT_EQ(form->state.picturePath, "timu.bmp");
+    EXPECT_EQ(form->image1->picture(), grid(6, 4, common::kWhite, common::kBlack, leftHalfDark));
+}
+
+TEST_F(WindowTest, Button2RendersTheWordIntoTimu) {
+    form->Edit2->setText(QStringLiteral("狗"));
+    form->Button2Click();
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("狗"));
+    EXPECT_EQ(form->state.picturePath, "timu.bmp");
+    const common::Picture word = common::readBmpFile("timu.bmp");
+    ASSERT_EQ(word.width(), 421);
+    ASSERT_EQ(word.height(), 85);
+    // Black ink on white, at the left: one glyph of about 84 pixels.
+    int darkLeft = 0, darkRight = 0;
+    for (int y = 0; y < word.height(); ++y)
+        for (int x = 0; x < word.width(); ++x)
+            if (word.pixel(x, y) == common::kBlack) (x < 100 ? darkLeft : darkRight)++;
+    EXPECT_GT(darkLeft, 200);
+    EXPECT_EQ(darkRight, 0);
+    // The preview is the prepared word: only black and white.
+    const common::Picture& shown = form->image1->picture();
+    ASSERT_EQ(shown.width(), 421);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_TRUE(shown.pixel(x, y) == common::kBlack || shown.pixel(x, y) == common::kWhite);
+}
+
+TEST_F(WindowTest, OpenDialogChoosesAndCancelKeepsTheLastChoice) {
+    common::writeBmpFile("a.bmp", grid(3, 3, common::kWhite, common::kBlack, leftHalfDark));
+    const QString chosen = QString::fromStdString((folder / "a.bmp").string());
+    dialogs.answers = {chosen, std::nullopt};
+    form->N3Click();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("打开：图片文件"));
+    EXPECT_EQ(form->state.picturePath, chosen.toStdString());
+    EXPECT_EQ(form->image1->picture(), grid(3, 3, common::kWhite, common::kBlack, leftHalfDark));
+    form->image1->setPicture({});
+    form->N3Click();  // cancelled: the earlier file again
+    EXPECT_EQ(form->state.picturePath, chosen.toStdString());
+    EXPECT_EQ(form->image1->picture(), grid(3, 3, common::kWhite, common::kBlack, leftHalfDark));
+    ASSERT_EQ(dialogs.filters.size(), 2u);
+    EXPECT_EQ(dialogs.filters[0],
+              QStringLiteral("jpg（*.jpg） (*.jpg);;位图文件（*.bmp） (*.bmp);;所有文件（*.*） (*.*)"));
+    EXPECT_EQ(dialogs.selectedFilters[0], QStringLiteral("jpg（*.jpg） (*.jpg)"));
+    EXPECT_EQ(dialogs.lastFiles[1], chosen);
+}
+
+TEST_F(WindowTest, NothingChosenYetPreparesAnEmptyPicture) {
+    form->ShowCapturedRegion(grid(2, 2, common::kWhite, common::kBlack, leftHalfDark));
+    form->N3Click();  // cancelled, nothing ever chosen
+    EXPECT_EQ(form->state.picturePath, "");
+    EXPECT_TRUE(form->image1->picture().empty());
+}
+
+TEST_F(WindowTest, ProgramsAndAddressesWithHostsSet) {
+    makeForm("game_host = game.example\nsearch_host = pics.example\n");
+    platform::memory::clearRecordedProcessCalls();
+    form->Button5Click();
+    form->N18Click();
+    form->N15Click();
+    form->Edit2->setText(QStringLiteral("狗 a&b"));
+    form->N12Click();
+    form->N17Click();
+    const std::vector<ProcessCall> expected = {
+        {Kind::Start, "Pictaro", 0},
+        {Kind::Start, "Pictaro", 0},
+        {Kind::Open, "http://game.example/app/100619194.html", 0},
+        {Kind::Open, "http://pics.example/i?ie=utf-8&src=hao_360so&q=狗 a&b", 0},
+        {Kind::Open, "更新说明.txt", 0},
+    };
+    EXPECT_EQ(recordedProcessCalls(), expected);
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("执行：网络搜图"));
+    EXPECT_TRUE(dialogs.boxes.empty()) << "a missing program or handler reports nothing";
+}
+
+TEST_F(WindowTest, UnsetHostsOpenNothing) {
+    platform::memory::clearRecordedProcessCalls();
+    form->N15Click();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("未设置：网页画猜地址"));
+    form->Edit2->setText(QStringLiteral("狗"));
+    form->N12Click();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("未设置：搜图网址"));
+    EXPECT_TRUE(recordedProcessCalls().empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST(OpenFilter, PairsBecomeQtEntries) {
+    EXPECT_EQ(drawtool::qtFilterEntries(QStringLiteral("图片|*.bmp;*.jpg|全部|*.*")),
+              (QStringList{QStringLiteral("图片 (*.bmp *.jpg)"), QStringLiteral("全部 (*.*)")}));
+    EXPECT_TRUE(drawtool::qtFilterEntries(QString()).isEmpty());
+}
+
+}  // namespace
+}  // namespace windowtest

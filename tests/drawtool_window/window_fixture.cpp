@@ -1,0 +1,64 @@
+#include "tests/drawtool_window/window_fixture.h"
+
+#include <QApplication>
+#include <unistd.h>
+
+#include "platform/backend.h"
+
+namespace windowtest {
+namespace {
+
+// One application object for the whole program.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "drawtool_window_test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+void WindowTest::SetUp() {
+    platform::openBackend(platform::BackendKind::Memory);
+    previousFolder = std::filesystem::current_path();
+    folder = std::filesystem::temp_directory_path() /
+             ("drawtool_window_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    drawtool::setDialogs(&dialogs);
+    makeForm();
+}
+
+void WindowTest::makeForm(const std::string& settingsText) {
+    form.reset();
+    form = std::make_unique<drawtool::TForm1>(common::Settings::fromText(settingsText));
+}
+
+void WindowTest::TearDown() {
+    form.reset();
+    drawtool::setDialogs(nullptr);
+    std::filesystem::current_path(previousFolder);
+    std::filesystem::remove_all(folder);
+    platform::closeBackend();
+}
+
+common::Picture grid(int width, int height, common::Colour background, common::Colour ink,
+                     bool (*isInk)(int x, int y)) {
+    common::Picture picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, isInk(x, y) ? ink : background);
+    return picture;
+}
+
+}  // namespace windowtest

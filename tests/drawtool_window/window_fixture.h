@@ -1,0 +1,64 @@
+#pragma once
+// The main window on Qt's offscreen platform and the memory desktop, in a fresh working folder,
+// with every message box and file dialog answered by a recorder.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "drawtool/window/dialogs.h"
+#include "drawtool/window/form1.h"
+
+namespace windowtest {
+
+struct ShownBox {
+    QString text;
+    QString caption;  // "" for an error box
+    bool error = false;
+};
+
+class RecordingDialogs : public drawtool::Dialogs {
+public:
+    void showMessage(QWidget*, const QString& text, const QString& caption) override {
+        boxes.push_back({text, caption, false});
+    }
+    void showError(QWidget*, const QString& text) override { boxes.push_back({text, QString(), true}); }
+    std::optional<QString> chooseOpenFile(QWidget*, const QString& filter, const QString& selected,
+                                          const QString& lastFile) override {
+        filters.push_back(filter);
+        selectedFilters.push_back(selected);
+        lastFiles.push_back(lastFile);
+        if (answers.empty()) return std::nullopt;
+        const bool confirmed = answers.front().has_value();
+        const QString file = answers.front().value_or(QString());
+        answers.pop_front();
+        if (!confirmed) return std::nullopt;
+        return file;
+    }
+
+    std::vector<ShownBox> boxes;
+    std::vector<QString> filters, selectedFilters, lastFiles;
+    std::deque<std::optional<QString>> answers;  // nothing: the user cancels
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A fresh window with the given settings text.
+    void makeForm(const std::string& settingsText = {});
+
+    RecordingDialogs dialogs;
+    std::unique_ptr<drawtool::TForm1> form;
+    std::filesystem::path folder;
+    std::filesystem::path previousFolder;
+};
+
+common::Picture grid(int width, int height, common::Colour background, common::Colour ink,
+                     bool (*isInk)(int x, int y));
+
+}  // namespace windowtest
