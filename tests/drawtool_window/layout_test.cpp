@@ -137,7 +137,7 @@ TEST_F(WindowTest, MenuItemsInOrderWithCaptionsAndShortcuts) {
 TEST_F(WindowTest, CreationRegistersTheHotkeysInOrderAndStartsSkelm) {
     using platform::memory::HotKeyRegistration;
     const auto h = form->handle();
-    const auto& atoms = form->HotkeyAtoms;
+    const auto atoms = form->HotkeyAtoms;  // a copy: the window goes below
     const std::vector<HotKeyRegistration> expected = {
         {h, atoms[1], 2, 0x31}, {h, atoms[2], 1, 0x32}, {h, atoms[3], 2, 0x32}, {h, atoms[4], 0, 0x71}, {h, atoms[5], 0, 0x73},
     };
