@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "x11/x11_connection.h"
+#include "x11/x11_latin1.h"
 #include "x11/x11_events.h"
 
 namespace platform::x11 {
@@ -66,36 +67,6 @@ void dropState() {
         XDestroyWindow(display(), s.window);
     }
     s = State{};
-}
-
-std::string latin1ToUtf8(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-// STRING is Latin-1: characters beyond it become '?'.
-std::string utf8ToLatin1(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (length == 2 && i + 1 < text.size()) {
-            unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            out += code < 0x100 ? static_cast<char>(code) : '?';
-        } else {
-            out += length == 1 && c < 0x80 ? static_cast<char>(c) : '?';
-        }
-        i += length;
-    }
-    return out;
 }
 
 std::size_t largestProperty() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "x11/x11_connection.h"
+#include "x11/x11_latin1.h"
 
 namespace platform::x11 {
 namespace {
@@ -86,19 +87,6 @@ Window clientOf(Window frame, Atom wmState) {
         for (Window c : childrenOf(w)) pending.push_back(c);
     }
     return 0;
-}
-
-std::string latin1ToUtf8(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 }  // namespace

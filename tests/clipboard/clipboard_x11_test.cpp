@@ -10,25 +10,11 @@
 #include "platform/clipboard.h"
 #include "platform/event_source.h"
 #include "tests/support/selection_peer.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/x11_backend_environment.h"
 
 namespace {
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        display_ = std::make_unique<testsupport::XvfbDisplay>(320, 240);
-        platform::openBackend(platform::BackendKind::X11);
-    }
-    void TearDown() override {
-        platform::closeBackend();
-        display_.reset();
-    }
-
-private:
-    std::unique_ptr<testsupport::XvfbDisplay> display_;
-};
-const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment(320, 240));
 
 void pump() { platform::dispatchPlatformEvents(); }
 

@@ -13,28 +13,14 @@
 #include "platform/page_control.h"
 #include "platform/page_documents.h"
 #include "tests/support/http_server.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/x11_backend_environment.h"
 #include "x11/x11_connection.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-class XvfbEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        display_ = std::make_unique<testsupport::XvfbDisplay>();
-        platform::openBackend(platform::BackendKind::X11);
-    }
-    void TearDown() override {
-        platform::closeBackend();
-        display_.reset();
-    }
-
-private:
-    std::unique_ptr<testsupport::XvfbDisplay> display_;
-};
-testing::Environment* const environment = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment);
 
 // What another client of the server sees of a window.
 struct Seen {

@@ -15,27 +15,13 @@
 #include "tests/picsearch/vendra_exports.h"
 #include "tests/support/http_server.h"
 #include "tests/support/selection_peer.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/x11_backend_environment.h"
 #include "x11/x11_connection.h"
 
 namespace {
 using platform::WindowHandle;
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        display_ = std::make_unique<testsupport::XvfbDisplay>(640, 480);
-        platform::openBackend(platform::BackendKind::X11);
-    }
-    void TearDown() override {
-        platform::closeBackend();
-        display_.reset();
-    }
-
-private:
-    std::unique_ptr<testsupport::XvfbDisplay> display_;
-};
-const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment(640, 480));
 
 void pump() { platform::dispatchPlatformEvents(); }
 

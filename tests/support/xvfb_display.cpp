@@ -1,20 +1,23 @@
 #include "tests/support/xvfb_display.h"
 
 #include <X11/Xlib.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace testsupport {
 namespace {
-pid_t spawn(const std::vector<std::string>& argv, bool quiet) {
+// Starts argv[0] from PATH with no shell. keepFd stays open in the child; output is silenced
+// when quiet.
+pid_t spawn(const std::vector<std::string>& argv, bool quiet, int keepFd = -1) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -27,6 +30,7 @@ pid_t spawn(const std::vector<std::string>& argv, bool quiet) {
                 dup2(devnull, 2);
             }
         }
+        if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
         execvp(args[0], args.data());
         _exit(127);
     }
@@ -35,40 +39,47 @@ pid_t spawn(const std::vector<std::string>& argv, bool quiet) {
 }  // namespace
 
 XvfbDisplay::XvfbDisplay(int width, int height) {
-    // Display numbers from the process id keep parallel test programs apart; a taken number
-    // makes Xvfb exit at once, and the next one is tried.
-    int base = 100 + (getpid() % 400);
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        int number = base + attempt * 7;
-        std::string name = ":" + std::to_string(number);
-        pid_t pid = spawn({"Xvfb", name, "-screen", "0",
-                           std::to_string(width) + "x" + std::to_string(height) + "x24",
-                           "-nolisten", "tcp", "-ac"},
-                          true);
-        if (pid < 0) throw std::runtime_error("cannot start Xvfb");
-        for (int i = 0; i < 100; ++i) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-                    throw std::runtime_error("Xvfb is not installed");
-                pid = -1;
-                break;
-            }
-            if (Display* d = XOpenDisplay(name.c_str())) {
-                XCloseDisplay(d);
-                pid_ = pid;
-                name_ = name;
-                setenv("DISPLAY", name.c_str(), 1);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+    // Xvfb picks a free display number itself and writes it to the pipe once it accepts
+    // clients, so test programs running side by side never meet on one display.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot start Xvfb: no pipe");
+    pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                       "tcp", "-ac"},
+                      true, fds[1]);
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        throw std::runtime_error("cannot start Xvfb");
     }
-    throw std::runtime_error("Xvfb did not come up");
+
+    std::string number;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (number.empty() || number.back() != '\n') {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        char buf[16];
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        number.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+
+    if (number.empty() || number.back() != '\n') {
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+            throw std::runtime_error("Xvfb is not installed");
+        throw std::runtime_error("Xvfb did not come up");
+    }
+    number.pop_back();
+    pid_ = pid;
+    name_ = ":" + number;
+    setenv("DISPLAY", name_.c_str(), 1);
 }
 
 XvfbDisplay::~XvfbDisplay() {

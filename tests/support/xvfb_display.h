@@ -8,7 +8,7 @@ namespace testsupport {
 
 class XvfbDisplay {
 public:
-    // Starts "Xvfb :N -screen 0 WxHx24 -nolisten tcp" and waits until it accepts clients.
+    // Starts Xvfb on a display number of its own choosing and waits until it accepts clients.
     // Throws std::runtime_error when Xvfb is missing or does not come up.
     explicit XvfbDisplay(int width = 1920, int height = 1080);
     ~XvfbDisplay();

@@ -11,7 +11,7 @@
 #include "platform/errors.h"
 #include "platform/input.h"
 #include "tests/support/canvas_client.h"
-#include "tests/tracer_x11/x11_environment.h"
+#include "tests/support/x11_backend_environment.h"
 
 // After GoogleTest: Xlib's macros would clash with its names.
 #include <X11/Xlib.h>
@@ -19,7 +19,7 @@
 namespace tracerx11 {
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment);
 
 TEST(X11Mouse, CursorGoesWhereItIsToldAndClampsToTheScreen) {
     const platform::Point points[] = {{10, 20}, {1919, 1079}, {0, 0}, {640, 480}};

@@ -12,26 +12,12 @@
 #include "platform/errors.h"
 #include "platform/page_documents.h"
 #include "platform/windows.h"
-#include "tests/support/xvfb_display.h"
+#include "tests/support/x11_backend_environment.h"
 
 namespace {
 using platform::WindowHandle;
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        display_ = std::make_unique<testsupport::XvfbDisplay>(640, 480);
-        platform::openBackend(platform::BackendKind::X11);
-    }
-    void TearDown() override {
-        platform::closeBackend();
-        display_.reset();
-    }
-
-private:
-    std::unique_ptr<testsupport::XvfbDisplay> display_;
-};
-const auto* environment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment(640, 480));
 
 // Windows made by another program: a connection of its own.
 class X11Windows : public ::testing::Test {
