@@ -1,5 +1,7 @@
 #include "page/page_model.h"
 
+#include "page/nesting_cap.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
@@ -202,6 +204,8 @@ std::shared_ptr<PageModel> buildPageModel(std::string_view html, const std::stri
     // deeply nested page grows with the square of its depth.
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
+    std::optional<std::string> capped = capNesting(html);
+    if (capped) html = *capped;
     std::unique_ptr<GumboOutput, GumboOutputDeleter> output(gumbo_parse_with_options(&options, html.data(), html.size()));
     if (output && output->root) copyTree(output->root, *model);
     measureSubtrees(*model);

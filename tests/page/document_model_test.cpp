@@ -1,6 +1,8 @@
 // The document objects over a parsed page, without the network: what a late-bound caller reads.
 #include <gtest/gtest.h>
 
+#include "page/nesting_cap.h"
+
 #include "page/document_objects.h"
 #include "page/page_model.h"
 
@@ -196,22 +198,43 @@ TEST(DocumentModel, MalformedPagesStillGiveABody) {
 }
 
 TEST(DocumentModel, DeeplyNestedPagesAreWalkedWithoutExhaustingTheStack) {
-    struct Case { const char* open; int depth; };
+    using platform::page::kMaxNesting;
+    struct Case { const char* open; int depth; int kept; };
     // Block elements make the parser's scope checks walk the open elements, so their depth
-    // costs the square; inline ones go straight down.
-    for (Case c : {Case{"<span>", 100000}, Case{"<div>", 5000}}) {
+    // would cost the square: beyond kMaxNesting the tags are left out and their content joins
+    // the deepest element kept.
+    for (Case c : {Case{"<span>", 100000, kMaxNesting}, Case{"<div>", 100000, kMaxNesting},
+                   Case{"<div>", 3000, 3000}}) {
         std::string html;
         for (int i = 0; i < c.depth; ++i) html += c.open;
         html += "<img src=deep.png>";
         ObjectRef document = documentOf(html);
         ObjectRef all = object(getProperty(object(getProperty(document, "body")), "all"));
-        EXPECT_EQ(length(all), c.depth + 1);
+        EXPECT_EQ(length(all), c.kept + 1) << c.open << c.depth;
         ObjectRef images = tags(all, "img");
         ASSERT_EQ(length(images), 1);
         EXPECT_EQ(text(item(images, 0), "src"), "http://site.test/dir/deep.png");
-        EXPECT_EQ(length(object(getProperty(item(all, 0), "all"))), c.depth);
+        EXPECT_EQ(length(object(getProperty(item(all, 0), "all"))), c.kept);
         EXPECT_EQ(text(object(getProperty(document, "body")), "innerText"), "");
     }
+}
+
+TEST(NestingCap, LeavesOutOnlyTheTagsBeyondTheCap) {
+    using platform::page::capNesting;
+    struct Case { const char* page; std::optional<std::string> capped; };
+    const Case cases[] = {
+        {"<div><div><div>x</div></div></div>", std::nullopt},
+        {"<div><div><div><div>x</div></div></div></div>", "<div><div><div>x</div></div></div>"},
+        {"<div><span><b>x<i>y</i></b></span></div>", "<div><span><b>xy</b></span></div>"},
+        // Void and self-closing-by-sibling elements never make a page deep.
+        {"<div><ul><li>a<li>b<li>c<li>d<li>e</ul><br><br><br><img src=a.png></div>", std::nullopt},
+        // Markup inside scripts, comments and quoted attribute values is not markup.
+        {"<div><div><script>'<div><div><div>'</script><!-- <div><div> --><a title='>'>x</a></div></div>",
+         std::nullopt},
+        // Tags of other names close normally; only the left-out ones lose their end tags.
+        {"<div><div><div><section>x</div></section></div></div>", "<div><div><div>x</div></div></div>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(capNesting(c.page, 3), c.capped) << c.page;
 }
 
 }  // namespace
