@@ -38,15 +38,16 @@ pid_t spawn(const std::vector<std::string>& argv, bool quiet, int keepFd = -1) {
 }
 }  // namespace
 
-XvfbDisplay::XvfbDisplay(int width, int height) {
+XvfbDisplay::XvfbDisplay(int width, int height, std::vector<std::string> extraArguments) {
     // Xvfb picks a free display number itself and writes it to the pipe once it accepts
     // clients, so test programs running side by side never meet on one display.
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot start Xvfb: no pipe");
-    pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                       std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                       "tcp", "-ac"},
-                      true, fds[1]);
+    std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                  std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                  "-nolisten", "tcp", "-ac"};
+    argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+    pid_t pid = spawn(argv, true, fds[1]);
     close(fds[1]);
     if (pid < 0) {
         close(fds[0]);

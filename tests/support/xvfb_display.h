@@ -2,6 +2,7 @@
 // A fresh Xvfb display for one test program: started on a free display number, DISPLAY set to
 // it, stopped at the end. Use it from a GoogleTest environment or a suite's SetUpTestSuite.
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testsupport {
@@ -10,7 +11,8 @@ class XvfbDisplay {
 public:
     // Starts Xvfb on a display number of its own choosing and waits until it accepts clients.
     // Throws std::runtime_error when Xvfb is missing or does not come up.
-    explicit XvfbDisplay(int width = 1920, int height = 1080);
+    // extraArguments go to Xvfb as they are (e.g. "-extension", "XTEST" to switch one off).
+    explicit XvfbDisplay(int width = 1920, int height = 1080, std::vector<std::string> extraArguments = {});
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

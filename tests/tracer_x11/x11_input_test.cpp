@@ -84,20 +84,8 @@ TEST_F(OtherDisplay, NoDisplayIsAPlatformErrorAtOpen) {
 
 TEST_F(OtherDisplay, ServerWithoutXTestIsAPlatformErrorAtOpen) {
     // A second server of our own, with the XTEST extension switched off.
-    const std::string name = ":" + std::to_string(600 + getpid() % 300);
-    const pid_t server = fork();
-    if (server == 0) {
-        execlp("Xvfb", "Xvfb", name.c_str(), "-extension", "XTEST", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    Display* probe = nullptr;
-    for (int i = 0; i < 100 && !probe; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        probe = XOpenDisplay(name.c_str());
-    }
-    ASSERT_NE(probe, nullptr) << "Xvfb without XTEST did not come up";
-    XCloseDisplay(probe);
+    testsupport::XvfbDisplay withoutXTest(320, 240, {"-extension", "XTEST"});
+    const std::string name = withoutXTest.name();
 
     setenv("DISPLAY", name.c_str(), 1);
     try {
@@ -107,8 +95,6 @@ TEST_F(OtherDisplay, ServerWithoutXTestIsAPlatformErrorAtOpen) {
         EXPECT_NE(std::string(error.what()).find("XTEST"), std::string::npos) << error.what();
     }
     EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
 }
 
 }  // namespace
