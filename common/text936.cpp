@@ -11,8 +11,15 @@ namespace common {
 namespace {
 
 // Converts with iconv; bytes that do not convert become '?' so that a text never fails whole.
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 std::string convert(std::string_view text, const char* to, const char* from) {
-    if (text.empty()) return {};
+    // ASCII reads the same in both encodings; most addresses are ASCII.
+    if (isAscii(text)) return std::string(text);
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) throw Error(std::string("iconv cannot convert from ") + from + " to " + to);
     const bool fromUtf8 = std::strcmp(from, "UTF-8") == 0;

@@ -27,17 +27,10 @@ platform::ObjectRef elementsOf(const platform::ObjectRef& document, const char* 
     return platform::callMethod(all, "tags", {Variant(tag)}).toObject();
 }
 
-// ASCII reads the same in both encodings: only other texts need converting.
-std::string toCp936(std::string text) {
-    for (unsigned char c : text)
-        if (c >= 0x80) return common::utf8ToCp936(text);
-    return text;
-}
-
 std::optional<std::string> sourceOf(const platform::ObjectRef& element) {
     std::string source = platform::getProperty(element, "src").toText();
     if (source.empty()) return std::nullopt;
-    return toCp936(std::move(source));
+    return common::utf8ToCp936(source);
 }
 }  // namespace
 
@@ -70,7 +63,7 @@ PictureAddressList PageReader::CollectPictureAddresses() const {
         std::int64_t n = platform::getProperty(inputs, "length").toInteger();
         for (std::int64_t i = 0; i < n; ++i) {
             platform::ObjectRef input = itemOf(inputs, i);
-            std::string type = toCp936(platform::getProperty(input, "type").toText());
+            std::string type = common::utf8ToCp936(platform::getProperty(input, "type").toText());
             if (common::occursIn(kTypeList, type)) list.push_back(sourceOf(input));
         }
     }
