@@ -16,7 +16,7 @@
 #include "platform/event_source.h"
 #include "platform/page_control.h"
 #include "platform/page_documents.h"
-#include "tests/page/picture_files.h"
+#include "tests/support/test_pictures.h"
 #include "tests/support/http_server.h"
 
 namespace {
@@ -123,17 +123,17 @@ TEST_F(PageControlTest, RenderWindowIsAServerClassChildThatServesTheLoadedDocume
 }
 
 TEST_F(PageControlTest, ResultsPagePicturesAreLoadedOnceAndDecodedToTheirPixels) {
-    common::Picture png = pagetest::samplePicture(9, 4), gif = pagetest::samplePicture(5, 6),
-                    webp = pagetest::samplePicture(8, 8), bmp = pagetest::samplePicture(3, 2);
+    common::Picture png = testpictures::samplePicture(9, 4), gif = testpictures::samplePicture(5, 6),
+                    webp = testpictures::samplePicture(8, 8), bmp = testpictures::samplePicture(3, 2);
     common::Picture jpegSource(8, 8);  // one flat colour: JPEG keeps it within a step or two
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) jpegSource.setPixel(x, y, 0x3060C0);
-    std::string jpeg = pagetest::encodeJpeg(jpegSource, 100);
-    server.add("/base/button1.png", respond(pagetest::encodePng(png), "image/png"));
-    server.add("/cdn/button2.gif", respond(pagetest::encodeGif(gif), "image/gif"));
+    std::string jpeg = testpictures::encodeJpeg(jpegSource, 100);
+    server.add("/base/button1.png", respond(testpictures::encodePng(png), "image/png"));
+    server.add("/cdn/button2.gif", respond(testpictures::encodeGif(gif), "image/gif"));
     server.add("/base/one.jpg", respond(jpeg, "image/jpeg"));
-    server.add("/two.webp", respond(pagetest::encodeWebpLossless(webp), "image/webp"));
-    server.add("/base/three.bmp", respond(pagetest::encodeBmp(bmp), "application/octet-stream"));
+    server.add("/two.webp", respond(testpictures::encodeWebpLossless(webp), "image/webp"));
+    server.add("/base/three.bmp", respond(testpictures::encodeBmp(bmp), "application/octet-stream"));
     std::string authority = server.url("");
     authority = authority.substr(authority.find("//"));
     server.add("/dir/page.html", respond("<html><head><base href='" + server.url("/base/") + "'></head><body>"
@@ -179,8 +179,8 @@ TEST_F(PageControlTest, ResultsPagePicturesAreLoadedOnceAndDecodedToTheirPixels)
 
 TEST_F(PageControlTest, PictureThatCannotBeShownCopiesNothingAndLeavesTheClipboard) {
     server.add("/broken.png", respond("\x89PNG\r\n\x1a\nthis is not the rest of a png", "image/png"));
-    server.add("/huge.png", respond(pagetest::pngClaiming(100000, 100000), "image/png"));
-    server.add("/huge.gif", respond(pagetest::gifClaiming(65535, 65535), "image/gif"));
+    server.add("/huge.png", respond(testpictures::pngClaiming(100000, 100000), "image/png"));
+    server.add("/huge.gif", respond(testpictures::gifClaiming(65535, 65535), "image/gif"));
     server.add("/page.html", respond("<img src=broken.png><img src=huge.png><img src=huge.gif><img src=gone.png>"));
     PageControl control;
     ASSERT_TRUE(load(control, server.url("/page.html")));
@@ -202,14 +202,14 @@ TEST_F(PageControlTest, PictureThatCannotBeShownCopiesNothingAndLeavesTheClipboa
 }
 
 TEST_F(PageControlTest, RedirectsCookiesAndCompressedBodiesAsABrowserFollowsThem) {
-    common::Picture picture = pagetest::samplePicture(4, 4);
+    common::Picture picture = testpictures::samplePicture(4, 4);
     server.add("/login", respond("welcome").settingCookie("session=42; Path=/"));
     server.addRedirect("/start", "/next", 301);
     server.addRedirect("/next", "/private/page.html", 302);
     server.add("/private/page.html", respond("<body><img src=pic.png>" + std::string(20000, ' ') + "</body>")
                                          .gzipped()
                                          .requiringCookie("session=42"));
-    server.add("/private/pic.png", respond(pagetest::encodePng(picture), "image/png").requiringCookie("session=42"));
+    server.add("/private/pic.png", respond(testpictures::encodePng(picture), "image/png").requiringCookie("session=42"));
 
     PageControl control;
     ASSERT_TRUE(load(control, server.url("/login")));
@@ -252,7 +252,7 @@ TEST_F(PageControlTest, ServerThatNeverAnswersEndsAtTheTimeOut) {
     server.add("/hang.html", respond("").neverAnswering());
     server.add("/slow-picture.html", respond("<img src=hang.png><img src=fine.png>"));
     server.add("/hang.png", respond("").neverAnswering());
-    server.add("/fine.png", respond(pagetest::encodePng(pagetest::samplePicture()), "image/png"));
+    server.add("/fine.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
 
     PageControl control;
     control.setTimeout(400ms);
@@ -274,7 +274,7 @@ TEST_F(PageControlTest, LargePagesLoadAndEndlessBodiesStopAtTheCap) {
     while (big.size() < (50u << 20)) big += filler;
     big += "<img src=last.png></body></html>";
     server.add("/big.html", respond(big));
-    server.add("/last.png", respond(pagetest::encodePng(pagetest::samplePicture()), "image/png"));
+    server.add("/last.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
     server.add("/endless.html", respond("<p>").endlessBody());
     server.add("/endless-picture.html", respond("<img src=endless.png>"));
     server.add("/endless.png", respond("").endlessBody());

@@ -4,7 +4,7 @@
 
 #include "common/jpeg.h"
 #include "page/picture_decoding.h"
-#include "tests/page/picture_files.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct LosslessCase {
 class LosslessDecoding : public testing::TestWithParam<LosslessCase> {};
 
 TEST_P(LosslessDecoding, GivesTheSourcePixels) {
-    common::Picture source = pagetest::samplePicture(13, 9);
+    common::Picture source = testpictures::samplePicture(13, 9);
     auto decoded = decodePicture(bytesOf(GetParam().encode(source)));
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, source);
@@ -30,11 +30,11 @@ TEST_P(LosslessDecoding, GivesTheSourcePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, LosslessDecoding,
-    testing::Values(LosslessCase{"png", pagetest::encodePng},
-                    LosslessCase{"gif", [](const common::Picture& p) { return pagetest::encodeGif(p); }},
-                    LosslessCase{"interlacedGif", [](const common::Picture& p) { return pagetest::encodeGif(p, true); }},
-                    LosslessCase{"webp", pagetest::encodeWebpLossless},
-                    LosslessCase{"bmp", pagetest::encodeBmp}),
+    testing::Values(LosslessCase{"png", testpictures::encodePng},
+                    LosslessCase{"gif", [](const common::Picture& p) { return testpictures::encodeGif(p); }},
+                    LosslessCase{"interlacedGif", [](const common::Picture& p) { return testpictures::encodeGif(p, true); }},
+                    LosslessCase{"webp", testpictures::encodeWebpLossless},
+                    LosslessCase{"bmp", testpictures::encodeBmp}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureDecoding, JpegIsDecodedByTheSharedReaderCloseToTheSource) {
@@ -42,7 +42,7 @@ TEST(PictureDecoding, JpegIsDecodedByTheSharedReaderCloseToTheSource) {
     common::Picture source(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) source.setPixel(x, y, 0x2040C0);
-    std::string file = pagetest::encodeJpeg(source, 100);
+    std::string file = testpictures::encodeJpeg(source, 100);
     auto decoded = decodePicture(bytesOf(file));
     ASSERT_TRUE(decoded.has_value());
     common::Picture reference;
@@ -55,8 +55,8 @@ TEST(PictureDecoding, JpegIsDecodedByTheSharedReaderCloseToTheSource) {
 }
 
 TEST(PictureDecoding, BrokenAndUnknownBytesAreNoPicture) {
-    std::string png = pagetest::encodePng(pagetest::samplePicture());
-    std::string gif = pagetest::encodeGif(pagetest::samplePicture());
+    std::string png = testpictures::encodePng(testpictures::samplePicture());
+    std::string gif = testpictures::encodeGif(testpictures::samplePicture());
     for (const std::string& bytes : {std::string(), std::string("not a picture at all"), png.substr(0, png.size() / 2),
                                      gif.substr(0, 20), std::string("\xff\xd8\xff\xe0", 4), std::string("RIFF\0\0\0\0WEBP", 12),
                                      std::string("BM")})
@@ -65,10 +65,10 @@ TEST(PictureDecoding, BrokenAndUnknownBytesAreNoPicture) {
 
 TEST(PictureDecoding, AbsurdSizesAreRefusedFromTheHeader) {
     // These would need tens of gigabytes; the header alone is enough to say no.
-    EXPECT_FALSE(decodePicture(bytesOf(pagetest::pngClaiming(100000, 100000))).has_value());
-    EXPECT_FALSE(decodePicture(bytesOf(pagetest::pngClaiming(16385, 1))).has_value());
-    EXPECT_FALSE(decodePicture(bytesOf(pagetest::gifClaiming(65535, 65535))).has_value());
-    EXPECT_FALSE(decodePicture(bytesOf(pagetest::gifClaiming(20000, 1))).has_value());
+    EXPECT_FALSE(decodePicture(bytesOf(testpictures::pngClaiming(100000, 100000))).has_value());
+    EXPECT_FALSE(decodePicture(bytesOf(testpictures::pngClaiming(16385, 1))).has_value());
+    EXPECT_FALSE(decodePicture(bytesOf(testpictures::gifClaiming(65535, 65535))).has_value());
+    EXPECT_FALSE(decodePicture(bytesOf(testpictures::gifClaiming(20000, 1))).has_value());
 }
 
 TEST(PictureDecoding, SizeLimits) {

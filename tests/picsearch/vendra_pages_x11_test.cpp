@@ -11,7 +11,7 @@
 #include "platform/backend.h"
 #include "platform/event_source.h"
 #include "platform/page_control.h"
-#include "tests/page/picture_files.h"
+#include "tests/support/test_pictures.h"
 #include "tests/picsearch/vendra_exports.h"
 #include "tests/support/http_server.h"
 #include "tests/support/selection_peer.h"
@@ -46,15 +46,15 @@ class VendraPages : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         server = new testsupport::HttpServer;
-        png = pagetest::samplePicture(7, 5);
-        gif = pagetest::samplePicture(6, 4);
-        std::string jpegBytes = pagetest::encodeJpeg(pagetest::samplePicture(16, 8));
+        png = testpictures::samplePicture(7, 5);
+        gif = testpictures::samplePicture(6, 4);
+        std::string jpegBytes = testpictures::encodeJpeg(testpictures::samplePicture(16, 8));
         ASSERT_TRUE(common::decodeJpeg(bytesOf(jpegBytes), jpeg));
         server->add("/pics/one.jpg", response("image/jpeg", jpegBytes));
-        server->add("/pics/button1.png", response("image/png", pagetest::encodePng(png)));
-        server->add("/pics/button2.png", response("image/png", pagetest::encodePng(png)));
-        server->add("/pics/notype.png", response("image/png", pagetest::encodePng(png)));
-        server->add("/pics/two.gif", response("image/gif", pagetest::encodeGif(gif)));
+        server->add("/pics/button1.png", response("image/png", testpictures::encodePng(png)));
+        server->add("/pics/button2.png", response("image/png", testpictures::encodePng(png)));
+        server->add("/pics/notype.png", response("image/png", testpictures::encodePng(png)));
+        server->add("/pics/two.gif", response("image/gif", testpictures::encodeGif(gif)));
         server->add("/pics/broken.png", response("image/png", "\x89PNG\r\n\x1a\n not really"));
         server->add("/results.html", response("text/html", "<html><body>"
                                               "<img src=\"pics/one.jpg\">"
@@ -152,14 +152,14 @@ TEST_F(VendraPages, PictureDataEqualsTheDecodedSource) {
 TEST_F(VendraPages, TheClipboardOfAnotherProgramIsPutBack) {
     show("/results.html");
     testsupport::SelectionPeer peer;
-    common::Picture theirs = pagetest::samplePicture(3, 3);
+    common::Picture theirs = testpictures::samplePicture(3, 3);
 
     peer.own({{"UTF8_STRING", "本次题目是：狗"}});
     ASSERT_NE(vendra->data(top, "two.gif"), nullptr);
     EXPECT_EQ(peer.read("UTF8_STRING", pump), "本次题目是：狗");
     EXPECT_FALSE(peer.read("image/bmp", pump).has_value());
 
-    peer.own({{"image/bmp", pagetest::encodeBmp(theirs)}});
+    peer.own({{"image/bmp", testpictures::encodeBmp(theirs)}});
     ASSERT_NE(vendra->data(top, "two.gif"), nullptr);
     std::optional<std::string> bmp = peer.read("image/bmp", pump);
     ASSERT_TRUE(bmp.has_value());

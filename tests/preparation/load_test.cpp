@@ -1,46 +1,28 @@
 // LoadPicture: the suffix decides, failures leave the picture as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
-#include <jpeglib.h>
-
 #include "common/bmp.h"
 #include "common/error.h"
 #include "drawtool/preparation.h"
+#include "tests/support/test_pictures.h"
 
 using common::Picture;
 using drawtool::DrawToolState;
 
 namespace {
 
+// A w x h JPEG of grey 200.
 std::vector<std::uint8_t> encodeJpeg(int w, int h) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> line(static_cast<std::size_t>(w) * 3, 200);
-    for (int y = 0; y < h; ++y) {
-        JSAMPROW row = line.data();
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<std::uint8_t> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    Picture grey(w, h);
+    std::fill(grey.data(), grey.data() + static_cast<std::size_t>(w) * h, common::Colour{0xC8C8C8});
+    const std::string bytes = testpictures::encodeJpeg(grey);
+    return {bytes.begin(), bytes.end()};
 }
 
 class LoadPicture : public ::testing::Test {

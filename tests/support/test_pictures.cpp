@@ -1,4 +1,4 @@
-#include "tests/page/picture_files.h"
+#include "tests/support/test_pictures.h"
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -13,7 +13,7 @@
 
 #include "common/bmp.h"
 
-namespace pagetest {
+namespace testpictures {
 namespace {
 std::uint8_t red(common::Colour c) { return c & 0xFF; }
 std::uint8_t green(common::Colour c) { return (c >> 8) & 0xFF; }
@@ -173,4 +173,4 @@ std::string gifClaiming(std::uint16_t width, std::uint16_t height) {
     return out;
 }
 
-}  // namespace pagetest
+}  // namespace testpictures

@@ -6,7 +6,7 @@
 
 #include "common/picture.h"
 
-namespace pagetest {
+namespace testpictures {
 
 // A small picture of a few distinct colours (few enough for a GIF palette).
 common::Picture samplePicture(int width = 7, int height = 5);
@@ -21,4 +21,4 @@ std::string encodeBmp(const common::Picture& picture);
 std::string pngClaiming(std::uint32_t width, std::uint32_t height);
 std::string gifClaiming(std::uint16_t width, std::uint16_t height);
 
-}  // namespace pagetest
+}  // namespace testpictures
