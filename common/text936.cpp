@@ -18,8 +18,7 @@ bool isAscii(std::string_view text) {
 }
 
 std::string convert(std::string_view text, const char* to, const char* from) {
-    // ASCII reads the same in both encodings; most addresses are ASCII.
-    if (isAscii(text)) return std::string(text);
+    if (text.empty()) return {};
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) throw Error(std::string("iconv cannot convert from ") + from + " to " + to);
     const bool fromUtf8 = std::strcmp(from, "UTF-8") == 0;
@@ -67,9 +66,18 @@ std::string convert(std::string_view text, const char* to, const char* from) {
 
 }  // namespace
 
-std::string utf8ToCp936(std::string_view utf8) { return convert(utf8, "CP936", "UTF-8"); }
+// ASCII reads the same in code page 936 and UTF-8; most addresses are ASCII.
+std::string utf8ToCp936(std::string_view utf8) {
+    return isAscii(utf8) ? std::string(utf8) : convert(utf8, "CP936", "UTF-8");
+}
 
-std::string cp936ToUtf8(std::string_view cp936) { return convert(cp936, "UTF-8", "CP936"); }
+std::string cp936ToUtf8(std::string_view cp936) {
+    return isAscii(cp936) ? std::string(cp936) : convert(cp936, "UTF-8", "CP936");
+}
+
+std::string convertEncoding(std::string_view text, const char* to, const char* from) {
+    return convert(text, to, from);
+}
 
 int findOccurrence(std::string_view searched, std::string_view wanted) {
     const size_t n = searched.size();

@@ -8,6 +8,9 @@
 namespace common {
 
 std::string utf8ToCp936(std::string_view utf8);
+// Any two encodings iconv knows; what does not convert becomes '?'. Throws common::Error for an
+// encoding iconv does not know.
+std::string convertEncoding(std::string_view text, const char* to, const char* from);
 std::string cp936ToUtf8(std::string_view cp936);
 
 // Where `wanted` first occurs in `searched`, byte-wise and case-sensitively, trying only the

@@ -116,6 +116,9 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
             curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &finalAddress);
             r.finalAddress = finalAddress ? finalAddress : addresses[t->index];
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+            char* contentType = nullptr;
+            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &contentType);
+            r.contentType = contentType ? contentType : "";
             CURLcode code = message->data.result;
             r.received = code == CURLE_OK;
             if (!r.received) {

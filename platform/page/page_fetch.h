@@ -38,6 +38,7 @@ struct FetchResult {
     long status = 0;           // the HTTP status of the last response
     std::string body;
     std::string finalAddress;  // after redirects
+    std::string contentType;   // the Content-Type header of the last response, if any
     std::string error;         // why nothing was received
 };
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "page/address_resolution.h"
+#include "page/page_charset.h"
 #include "page/picture_decoding.h"
 #include "platform/errors.h"
 
@@ -50,7 +51,7 @@ std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& ad
         reportError("page \"" + *normalized + "\" not loaded: " + result.error);
         return emptyPageModel(location);
     }
-    auto model = buildPageModel(result.body, location);
+    auto model = buildPageModel(pageTextAsUtf8(std::move(result.body), result.contentType), location);
     result.body = {};
 
     limits.referer = location;

@@ -6,6 +6,7 @@ target_sources(platform PRIVATE
   ${CMAKE_SOURCE_DIR}/platform/page/address_resolution.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/page_model.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/nesting_cap.cpp
+  ${CMAKE_SOURCE_DIR}/platform/page/page_charset.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/document_objects.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/picture_decoding.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/png_decoding.cpp

@@ -16,6 +16,7 @@
 #include "platform/event_source.h"
 #include "platform/page_control.h"
 #include "platform/page_documents.h"
+#include "common/text936.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/http_server.h"
 
@@ -222,6 +223,17 @@ TEST_F(PageControlTest, RedirectsCookiesAndCompressedBodiesAsABrowserFollowsThem
     EXPECT_EQ(text(item(images, 0), "src"), server.url("/private/pic.png"));
     ASSERT_EQ(copyElement(control.document(), item(images, 0)), 1);
     EXPECT_EQ(clipboardPicture(), picture);
+}
+
+TEST_F(PageControlTest, AGbkPageIsReadInItsOwnEncoding) {
+    server.add("/gbk.html", respond(common::utf8ToCp936("<p>本次题目是：狗</p><img src=a.png>"),
+                                    "text/html; charset=gbk"));
+    PageControl control;
+    ASSERT_TRUE(load(control, server.url("/gbk.html")));
+    EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "本次题目是：狗");
+    ObjectRef images = object(getProperty(control.document(), "images"));
+    ASSERT_EQ(length(images), 1);
+    EXPECT_EQ(text(item(images, 0), "src"), server.url("/a.png"));
 }
 
 TEST_F(PageControlTest, PagesThatFailStillEndInAPageLoadedNotification) {
