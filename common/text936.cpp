@@ -67,8 +67,8 @@ std::string convert(std::string_view text, const char* to, const char* from) {
 }  // namespace
 
 // ASCII reads the same in code page 936 and UTF-8; most addresses are ASCII.
-std::string utf8ToCp936(std::string_view utf8) {
-    return isAscii(utf8) ? std::string(utf8) : convert(utf8, "CP936", "UTF-8");
+std::string utf8ToCp936(std::string utf8) {
+    return isAscii(utf8) ? utf8 : convert(utf8, "CP936", "UTF-8");
 }
 
 std::string cp936ToUtf8(std::string_view cp936) {

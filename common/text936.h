@@ -7,7 +7,8 @@
 
 namespace common {
 
-std::string utf8ToCp936(std::string_view utf8);
+// By value: an ASCII text, the same bytes in both encodings, is handed back without a copy.
+std::string utf8ToCp936(std::string utf8);
 // Any two encodings iconv knows; what does not convert becomes '?'. Throws common::Error for an
 // encoding iconv does not know.
 std::string convertEncoding(std::string_view text, const char* to, const char* from);

@@ -30,7 +30,7 @@ platform::ObjectRef elementsOf(const platform::ObjectRef& document, const char* 
 std::optional<std::string> sourceOf(const platform::ObjectRef& element) {
     std::string source = platform::getProperty(element, "src").toText();
     if (source.empty()) return std::nullopt;
-    return common::utf8ToCp936(source);
+    return common::utf8ToCp936(std::move(source));
 }
 }  // namespace
 

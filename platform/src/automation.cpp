@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -32,7 +33,12 @@ std::int64_t Variant::toInteger() const {
     return static_cast<std::int64_t>(std::trunc(v));
 }
 
-std::string Variant::toText() const {
+std::string Variant::toText() && {
+    if (kind() == Kind::Text) return std::move(std::get<std::string>(value_));
+    return std::as_const(*this).toText();
+}
+
+std::string Variant::toText() const& {
     switch (kind()) {
     case Kind::Integer: return std::to_string(std::get<std::int64_t>(value_));
     case Kind::Real: {
@@ -45,8 +51,12 @@ std::string Variant::toText() const {
     }
 }
 
-ObjectRef Variant::toObject() const {
+ObjectRef Variant::toObject() const& {
     return kind() == Kind::Object ? std::get<ObjectRef>(value_) : nullptr;
+}
+
+ObjectRef Variant::toObject() && {
+    return kind() == Kind::Object ? std::move(std::get<ObjectRef>(value_)) : nullptr;
 }
 
 Variant AutomationObject::invoke(int, std::span<const Variant>) { return {}; }

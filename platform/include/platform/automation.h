@@ -33,8 +33,10 @@ public:
     // numbers, 0 / "" / null for what does not convert.
     double toReal() const;
     std::int64_t toInteger() const;  // reals truncated toward zero
-    std::string toText() const;
-    ObjectRef toObject() const;
+    std::string toText() const&;
+    std::string toText() &&;  // a text value is moved out, not copied
+    ObjectRef toObject() const&;
+    ObjectRef toObject() &&;
 
 private:
     std::variant<std::monostate, std::int64_t, double, std::string, ObjectRef> value_;
