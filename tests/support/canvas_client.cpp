@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "common/bmp.h"
+#include "x11/x11_connection.h"
 
 namespace testsupport {
 
@@ -59,6 +60,9 @@ CanvasWindow::~CanvasWindow() {
 
 // Sends one command (none for the greeting) and reads its one-line answer.
 std::string CanvasWindow::ask(const std::string& command) {
+    // The server handles our own input requests before it answers a round trip; only then are
+    // their events sure to be in the canvas's queue when it catches up.
+    if (platform::x11::connected()) XSync(platform::x11::display(), False);
     if (!command.empty()) {
         const std::string line = command + "\n";
         if (write(toCanvas_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))

@@ -40,12 +40,14 @@ pid_t spawn(const std::vector<std::string>& argv, bool quiet, int keepFd = -1) {
 
 XvfbDisplay::XvfbDisplay(int width, int height, std::vector<std::string> extraArguments) {
     // Xvfb picks a free display number itself and writes it to the pipe once it accepts
-    // clients, so test programs running side by side never meet on one display.
+    // clients, so test programs running side by side never meet on one display. No reset when
+    // the last client leaves: a test that closes and reopens its connection must find the
+    // server still accepting.
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot start Xvfb: no pipe");
     std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                   std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                  "-nolisten", "tcp", "-ac"};
+                                  "-nolisten", "tcp", "-ac", "-noreset"};
     argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
     pid_t pid = spawn(argv, true, fds[1]);
     close(fds[1]);
