@@ -50,8 +50,9 @@ TEST(X11Mouse, WaitSleepsAndZeroOrLessReturnsAtOnce) {
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     platform::waitMilliseconds(0);
-    platform::waitMilliseconds(-100);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));
+    platform::waitMilliseconds(-100000);
+    // A negative wait that blocked would take 100 s; the bound leaves room for a loaded machine.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     start = Clock::now();
     platform::waitMilliseconds(30);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(30));
