@@ -1,1 +1,0 @@
-#include "drawtool/drawtool_state.h"
