@@ -6,7 +6,7 @@
 #include "common/error.h"
 #include "drawtool/tracer.h"
 #include "platform/input.h"
-#include "tests/tracer/tracer_fixture.h"
+#include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {
 namespace {

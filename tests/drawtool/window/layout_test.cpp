@@ -14,7 +14,7 @@
 #include "platform/memory/memory_hotkeys.h"
 #include "platform/memory/memory_processes.h"
 #include "platform/windows.h"
-#include "tests/drawtool_window/window_fixture.h"
+#include "tests/drawtool/window/window_fixture.h"
 
 namespace windowtest {
 namespace {

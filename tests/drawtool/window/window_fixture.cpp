@@ -1,4 +1,4 @@
-#include "tests/drawtool_window/window_fixture.h"
+#include "tests/drawtool/window/window_fixture.h"
 
 #include <QApplication>
 #include <unistd.h>

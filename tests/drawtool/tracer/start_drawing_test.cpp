@@ -5,7 +5,7 @@
 #include "common/bmp.h"
 #include "common/error.h"
 #include "drawtool/tracer.h"
-#include "tests/tracer/tracer_fixture.h"
+#include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {
 namespace {

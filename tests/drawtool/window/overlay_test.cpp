@@ -9,7 +9,7 @@
 #include "drawtool/window/picture_view.h"
 #include "platform/memory/memory_screen.h"
 #include "platform/windows.h"
-#include "tests/drawtool_window/window_fixture.h"
+#include "tests/drawtool/window/window_fixture.h"
 
 namespace windowtest {
 namespace {

@@ -1,6 +1,6 @@
 // 秒画: vertical runs on every second column, cut at 0x555554 on the whole colour value.
 #include "drawtool/tracer.h"
-#include "tests/tracer/tracer_fixture.h"
+#include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/memory/memory_hotkeys.h"
 #include "platform/memory/memory_input.h"
 #include "platform/pending_events.h"
-#include "tests/drawtool_window/window_fixture.h"
+#include "tests/drawtool/window/window_fixture.h"
 
 namespace windowtest {
 namespace {
