@@ -12,12 +12,15 @@
 #include "drawtool/preparation.h"
 #include "drawtool/tracer.h"
 #include "tests/support/canvas_client.h"
+#include "tests/support/x11_backend_environment.h"
 
 // After GoogleTest: Xlib's macros would clash with its names.
 #include "x11/x11_connection.h"
 
 namespace tracerx11 {
 namespace {
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment);
 
 constexpr int kCanvasLeft = 200, kCanvasTop = 150, kCanvasWidth = 160, kCanvasHeight = 120;
 constexpr int kMargin = 5;  // the picture's top-left pixel lies this far inside the canvas
