@@ -58,7 +58,7 @@ std::uint8_t scale(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a
 
 // All state that lives across the setjmp is plain data or reached through pointers, so a jump
 // skips no destructor. The picture `target` belongs to the caller.
-bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, const JpegLimits* limits) {
+bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, const PictureLimits* limits) {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
     Progress progress;
@@ -86,7 +86,7 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, con
     cinfo.dct_method = JDCT_ISLOW;
     const std::int64_t w = cinfo.image_width;
     const std::int64_t h = cinfo.image_height;
-    if (w <= 0 || h <= 0 || w > limits->maxSide || h > limits->maxSide || w * h > limits->maxPixels) {
+    if (w <= 0 || h <= 0 || !limits->fits(w, h)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -133,15 +133,13 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, con
 
 }  // namespace
 
-bool decodeJpeg(std::span<const std::uint8_t> bytes, Picture& out, const JpegLimits& limits) {
+bool decodeJpeg(std::span<const std::uint8_t> bytes, Picture& out, const PictureLimits& limits) {
     if (bytes.empty()) return false;
     Picture decoded;
     if (!decodeInto(bytes.data(), bytes.size(), &decoded, &limits)) return false;
     out = std::move(decoded);
     return true;
 }
-
-bool decodeJpeg(std::span<const std::uint8_t> bytes, Picture& out) { return decodeJpeg(bytes, out, JpegLimits{}); }
 
 bool decodeJpegFile(const std::string& path, Picture& out) {
     std::ifstream in(path, std::ios::binary);

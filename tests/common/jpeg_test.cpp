@@ -227,7 +227,7 @@ TEST(Jpeg, AbsurdDimensionsRefusedBeforeAllocating) {
     setHeight(b, 40000);  // above 32768
     EXPECT_FALSE(common::decodeJpeg(b, target));
     EXPECT_EQ(target, before);
-    common::JpegLimits small;
+    common::PictureLimits small;
     small.maxPixels = 255;
     EXPECT_FALSE(common::decodeJpeg(encode(quadrants(16, 16), 3), target, small));
     EXPECT_EQ(target, before);
