@@ -30,7 +30,7 @@ void ConsoleWindow::ShowChosenPicture() {
     标签1->hide();
     const platform::WindowHandle browser = 超文本浏览框1->window();
     const std::string address = selectedAddress();
-    const pagecapture::Bytes bytes = capture_.CapturePagePicture(browser, address);
+    const picsearch::Bytes bytes = capture_.CapturePagePicture(browser, address);
 
     // The capture as captured (an empty capture: an empty file) in the working folder.
     if (!replaceFile(kQuestionFile, bytes)) showMessage(cannotWrite(kQuestionFile));

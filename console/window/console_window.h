@@ -121,7 +121,7 @@ private:
     std::string programFolder_;
     platform::WindowHandle handle_ = 0;
     PictureSearchLibrary library_;
-    pagecapture::PageCapture capture_;
+    picsearch::PageCapture capture_;
 };
 
 }  // namespace console
