@@ -14,6 +14,8 @@ void MemoryDesktop::reset() {
 
 void MemoryDesktop::onReset(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
 
+void MemoryDesktop::onDestroy(std::function<void(WindowHandle)> hook) { destroyHooks_.push_back(std::move(hook)); }
+
 std::uint32_t MemoryDesktop::ownProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
 WindowHandle MemoryDesktop::createWindow(WindowHandle parent, std::string className,
@@ -36,6 +38,18 @@ WindowHandle MemoryDesktop::createWindow(WindowHandle parent, std::string classN
     return id;
 }
 
+bool MemoryDesktop::moveUnder(WindowHandle window, WindowHandle parent) {
+    MemoryWindow* w = find(window);
+    if (!w || (parent && !find(parent))) return false;
+    for (WindowHandle p = parent; p; p = find(p)->parent)
+        if (p == window) return false;
+    std::vector<WindowHandle>& from = w->parent ? find(w->parent)->children : topLevel_;
+    from.erase(std::remove(from.begin(), from.end(), window), from.end());
+    (parent ? find(parent)->children : topLevel_).push_back(window);
+    w->parent = parent;
+    return true;
+}
+
 void MemoryDesktop::destroyWindow(WindowHandle window) {
     MemoryWindow* w = find(window);
     if (!w) return;
@@ -45,6 +59,7 @@ void MemoryDesktop::destroyWindow(WindowHandle window) {
     std::vector<WindowHandle>& siblings = w->parent ? find(w->parent)->children : topLevel_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     windows_.erase(window);
+    for (auto& hook : destroyHooks_) hook(window);
 }
 
 MemoryWindow* MemoryDesktop::find(WindowHandle window) {

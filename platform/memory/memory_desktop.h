@@ -19,6 +19,10 @@ struct MemoryWindow {
     std::string title;        // UTF-8
     std::uint32_t processId = 0;
     std::vector<WindowHandle> children;  // in stacking order, first child first
+    int x = 0, y = 0;                    // in the parent's client area (the screen: top level)
+    int width = 0, height = 0;
+    WindowHandle clientArea = 0;         // the declared client area (a child), 0: the window
+    bool desktopType = false;            // the desktop's icon view window
 };
 
 class MemoryDesktop {
@@ -26,11 +30,16 @@ public:
     // Forgets every window and runs the reset hooks of the facilities.
     void reset();
     void onReset(std::function<void()> hook);
+    // Runs for each window that destroyWindow removes.
+    void onDestroy(std::function<void(WindowHandle)> hook);
 
     // Appends a new window as the last child of parent (0: top level). processId 0 means
     // this process.
     WindowHandle createWindow(WindowHandle parent, std::string className, std::string title = {},
                               std::uint32_t processId = 0);
+    // Makes window the last child of parent (0: a top-level window). False when either is gone
+    // or parent lies inside window.
+    bool moveUnder(WindowHandle window, WindowHandle parent);
     // Removes the window and its descendants.
     void destroyWindow(WindowHandle window);
 
@@ -46,6 +55,7 @@ private:
     std::vector<WindowHandle> topLevel_;
     WindowHandle nextId_ = 0x400001;
     std::vector<std::function<void()>> resetHooks_;
+    std::vector<std::function<void(WindowHandle)>> destroyHooks_;
 };
 
 MemoryDesktop& desktop();

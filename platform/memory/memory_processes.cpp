@@ -1,6 +1,7 @@
 #include "memory/memory_processes.h"
 
 #include <algorithm>
+#include <map>
 
 #include "memory/memory_desktop.h"
 
@@ -10,6 +11,7 @@ namespace {
 struct ProcessRecord {
     std::vector<ProcessCall> calls;
     std::vector<std::string> programs;
+    std::map<std::uint32_t, std::string> executables;
 };
 
 ProcessRecord& record() {
@@ -42,6 +44,16 @@ bool openWithDesktopHandler(std::string_view target) {
 bool endProcess(std::uint32_t processId) {
     record().calls.push_back({ProcessCall::Kind::End, {}, processId});
     return processId != 0 && processId <= 0x7FFFFFFF;
+}
+
+void setProcessExecutable(std::uint32_t processId, std::string path) {
+    record().executables[processId] = std::move(path);
+}
+
+std::string processExecutable(std::uint32_t processId) {
+    auto& known = record().executables;
+    auto it = known.find(processId);
+    return it == known.end() ? std::string() : it->second;
 }
 
 }  // namespace platform::memory

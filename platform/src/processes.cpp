@@ -34,4 +34,13 @@ bool endProcess(std::uint32_t processId) {
     return false;
 }
 
+std::string processExecutable(std::uint32_t processId) {
+    switch (activeBackend()) {
+        case BackendKind::X11: return x11::processExecutable(processId);
+        case BackendKind::Memory: return memory::processExecutable(processId);
+        case BackendKind::Closed: break;
+    }
+    return {};
+}
+
 }  // namespace platform
