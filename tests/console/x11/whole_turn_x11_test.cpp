@@ -6,12 +6,15 @@
 
 #include <signal.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <thread>
 
 #include "common/bmp.h"
 #include "common/luminance.h"
 #include "platform/backend.h"
+#include "platform/screen.h"
 #include "platform/windows.h"
 #include "tests/console/x11/desktop_programs.h"
 #include "tests/support/canvas_client.h"
@@ -105,6 +108,19 @@ TEST(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
     for (int y = 0; y < chosen.height(); ++y)
         for (int x = 0; x < chosen.width(); ++x) different += board.pixel(offsetX + x, offsetY + y) != chosen.pixel(x, y);
     EXPECT_EQ(different, 0) << "picture 4 is centred in the board";
+
+    // With PICTARO_SCREENSHOT=<file.png>: the drawing tool with the console inside, as now.
+    if (const char* screenshot = std::getenv("PICTARO_SCREENSHOT")) {
+        std::this_thread::sleep_for(500ms);
+        const common::Picture screen = platform::captureScreen();
+        const Placement frame = placementOf(tool);
+        common::Picture cut(frame.width, frame.height);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (screen.contains(frame.screenX + x, frame.screenY + y))
+                    cut.setPixel(x, y, screen.pixel(frame.screenX + x, frame.screenY + y));
+        std::ofstream(screenshot, std::ios::binary) << testpictures::encodePng(cut);
+    }
 
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
     clickInTool(272 + 72, 232 + 36 + 12);  // ↖图片转到绘画窗口
