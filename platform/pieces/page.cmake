@@ -1,6 +1,6 @@
-# The page control: downloads (libcurl), HTML5 parse (gumbo), picture decoders (libjpeg through
-# common/, libpng, giflib, libwebp), the document objects and the render window per backend.
-pkg_check_modules(PAGE_DEPS REQUIRED IMPORTED_TARGET libcurl gumbo libpng libwebp)
+# The page control: downloads (libcurl), HTML5 parse (gumbo), picture decoders (libjpeg and libpng
+# through common/, giflib, libwebp), the document objects and the render window per backend.
+pkg_check_modules(PAGE_DEPS REQUIRED IMPORTED_TARGET libcurl gumbo libwebp)
 find_package(GIF REQUIRED)
 target_sources(platform PRIVATE
   ${CMAKE_SOURCE_DIR}/platform/page/address_resolution.cpp
@@ -9,7 +9,6 @@ target_sources(platform PRIVATE
   ${CMAKE_SOURCE_DIR}/platform/page/page_charset.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/document_objects.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/picture_decoding.cpp
-  ${CMAKE_SOURCE_DIR}/platform/page/png_decoding.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/gif_decoding.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/webp_decoding.cpp
   ${CMAKE_SOURCE_DIR}/platform/page/jpeg_bmp_decoding.cpp

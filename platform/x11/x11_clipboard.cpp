@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/bmp.h"
+#include "common/png.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "x11/x11_connection.h"
@@ -305,7 +306,9 @@ std::optional<common::Picture> pictureFromOther() {
         std::optional<std::string> bytes = convert(target);
         if (!bytes || bytes->empty()) continue;
         if (target == atom("image/png")) {
-            if (auto picture = decodePng(*bytes)) return picture;
+            common::Picture picture;
+            if (common::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), picture))
+                return picture;
             continue;
         }
         try {

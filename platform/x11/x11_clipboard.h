@@ -21,7 +21,4 @@ std::optional<common::Picture> clipboardPicture();
 bool clipboardSetText(std::string_view utf8);
 bool clipboardSetPicture(const common::Picture& picture);
 
-// PNG bytes as offered by other programs; nothing when they do not decode.
-std::optional<common::Picture> decodePng(std::string_view bytes);
-
 }  // namespace platform::x11
