@@ -1,11 +1,15 @@
 # The drawing tool's windows (Form1, Form2) as a library the tests link, and the zorvex program.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 add_library(drawtool_window STATIC
+  ${CMAKE_SOURCE_DIR}/drawtool/window/application.cpp
+  ${CMAKE_SOURCE_DIR}/drawtool/window/application.h
+  ${CMAKE_SOURCE_DIR}/drawtool/window/button_release_on_exit.cpp
   ${CMAKE_SOURCE_DIR}/drawtool/window/dialogs.cpp
   ${CMAKE_SOURCE_DIR}/drawtool/window/form1.cpp
   ${CMAKE_SOURCE_DIR}/drawtool/window/form1.h
   ${CMAKE_SOURCE_DIR}/drawtool/window/form1_commands.cpp
   ${CMAKE_SOURCE_DIR}/drawtool/window/form1_hotkeys.cpp
+  ${CMAKE_SOURCE_DIR}/drawtool/window/form1_session.cpp
   ${CMAKE_SOURCE_DIR}/drawtool/window/form2.cpp
   ${CMAKE_SOURCE_DIR}/drawtool/window/form2.h
   ${CMAKE_SOURCE_DIR}/drawtool/window/not_pen.cpp

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <unistd.h>
 
+#include "drawtool/window/application.h"
 #include "platform/backend.h"
 
 namespace windowtest {
@@ -15,7 +16,8 @@ public:
         static int argc = 1;
         static char name[] = "drawtool_window_test";
         static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        // The program's own application object, with its safety net for errors in slots.
+        app_ = std::make_unique<drawtool::TApplication>(argc, argv);
     }
     void TearDown() override { app_.reset(); }
 
