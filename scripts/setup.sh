@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libgumbo-dev zlib1g-dev
   libx11-dev libxtst-dev libxext-dev libxi-dev libxrandr-dev
   libfreetype-dev fonts-arphic-ukai fonts-dejavu-core
-  xvfb xdotool x11-utils xauth x11-xserver-utils openbox xinput
+  xvfb xdotool x11-utils xauth x11-xserver-utils openbox xinput chromium
   libopencv-contrib-dev
 )
 

@@ -5,27 +5,15 @@
 
 #include "drawtool/window/application.h"
 #include "platform/backend.h"
+#include "tests/support/qt_application_environment.h"
 
 namespace windowtest {
 namespace {
 
-// One application object for the whole program.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "drawtool_window_test";
-        static char* argv[] = {name, nullptr};
-        // The program's own application object, with its safety net for errors in slots.
-        app_ = std::make_unique<drawtool::TApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+// The program's own application object, with its safety net for errors in slots.
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new testsupport::QtApplicationEnvironment(
+    "drawtool_window_test",
+    [](int& argc, char** argv) -> std::unique_ptr<QApplication> { return std::make_unique<drawtool::TApplication>(argc, argv); }));
 
 }  // namespace
 
