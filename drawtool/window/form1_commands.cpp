@@ -91,7 +91,11 @@ void TForm1::N15Click() {
     });
 }
 
-void TForm1::N5Click() { QApplication::quit(); }
+void TForm1::N5Click() {
+    // A drawing under way ends at its next scan position (as after F2), then the program.
+    if (drawing_) state.cancelRequested = 1;
+    QApplication::quit();
+}
 
 void TForm1::N7Click() {
     runCommand([&] {

@@ -12,43 +12,38 @@ namespace {
 
 Atom atom(const char* name) { return XInternAtom(display(), name, False); }
 
-// The atoms of the window's _NET_WM_STATE; nothing for a vanished window.
-bool readStates(Window window, std::vector<Atom>& states) {
+// The 32-bit items of a property of that type; false for a vanished window.
+bool readItems(Window window, const char* property, Atom wanted, std::vector<long>& items) {
     Display* d = display();
     ErrorTrap trap;
     Atom type = None;
     int format = 0;
-    unsigned long items = 0, after = 0;
+    unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    int status = XGetWindowProperty(d, window, atom("_NET_WM_STATE"), 0, 1024, False, XA_ATOM, &type, &format,
-                                    &items, &after, &data);
-    states.clear();
-    if (status == Success && type == XA_ATOM && format == 32 && data) {
-        const auto* atoms = reinterpret_cast<const long*>(data);
-        for (unsigned long i = 0; i < items; ++i) states.push_back(static_cast<Atom>(atoms[i]));
-    }
+    int status = XGetWindowProperty(d, window, atom(property), 0, 1024, False, wanted, &type, &format, &count, &after,
+                                    &data);
+    items.clear();
+    if (status == Success && type == wanted && format == 32 && data)
+        items.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
     if (data) XFree(data);
     return !trap.failed();
 }
 
+bool readStates(Window window, std::vector<Atom>& states) {
+    std::vector<long> items;
+    if (!readItems(window, "_NET_WM_STATE", XA_ATOM, items)) return false;
+    states.assign(items.begin(), items.end());
+    return true;
+}
+
 // A window manager that follows EWMH announces itself with a check window on the root.
 bool windowManagerRuns() {
-    Display* d = display();
+    std::vector<long> check;
+    if (!readItems(root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, check) || check.size() != 1) return false;
     ErrorTrap trap;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    int status = XGetWindowProperty(d, root(), atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
-                                    &format, &items, &after, &data);
-    Window check = 0;
-    if (status == Success && type == XA_WINDOW && items == 1 && data) check = *reinterpret_cast<const Window*>(data);
-    if (data) XFree(data);
-    if (trap.failed() || !check) return false;
     XWindowAttributes attributes;
-    ErrorTrap checkTrap;
-    bool alive = XGetWindowAttributes(d, check, &attributes) != 0;
-    return !checkTrap.failed() && alive;
+    bool alive = XGetWindowAttributes(display(), static_cast<Window>(check.front()), &attributes) != 0;
+    return !trap.failed() && alive;
 }
 
 }  // namespace
