@@ -237,4 +237,20 @@ TEST(NestingCap, LeavesOutOnlyTheTagsBeyondTheCap) {
     for (const Case& c : cases) EXPECT_EQ(capNesting(c.page, 3), c.capped) << c.page;
 }
 
+TEST(ElementCap, CutsThePageBeforeTheFirstStartTagBeyondTheCap) {
+    using platform::page::capNesting;
+    struct Case { const char* page; std::optional<std::string> capped; };
+    const Case cases[] = {
+        {"<p>a</p><p>b</p><p>c</p>", std::nullopt},
+        {"<p>a</p><p>b</p><p>c</p><p>d</p>", "<p>a</p><p>b</p><p>c</p>"},
+        {"<b><i><u>x</u></i><s>y</s></b>", "<b><i><u>x</u></i>"},
+        // End tags, comments, doctypes and the content of scripts are no elements.
+        {"<!doctype html><!-- <p><p> --><script>'<p><p><p>'</script><p>a</p></p></p><p>b",
+         std::nullopt},
+        // Start tags left out for their depth are not kept, so they do not count.
+        {"<div><div><div><div><div>x</div></div></div></div></div><p>y", "<div><div><div>x</div></div></div>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(capNesting(c.page, 3, 3), c.capped) << c.page;
+}
+
 }  // namespace
