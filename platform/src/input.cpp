@@ -3,12 +3,22 @@
 #include "memory/memory_input.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "src/input_activity.h"
 #include "x11/x11_input.h"
 
 namespace platform {
 namespace {
 [[noreturn]] void noBackend() { throw PlatformError("no desktop is open for mouse input"); }
+bool inputSinceLastLook = false;  // window thread only
 }  // namespace
+
+void noteSyntheticInput() { inputSinceLastLook = true; }
+
+bool takeSyntheticInputNote() {
+    const bool noted = inputSinceLastLook;
+    inputSinceLastLook = false;
+    return noted;
+}
 
 Point cursorPosition() {
     switch (activeBackend()) {
@@ -20,6 +30,7 @@ Point cursorPosition() {
 }
 
 void setCursorPosition(Point p) {
+    noteSyntheticInput();
     switch (activeBackend()) {
         case BackendKind::X11: return x11::setCursorPosition(p);
         case BackendKind::Memory: return memory::setCursorPosition(p);
@@ -29,6 +40,7 @@ void setCursorPosition(Point p) {
 }
 
 void pressLeftButton() {
+    noteSyntheticInput();
     switch (activeBackend()) {
         case BackendKind::X11: return x11::pressLeftButton();
         case BackendKind::Memory: return memory::pressLeftButton();
@@ -38,6 +50,7 @@ void pressLeftButton() {
 }
 
 void releaseLeftButton() {
+    noteSyntheticInput();
     switch (activeBackend()) {
         case BackendKind::X11: return x11::releaseLeftButton();
         case BackendKind::Memory: return memory::releaseLeftButton();
@@ -47,6 +60,7 @@ void releaseLeftButton() {
 }
 
 void waitMilliseconds(int milliseconds) {
+    noteSyntheticInput();
     switch (activeBackend()) {
         case BackendKind::X11: return x11::waitMilliseconds(milliseconds);
         case BackendKind::Memory: return memory::waitMilliseconds(milliseconds);

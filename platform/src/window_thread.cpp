@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/event_source.h"
+#include "src/input_activity.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_events.h"
 
@@ -48,6 +49,13 @@ void runPostedTasks() {
 void dispatchPlatformEvents() {
     if (activeBackend() == BackendKind::X11) x11::dispatchPendingEvents();
     runPostedTasks();
+}
+
+bool platformEventsMayBePending() {
+    bool pending = mayHaveTasks.load(std::memory_order_acquire);
+    pending |= takeSyntheticInputNote();
+    if (activeBackend() == BackendKind::X11) pending |= x11::eventsMayBePending();
+    return pending;
 }
 
 }  // namespace platform

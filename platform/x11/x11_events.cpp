@@ -1,5 +1,8 @@
 #include "x11/x11_events.h"
 
+#include <poll.h>
+
+#include <chrono>
 #include <map>
 
 #include "platform/backend.h"
@@ -34,6 +37,25 @@ void dispatchPendingEvents() {
         for (auto& [id, handler] : snapshot)
             if (handler(event)) break;
     }
+}
+
+bool eventsMayBePending() {
+    if (!connected()) return false;
+    Display* d = display();
+    if (XQLength(d) > 0) return true;
+    // The socket is asked only now and then: a system call at every pixel position of a scan
+    // would cost more than the scan.
+    using Clock = std::chrono::steady_clock;
+    constexpr unsigned kLooksPerClockRead = 64;
+    constexpr auto kPollInterval = std::chrono::microseconds(250);
+    static unsigned looks = 0;
+    static Clock::time_point lastPoll;
+    if (++looks % kLooksPerClockRead != 0) return false;
+    const auto now = Clock::now();
+    if (now - lastPoll < kPollInterval) return false;
+    lastPoll = now;
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    return ::poll(&connection, 1, 0) > 0;
 }
 
 }  // namespace platform::x11

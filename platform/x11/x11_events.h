@@ -15,4 +15,8 @@ void removeEventHandler(int id);
 // Reads and dispatches every event already queued or readable without blocking.
 void dispatchPendingEvents();
 
+// Events already read and queued, or (looked for at most every few hundred microseconds) data
+// readable on the connection.
+bool eventsMayBePending();
+
 }  // namespace platform::x11

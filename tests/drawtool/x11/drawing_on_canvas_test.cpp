@@ -184,6 +184,30 @@ TEST_F(DrawingOnCanvas, QuickDrawPaintsEverySecondColumnsRunsAsTheRuleSays) {
     expectCanvasHolds(drawn(*canvas), dark, width, height);
 }
 
+TEST_F(DrawingOnCanvas, PictureRunningOffTheScreenIsDrawnOnlyWhereItLies) {
+    // A canvas in the screen's bottom-right corner and a picture that runs 90 pixels past the
+    // right edge and 60 past the bottom: the server would clamp those positions onto the edge.
+    testsupport::CanvasWindow canvas(1920 - kCanvasWidth, 1080 - kCanvasHeight, kCanvasWidth,
+                                     kCanvasHeight);
+    constexpr int kInsideX = 100, kInsideY = 70;
+    state.startPoint = {canvas.left() + kInsideX, canvas.top() + kInsideY};
+    common::Picture picture;
+    drawtool::LoadPicture(state, picture);
+    drawtool::StartDrawing(state);
+
+    const common::Picture held = drawn(canvas);
+    int wrong = 0;
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            const int px = x - kInsideX, py = y - kInsideY;
+            const bool expected = px >= 0 && py >= 0 && drawtool::IsDark(state, picture.pixel(px, py));
+            const bool painted = held.pixel(x, y) == common::kBlack;
+            if (expected != painted && ++wrong <= 10)
+                ADD_FAILURE() << "canvas pixel " << x << "," << y << (painted ? " painted" : " missing");
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(DrawingOnCanvas, CircleOfTheTenPixelCaseLandsAroundTheStartPoint) {
     auto canvas = openCanvas();
     state.startPoint = {canvas->left() + 60, canvas->top() + 50};
