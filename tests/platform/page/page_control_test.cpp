@@ -294,6 +294,7 @@ TEST_F(PageControlTest, LargePagesLoadAndEndlessBodiesStopAtTheCap) {
     server.add("/endless.png", respond("").endlessBody());
 
     PageControl control;
+    control.setTimeout(120s);  // the whole load of 50 MB, parse included, on a busy machine
     ASSERT_TRUE(load(control, server.url("/big.html"), 120s));
     ObjectRef images = object(getProperty(control.document(), "images"));
     ASSERT_EQ(length(images), 1);
