@@ -18,6 +18,7 @@ struct MemoryWindow {
     std::string className;    // UTF-8
     std::string title;        // UTF-8
     std::uint32_t processId = 0;
+    bool topmost = false;  // kept above ordinary windows
     std::vector<WindowHandle> children;  // in stacking order, first child first
     int x = 0, y = 0;                    // in the parent's client area (the screen: top level)
     int width = 0, height = 0;
