@@ -58,8 +58,9 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     buildControls();
     connectControls();
     服务窗口 = std::make_unique<ServiceWindow>();
-    // Where the console goes in its parent: should the toolkit ever apply its own idea of the
-    // position, it is the same place.
+    // The native window is made at the console's size and where the console goes in its
+    // parent: should the toolkit ever apply its own idea of the geometry, it is the same.
+    setFixedSize(kConsoleWidth, kConsoleHeight);
     move(0, 300);
     adoptNativeWindow();
     StartUp();
