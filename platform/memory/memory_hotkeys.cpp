@@ -34,6 +34,12 @@ std::uint32_t combinationModifiers(std::uint32_t modifiers) {
 
 const std::vector<HotKeyRegistration>& registeredHotKeys() { return table().registered; }
 
+void releaseHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
+    auto& taken = table().takenElsewhere;
+    taken.erase(std::remove(taken.begin(), taken.end(), std::pair{combinationModifiers(modifiers), virtualKey}),
+                taken.end());
+}
+
 void takeHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
     table().takenElsewhere.emplace_back(combinationModifiers(modifiers), virtualKey);
 }

@@ -80,6 +80,10 @@ void releaseLeftButton() {
     m.record(InputEvent::release(m.cursor.x, m.cursor.y));
 }
 
+void releaseHeldButtonForExit() {
+    if (mouse().held) releaseLeftButton();
+}
+
 void waitMilliseconds(int milliseconds) {
     // A wait of 0 or less is no wait at all, so it leaves no trace.
     if (milliseconds <= 0) return;

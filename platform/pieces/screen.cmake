@@ -4,3 +4,5 @@ target_sources(platform PRIVATE
   ${CMAKE_SOURCE_DIR}/platform/x11/x11_screen.cpp
   ${CMAKE_SOURCE_DIR}/platform/memory/memory_screen.cpp
 )
+pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr)
+target_link_libraries(platform PRIVATE PkgConfig::XRANDR)

@@ -59,6 +59,14 @@ void releaseLeftButton() {
     noBackend();
 }
 
+void releaseHeldButtonForExit() {
+    switch (activeBackend()) {
+        case BackendKind::X11: return x11::releaseHeldButtonForExit();
+        case BackendKind::Memory: return memory::releaseHeldButtonForExit();
+        case BackendKind::Closed: break;
+    }
+}
+
 void waitMilliseconds(int milliseconds) {
     noteSyntheticInput();
     switch (activeBackend()) {

@@ -3,8 +3,10 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
+#include "platform/backend.h"
 #include "platform/errors.h"
 #include "x11/x11_connection.h"
 
@@ -12,6 +14,33 @@ namespace platform::x11 {
 namespace {
 constexpr unsigned int kLeftButton = 1;
 constexpr int kPrimaryScreen = 0;
+
+// Whether our press holds the button, and whether the program is ending (no more presses). The
+// lock keeps a press and the ending release of another thread apart, so that no press can follow
+// that release.
+struct ButtonState {
+    std::mutex lock;
+    bool held = false;
+    bool ending = false;
+};
+
+ButtonState& button() {
+    static ButtonState state;
+    return state;
+}
+
+// A backend that closes lets go of a button it holds: whatever way the program ends, the player's
+// mouse is free again.
+void releaseOnClose() {
+    ButtonState& b = button();
+    std::lock_guard guard(b.lock);
+    if (b.held && connected()) {
+        XTestFakeButtonEvent(display(), kLeftButton, False, CurrentTime);
+        XSync(display(), False);
+    }
+    b.held = false;
+    b.ending = false;
+}
 
 // A window manager that focuses on click grabs the button over client windows synchronously:
 // from a press until it lets the click through to the window, the server holds back every
@@ -53,8 +82,13 @@ Point pressedAt;
 // that is flushed before a press is applied before it.
 void sendButton(bool pressed) {
     Display* d = display();
+    ButtonState& b = button();
+    std::lock_guard guard(b.lock);
+    if (pressed && b.ending) return;
+    if (pressed && !b.held) onBackendClose(releaseOnClose);
     XTestFakeButtonEvent(d, kLeftButton, pressed ? True : False, CurrentTime);
     XFlush(d);
+    b.held = pressed;
 }
 }  // namespace
 
@@ -89,6 +123,18 @@ void releaseLeftButton() {
     pressAwaitsFirstMove = false;
     sendButton(false);
     waitUntilApplied(display(), [](const PointerState& s) { return !s.leftDown; });
+}
+
+void releaseHeldButtonForExit() {
+    ButtonState& b = button();
+    std::lock_guard guard(b.lock);
+    b.ending = true;
+    if (!b.held || !connected()) return;
+    // The connection is shared with the window thread; Xlib serialises the threads' requests.
+    Display* d = display();
+    XTestFakeButtonEvent(d, kLeftButton, False, CurrentTime);
+    XSync(d, False);
+    b.held = false;
 }
 
 void waitMilliseconds(int milliseconds) {

@@ -12,6 +12,7 @@ Point cursorPosition();
 void setCursorPosition(Point p);
 void pressLeftButton();
 void releaseLeftButton();
+void releaseHeldButtonForExit();
 void waitMilliseconds(int milliseconds);
 
 }  // namespace platform::x11

@@ -3,6 +3,7 @@
 #include "memory/memory_desktop.h"
 #include "platform/backend.h"
 #include "platform/page_documents.h"
+#include "platform/window_manager.h"
 #include "platform/windows.h"
 
 namespace {
@@ -105,6 +106,18 @@ TEST_F(MemoryWindows, OnlyADocumentServingWindowAnswersTheDocumentRequest) {
         EXPECT_EQ(result, 0u);
     }
     platform::stopServingPageDocument(server);
+}
+
+TEST_F(MemoryWindows, TopmostIsAFlagOfTheTopLevelWindow) {
+    const WindowHandle top = desk.createWindow(0, "A");
+    const WindowHandle child = desk.createWindow(top, "B");
+    EXPECT_FALSE(platform::windowTopmost(top));
+    EXPECT_TRUE(platform::setWindowTopmost(top, true));
+    EXPECT_TRUE(platform::windowTopmost(top));
+    EXPECT_TRUE(platform::setWindowTopmost(top, false));
+    EXPECT_FALSE(platform::windowTopmost(top));
+    EXPECT_FALSE(platform::setWindowTopmost(child, true)) << "only top-level windows stack";
+    EXPECT_FALSE(platform::setWindowTopmost(0x7FFFFF, true));
 }
 
 }  // namespace
