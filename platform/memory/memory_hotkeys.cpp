@@ -5,25 +5,12 @@
 
 #include "memory/memory_desktop.h"
 #include "platform/hotkeys.h"
-#include "src/hotkey_delivery.h"
+#include "src/internal.h"
 
 namespace platform::memory {
 namespace {
 
-struct HotKeyTable {
-    std::vector<HotKeyRegistration> registered;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> takenElsewhere;
-};
-
-HotKeyTable& table() {
-    static HotKeyTable instance;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        desktop().onReset([] { instance = HotKeyTable{}; });
-    }
-    return instance;
-}
+HotKeyTable& table() { return desktop().hotkeys; }
 
 // Only the modifier bits mean something for the combination.
 std::uint32_t combinationModifiers(std::uint32_t modifiers) {

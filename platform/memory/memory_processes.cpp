@@ -7,20 +7,7 @@
 namespace platform::memory {
 namespace {
 
-struct ProcessRecord {
-    std::vector<ProcessCall> calls;
-    std::vector<std::string> programs;
-};
-
-ProcessRecord& record() {
-    static ProcessRecord instance;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        desktop().onReset([] { instance = ProcessRecord{}; });
-    }
-    return instance;
-}
+ProcessRecord& record() { return desktop().processes; }
 
 }  // namespace
 

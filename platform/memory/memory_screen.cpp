@@ -5,15 +5,7 @@
 namespace platform::memory {
 namespace {
 
-common::Picture& screen() {
-    static common::Picture picture(1920, 1080);
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        desktop().onReset([] { picture = common::Picture(1920, 1080); });
-    }
-    return picture;
-}
+common::Picture& screen() { return desktop().screen; }
 
 }  // namespace
 

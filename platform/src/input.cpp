@@ -1,58 +1,13 @@
 #include "platform/input.h"
 
-#include "memory/memory_input.h"
-#include "platform/backend.h"
-#include "platform/errors.h"
-#include "x11/x11_input.h"
+#include "src/internal.h"
 
 namespace platform {
-namespace {
-[[noreturn]] void noBackend() { throw PlatformError("no desktop is open for mouse input"); }
-}  // namespace
 
-Point cursorPosition() {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::cursorPosition();
-        case BackendKind::Memory: return memory::cursorPosition();
-        case BackendKind::Closed: break;
-    }
-    noBackend();
-}
-
-void setCursorPosition(Point p) {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::setCursorPosition(p);
-        case BackendKind::Memory: return memory::setCursorPosition(p);
-        case BackendKind::Closed: break;
-    }
-    noBackend();
-}
-
-void pressLeftButton() {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::pressLeftButton();
-        case BackendKind::Memory: return memory::pressLeftButton();
-        case BackendKind::Closed: break;
-    }
-    noBackend();
-}
-
-void releaseLeftButton() {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::releaseLeftButton();
-        case BackendKind::Memory: return memory::releaseLeftButton();
-        case BackendKind::Closed: break;
-    }
-    noBackend();
-}
-
-void waitMilliseconds(int milliseconds) {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::waitMilliseconds(milliseconds);
-        case BackendKind::Memory: return memory::waitMilliseconds(milliseconds);
-        case BackendKind::Closed: break;
-    }
-    noBackend();
-}
+Point cursorPosition() { return backend().cursorPosition(); }
+void setCursorPosition(Point p) { backend().setCursorPosition(p); }
+void pressLeftButton() { backend().pressLeftButton(); }
+void releaseLeftButton() { backend().releaseLeftButton(); }
+void waitMilliseconds(int milliseconds) { backend().waitMilliseconds(milliseconds); }
 
 }  // namespace platform

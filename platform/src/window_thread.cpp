@@ -4,10 +4,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/backend.h"
-#include "platform/event_source.h"
-#include "x11/x11_connection.h"
-#include "x11/x11_events.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
@@ -24,8 +21,8 @@ void postToWindowThread(std::function<void()> task) {
         queue.push_back(std::move(task));
         mayHaveTasks.store(true, std::memory_order_release);
     }
-    // Wake a window thread that sleeps on the X connection.
-    if (activeBackend() == BackendKind::X11 && x11::connected()) x11::wakeWindowThread();
+    // Wake a window thread that sleeps on the desktop's connection.
+    backend().wakeWindowThread();
 }
 
 void runPostedTasks() {
@@ -43,11 +40,6 @@ void runPostedTasks() {
         }
         task();
     }
-}
-
-void dispatchPlatformEvents() {
-    if (activeBackend() == BackendKind::X11) x11::dispatchPendingEvents();
-    runPostedTasks();
 }
 
 }  // namespace platform

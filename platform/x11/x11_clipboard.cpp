@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/bmp.h"
-#include "platform/backend.h"
 #include "platform/errors.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_latin1.h"
@@ -20,54 +19,7 @@ namespace {
 
 constexpr int kReadTimeoutMs = 1000;
 
-Atom atom(const char* name) { return XInternAtom(display(), name, False); }
-
-// What we serve while we own the selection.
-struct OwnContent {
-    bool active = false;
-    std::optional<std::string> text;
-    std::optional<common::Picture> picture;
-    std::vector<std::uint8_t> bmp;  // the picture as served
-};
-
-// What one open-close session has read from another owner.
-struct SessionCache {
-    std::optional<std::vector<Atom>> targets;
-    std::optional<std::optional<std::string>> text;
-    std::optional<std::optional<common::Picture>> picture;
-};
-
-// The conversion we wait for.
-struct Transfer {
-    bool waiting = false;
-    Atom target = None;
-    bool notified = false;
-    Atom property = None;
-    bool newValue = false;
-};
-
-struct State {
-    Window window = 0;
-    int handlerId = 0;
-    OwnContent own;
-    SessionCache session;
-    Transfer transfer;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
-void dropState() {
-    State& s = state();
-    if (s.handlerId) removeEventHandler(s.handlerId);
-    if (s.window && connected()) {
-        ErrorTrap trap;
-        XDestroyWindow(display(), s.window);
-    }
-    s = State{};
-}
+ClipboardState& clipboard() { return state().clipboard; }
 
 std::size_t largestProperty() {
     Display* d = display();
@@ -77,7 +29,7 @@ std::size_t largestProperty() {
 }
 
 void serve(const XSelectionRequestEvent& request) {
-    State& s = state();
+    ClipboardState& s = clipboard();
     Display* d = display();
     Atom property = request.property != None ? request.property : request.target;
     Atom utf8 = atom("UTF8_STRING");
@@ -127,8 +79,10 @@ void serve(const XSelectionRequestEvent& request) {
     XFlush(d);
 }
 
-bool handleEvent(XEvent& event) {
-    State& s = state();
+}  // namespace
+
+bool handleClipboardEvent(XEvent& event) {
+    ClipboardState& s = clipboard();
     switch (event.type) {
     case SelectionRequest:
         if (event.xselectionrequest.owner != s.window) return false;
@@ -155,19 +109,19 @@ bool handleEvent(XEvent& event) {
     }
 }
 
+namespace {
+
 Window ensureWindow() {
-    State& s = state();
+    ClipboardState& s = clipboard();
     if (s.window) return s.window;
-    onBackendClose(dropState);
     Display* d = display();
     s.window = XCreateSimpleWindow(d, root(), -10, -10, 1, 1, 0, 0, 0);
     XSelectInput(d, s.window, PropertyChangeMask);
-    s.handlerId = addEventHandler(handleEvent);
     return s.window;
 }
 
 bool weOwn() {
-    State& s = state();
+    ClipboardState& s = clipboard();
     if (!s.own.active) return false;
     if (XGetSelectionOwner(display(), atom("CLIPBOARD")) == s.window) return true;
     s.own = OwnContent{};  // taken over; its SelectionClear is still on the way
@@ -192,7 +146,7 @@ bool waitFor(const std::function<bool()>& done) {
 // Reads and deletes the transfer property; nothing when it is missing.
 std::optional<std::string> takeProperty(Atom property, Atom* type) {
     Display* d = display();
-    Window w = state().window;
+    Window w = clipboard().window;
     std::string bytes;
     long offset = 0;
     for (;;) {
@@ -221,7 +175,7 @@ std::optional<std::string> takeProperty(Atom property, Atom* type) {
 // refuses, or it does not answer in time. Large answers arrive piecewise (INCR).
 std::optional<std::string> convert(Atom target, Atom* typeOut = nullptr) {
     Display* d = display();
-    State& s = state();
+    ClipboardState& s = clipboard();
     Window w = ensureWindow();
     Atom selection = atom("CLIPBOARD");
     if (XGetSelectionOwner(d, selection) == None) return std::nullopt;
@@ -254,7 +208,7 @@ std::optional<std::string> convert(Atom target, Atom* typeOut = nullptr) {
 }
 
 const std::vector<Atom>& otherTargets() {
-    SessionCache& cache = state().session;
+    SessionCache& cache = clipboard().session;
     if (!cache.targets) {
         cache.targets.emplace();
         Atom type = None;
@@ -321,11 +275,11 @@ bool pictureTarget(Atom a) { return a == atom("image/bmp") || a == atom("image/p
 
 }  // namespace
 
-void clipboardSessionBegin() { state().session = SessionCache{}; }
-void clipboardSessionEnd() { state().session = SessionCache{}; }
+void clipboardSessionBegin() { clipboard().session = SessionCache{}; }
+void clipboardSessionEnd() { clipboard().session = SessionCache{}; }
 
 bool clipboardEmpty() {
-    State& s = state();
+    ClipboardState& s = clipboard();
     Display* d = display();
     Window w = ensureWindow();
     s.session = SessionCache{};
@@ -336,36 +290,36 @@ bool clipboardEmpty() {
 }
 
 bool clipboardHasText() {
-    if (weOwn()) return state().own.text.has_value();
+    if (weOwn()) return clipboard().own.text.has_value();
     const std::vector<Atom>& targets = otherTargets();
     if (std::any_of(targets.begin(), targets.end(), textTarget)) return true;
     return targets.empty() && clipboardText().has_value();
 }
 
 bool clipboardHasPicture() {
-    if (weOwn()) return !state().own.bmp.empty();
+    if (weOwn()) return !clipboard().own.bmp.empty();
     const std::vector<Atom>& targets = otherTargets();
     if (std::any_of(targets.begin(), targets.end(), pictureTarget)) return true;
     return targets.empty() && clipboardPicture().has_value();
 }
 
 std::optional<std::string> clipboardText() {
-    if (weOwn()) return state().own.text;
-    SessionCache& cache = state().session;
+    if (weOwn()) return clipboard().own.text;
+    SessionCache& cache = clipboard().session;
     if (!cache.text) cache.text = textFromOther();
     return *cache.text;
 }
 
 std::optional<common::Picture> clipboardPicture() {
-    if (weOwn()) return state().own.picture;
-    SessionCache& cache = state().session;
+    if (weOwn()) return clipboard().own.picture;
+    SessionCache& cache = clipboard().session;
     if (!cache.picture) cache.picture = pictureFromOther();
     return *cache.picture;
 }
 
 bool clipboardSetText(std::string_view utf8) {
     if (!weOwn() && !clipboardEmpty()) return false;
-    state().own.text = std::string(utf8);
+    clipboard().own.text = std::string(utf8);
     return true;
 }
 
@@ -378,8 +332,8 @@ bool clipboardSetPicture(const common::Picture& picture) {
         return false;
     }
     if (!weOwn() && !clipboardEmpty()) return false;
-    state().own.picture = picture;
-    state().own.bmp = std::move(bmp);
+    clipboard().own.picture = picture;
+    clipboard().own.bmp = std::move(bmp);
     return true;
 }
 

@@ -1,18 +1,12 @@
 #pragma once
-// One reader of the layer's X event queue, many handlers: each x11 facility adds the handler of
-// its own events (hotkeys, selection requests, ...).
-#include <X11/Xlib.h>
-#include <functional>
-
+// The one reader of the layer's X event queue: each event goes to the facility it belongs to
+// (hotkeys, the clipboard's selection traffic); the wake-up messages end there.
 namespace platform::x11 {
-
-// Returns true when it handled the event.
-using EventHandler = std::function<bool(XEvent& event)>;
-
-int addEventHandler(EventHandler handler);
-void removeEventHandler(int id);
 
 // Reads and dispatches every event already queued or readable without blocking.
 void dispatchPendingEvents();
+
+// The connection's descriptor; -1 when the backend is not open.
+int eventSourceFd();
 
 }  // namespace platform::x11

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/errors.h"
 #include "x11/x11_connection.h"
 
 namespace platform::x11 {
@@ -22,11 +21,9 @@ void sendButton(bool pressed) {
 }
 }  // namespace
 
-void requireInputExtension() {
+bool hasInputExtension(Display* display) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display(), &eventBase, &errorBase, &major, &minor))
-        throw PlatformError(
-            "the X server has no XTEST extension: synthetic mouse input is not possible");
+    return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
 }
 
 Point cursorPosition() {

@@ -1,12 +1,14 @@
 #pragma once
 // The X11 side of synthetic mouse input: XTest fake events on the layer's connection.
+#include <X11/Xlib.h>
+
 #include "platform/types.h"
 
 namespace platform::x11 {
 
-// Throws PlatformError when the server lacks the XTEST extension; run when the backend opens,
-// so that a desktop that cannot take synthetic input is refused at start.
-void requireInputExtension();
+// Whether the server can take synthetic input; asked when the backend opens, so that a desktop
+// that cannot is refused at start.
+bool hasInputExtension(Display* display);
 
 Point cursorPosition();
 void setCursorPosition(Point p);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -13,8 +14,6 @@
 
 namespace platform::x11 {
 namespace {
-
-Atom atom(const char* name) { return XInternAtom(display(), name, False); }
 
 // The window's children in the server's stacking order (bottom first); empty for a vanished
 // window.
@@ -189,6 +188,55 @@ std::uint32_t windowProcessId(WindowHandle window) {
     long pid = 0;
     std::copy_n(bytes.data(), sizeof pid, reinterpret_cast<char*>(&pid));
     return static_cast<std::uint32_t>(pid);
+}
+
+namespace {
+
+std::string programName() {
+    std::string name = program_invocation_short_name ? program_invocation_short_name : "";
+    return name.empty() ? std::string("zorvex") : name;
+}
+
+bool setClassHint(Window window, std::string_view instanceName, std::string_view className) {
+    std::string instance(instanceName);
+    std::string klass(className);
+    XClassHint hint{instance.data(), klass.data()};
+    ErrorTrap trap;
+    XSetClassHint(display(), window, &hint);
+    return !trap.failed();
+}
+
+}  // namespace
+
+bool setWindowClassName(WindowHandle window, std::string_view className) {
+    return window != 0 && setClassHint(window, programName(), className);
+}
+
+WindowHandle adoptToolkitWindow(std::uintptr_t nativeId, std::string_view className, std::string_view) {
+    auto window = static_cast<WindowHandle>(nativeId);
+    return setClassHint(window, programName(), className) ? window : 0;
+}
+
+WindowHandle createHiddenWindow(WindowHandle parent, std::string_view instanceName, std::string_view className) {
+    Display* d = display();
+    ErrorTrap trap;
+    XSetWindowAttributes attributes{};
+    Window window = XCreateWindow(d, parent ? parent : root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, 0, &attributes);
+    std::string instance(instanceName);
+    std::string klass(className);
+    XClassHint hint{instance.data(), klass.data()};
+    XSetClassHint(d, window, &hint);
+    if (trap.failed()) return 0;
+    // Never mapped.
+    return static_cast<WindowHandle>(window);
+}
+
+void destroyHiddenWindow(WindowHandle window) {
+    if (window == 0) return;
+    ErrorTrap trap;  // it may have gone with its parent
+    XDestroyWindow(display(), window);
+    trap.failed();
 }
 
 }  // namespace platform::x11

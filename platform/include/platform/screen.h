@@ -1,5 +1,7 @@
 #pragma once
 // The primary screen: its size and a copy of what it shows now (on X11, the root window's image).
+//
+// Thread rule: the window thread.
 #include "common/picture.h"
 
 namespace platform {

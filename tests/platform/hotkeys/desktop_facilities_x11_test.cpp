@@ -19,7 +19,7 @@
 #include <X11/keysym.h>
 
 #include "x11/x11_connection.h"
-#include "x11/x11_processes.h"
+#include "posix/posix_processes.h"
 
 namespace facilitiesx11 {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(Desktop, ProgramsAreFoundInTheOwnFolderFirstAndNeverThroughAShell) {
         script << "#!/bin/sh\ntouch '" << marker << "'\n";
     }
     std::filesystem::permissions(own, std::filesystem::perms::owner_all);
-    EXPECT_EQ(platform::x11::findProgram(name), own);
+    EXPECT_EQ(platform::posix::findProgram(name), own);
     EXPECT_TRUE(platform::startProgram(name));
     for (int i = 0; i < 50 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(std::filesystem::exists(marker));
@@ -122,7 +122,7 @@ TEST_F(Desktop, ProgramsAreFoundInTheOwnFolderFirstAndNeverThroughAShell) {
     EXPECT_FALSE(platform::startProgram("Skelm.dll")) << "missing: quietly false";
     EXPECT_FALSE(platform::startProgram("../bin/" + name)) << "a bare file name only";
     EXPECT_FALSE(platform::startProgram("sh -c 'touch x'"));
-    const std::string sh = platform::x11::findProgram("sh");
+    const std::string sh = platform::posix::findProgram("sh");
     EXPECT_TRUE(sh.size() > 3 && sh.ends_with("/sh")) << "then PATH: " << sh;
     EXPECT_FALSE(platform::endProcess(0));
     EXPECT_FALSE(platform::endProcess(0xFFFFFFFFu)) << "-1 would mean every process";

@@ -22,7 +22,7 @@ protected:
         platform::memory::desktop().reset();
     }
     void TearDown() override { platform::closeBackend(); }
-    platform::memory::MemoryDesktop& desk = platform::memory::desktop();
+    platform::memory::MemoryDesktop& desk = platform::memory::openDesktop();
 };
 
 TEST_F(MemoryWindows, ChildrenAndTopLevelWindowsComeInCreationOrder) {

@@ -1,4 +1,4 @@
-#include "x11/x11_processes.h"
+#include "posix/posix_processes.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace platform::x11 {
+namespace platform::posix {
 namespace {
 
 bool isExecutableFile(const std::string& path) {
@@ -90,4 +90,4 @@ bool endProcess(std::uint32_t processId) {
     return ::kill(static_cast<pid_t>(processId), SIGKILL) == 0;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::posix

@@ -1,9 +1,0 @@
-# The clipboard facility: the portable calls, the CLIPBOARD selection and the memory store.
-find_package(PNG REQUIRED)
-target_sources(platform PRIVATE
-  ${CMAKE_SOURCE_DIR}/platform/src/clipboard.cpp
-  ${CMAKE_SOURCE_DIR}/platform/x11/x11_clipboard.cpp
-  ${CMAKE_SOURCE_DIR}/platform/x11/x11_clipboard_png.cpp
-  ${CMAKE_SOURCE_DIR}/platform/memory/memory_clipboard.cpp
-)
-target_link_libraries(platform PRIVATE PNG::PNG)

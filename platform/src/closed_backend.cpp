@@ -1,0 +1,54 @@
+// What the layer answers while no desktop is open (written down in platform/errors.h).
+#include "platform/errors.h"
+#include "src/internal.h"
+
+namespace platform {
+namespace {
+
+[[noreturn]] void noDesktopForInput() { throw PlatformError("no desktop is open for mouse input"); }
+
+const BackendTable table{
+    .kind = BackendKind::Closed,
+    .open = [] {},
+    .close = [] {},
+    .findChildWindow = [](WindowHandle, WindowHandle) -> WindowHandle { return 0; },
+    .isWindow = [](WindowHandle) { return false; },
+    .windowClassName = [](WindowHandle) { return std::string(); },
+    .windowTitle = [](WindowHandle) { return std::string(); },
+    .setWindowTitle = [](WindowHandle, std::string_view) { return false; },
+    .windowProcessId = [](WindowHandle) -> std::uint32_t { return 0; },
+    .adoptToolkitWindow = [](std::uintptr_t, std::string_view, std::string_view) -> WindowHandle { return 0; },
+    .setWindowClassName = [](WindowHandle, std::string_view) { return false; },
+    .createHiddenWindow = [](WindowHandle, std::string_view, std::string_view) -> WindowHandle { return 0; },
+    .destroyHiddenWindow = [](WindowHandle) {},
+    .cursorPosition = []() -> Point { noDesktopForInput(); },
+    .setCursorPosition = [](Point) { noDesktopForInput(); },
+    .pressLeftButton = [] { noDesktopForInput(); },
+    .releaseLeftButton = [] { noDesktopForInput(); },
+    .waitMilliseconds = [](int) { noDesktopForInput(); },
+    .screenSize = [] { return ScreenSize{}; },
+    .captureScreen = []() -> common::Picture { throw PlatformError("no desktop is open for a screen capture"); },
+    .registerHotKey = [](WindowHandle, int, std::uint32_t, std::uint32_t) { return false; },
+    .unregisterHotKey = [](WindowHandle, int) { return false; },
+    .beginClipboardSession = [] { return false; },
+    .endClipboardSession = [] {},
+    .emptyClipboard = [] { return false; },
+    .clipboardHasText = [] { return false; },
+    .clipboardHasPicture = [] { return false; },
+    .clipboardText = [] { return std::optional<std::string>(); },
+    .clipboardPicture = [] { return std::optional<common::Picture>(); },
+    .setClipboardText = [](std::string_view) { return false; },
+    .setClipboardPicture = [](const common::Picture&) { return false; },
+    .startProgram = [](std::string_view) { return false; },
+    .openWithDesktopHandler = [](std::string_view) { return false; },
+    .endProcess = [](std::uint32_t) { return false; },
+    .eventSourceFd = [] { return -1; },
+    .dispatchEvents = [] {},
+    .wakeWindowThread = [] {},
+};
+
+}  // namespace
+
+const BackendTable& closedBackendTable() { return table; }
+
+}  // namespace platform
