@@ -13,6 +13,7 @@
 #include "x11/x11_connection.h"
 #include "x11/x11_latin1.h"
 #include "x11/x11_events.h"
+#include "x11/x11_properties.h"
 
 namespace platform::x11 {
 namespace {
@@ -144,36 +145,16 @@ bool waitFor(const std::function<bool()>& done) {
 }
 
 // Reads and deletes the transfer property; nothing when it is missing.
-std::optional<std::string> takeProperty(Atom property, Atom* type) {
-    Display* d = display();
+std::optional<Property> takeProperty(Atom name) {
     Window w = clipboard().window;
-    std::string bytes;
-    long offset = 0;
-    for (;;) {
-        Atom actualType = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        int status = XGetWindowProperty(d, w, property, offset, 1L << 22, False, AnyPropertyType,
-                                        &actualType, &format, &items, &after, &data);
-        if (status != Success || actualType == None) {
-            if (data) XFree(data);
-            return std::nullopt;
-        }
-        std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
-        bytes.append(reinterpret_cast<const char*>(data), items * unit);
-        if (data) XFree(data);
-        *type = actualType;
-        offset += static_cast<long>(items * (format / 8)) / 4;
-        if (after == 0) break;
-    }
-    XDeleteProperty(d, w, property);
-    return bytes;
+    std::optional<Property> property = readProperty(w, name);
+    if (property) XDeleteProperty(display(), w, name);
+    return property;
 }
 
 // Asks the current owner for the selection in the target; nothing when there is no owner, it
 // refuses, or it does not answer in time. Large answers arrive piecewise (INCR).
-std::optional<std::string> convert(Atom target, Atom* typeOut = nullptr) {
+std::optional<Property> convert(Atom target) {
     Display* d = display();
     ClipboardState& s = clipboard();
     Window w = ensureWindow();
@@ -187,34 +168,30 @@ std::optional<std::string> convert(Atom target, Atom* typeOut = nullptr) {
     bool notified = waitFor([&] { return s.transfer.notified; });
     s.transfer.waiting = false;
     if (!notified || s.transfer.property == None) return std::nullopt;
-    Atom type = None;
-    std::optional<std::string> bytes = takeProperty(s.transfer.property, &type);
-    if (bytes && type == atom("INCR")) {
-        std::string whole;
+    std::optional<Property> answer = takeProperty(s.transfer.property);
+    if (answer && answer->type == atom("INCR")) {
+        answer->bytes.clear();
         for (;;) {
             s.transfer.newValue = false;
             if (!waitFor([&] { return s.transfer.newValue; })) return std::nullopt;
-            Atom pieceType = None;
-            std::optional<std::string> piece = takeProperty(property, &pieceType);
+            std::optional<Property> piece = takeProperty(property);
             if (!piece) continue;  // the notice of our own deletion
-            if (piece->empty()) break;
-            whole += *piece;
-            type = pieceType;
+            if (piece->bytes.empty()) break;
+            answer->bytes += piece->bytes;
+            answer->type = piece->type;
+            answer->format = piece->format;
         }
-        bytes = std::move(whole);
     }
-    if (typeOut) *typeOut = type;
-    return bytes;
+    return answer;
 }
 
 const std::vector<Atom>& otherTargets() {
     SessionCache& cache = clipboard().session;
     if (!cache.targets) {
         cache.targets.emplace();
-        Atom type = None;
-        if (std::optional<std::string> bytes = convert(atom("TARGETS"), &type); bytes && type == XA_ATOM) {
-            const long* list = reinterpret_cast<const long*>(bytes->data());
-            for (std::size_t i = 0; i < bytes->size() / sizeof(long); ++i)
+        if (std::optional<Property> answer = convert(atom("TARGETS")); answer && answer->type == XA_ATOM) {
+            const long* list = reinterpret_cast<const long*>(answer->bytes.data());
+            for (std::size_t i = 0; i < answer->bytes.size() / sizeof(long); ++i)
                 cache.targets->push_back(static_cast<Atom>(list[i]));
         }
     }
@@ -227,27 +204,11 @@ bool offered(Atom target) {
 }
 
 std::optional<std::string> textFromOther() {
-    Atom utf8 = atom("UTF8_STRING");
-    for (Atom target : {utf8, XA_STRING, atom("TEXT")}) {
+    for (Atom target : {atom("UTF8_STRING"), XA_STRING, atom("TEXT")}) {
         if (!otherTargets().empty() && !offered(target)) continue;
-        Atom type = None;
-        std::optional<std::string> bytes = convert(target, &type);
-        if (!bytes) continue;
-        if (type == utf8) return bytes;
-        if (type == XA_STRING) return latin1ToUtf8(*bytes);
-        XTextProperty property;
-        property.value = reinterpret_cast<unsigned char*>(bytes->data());
-        property.encoding = type;
-        property.format = 8;
-        property.nitems = bytes->size();
-        char** list = nullptr;
-        int count = 0;
-        if (Xutf8TextPropertyToTextList(display(), &property, &list, &count) >= 0 && list) {
-            std::string text;
-            for (int i = 0; i < count; ++i) text += list[i];
-            XFreeStringList(list);
-            return text;
-        }
+        std::optional<Property> answer = convert(target);
+        if (!answer) continue;
+        if (std::optional<std::string> text = textOf(*answer)) return text;
     }
     return std::nullopt;
 }
@@ -256,8 +217,9 @@ std::optional<common::Picture> pictureFromOther() {
     for (const char* name : {"image/bmp", "image/png"}) {
         Atom target = atom(name);
         if (!otherTargets().empty() && !offered(target)) continue;
-        std::optional<std::string> bytes = convert(target);
-        if (!bytes || bytes->empty()) continue;
+        std::optional<Property> answer = convert(target);
+        if (!answer || answer->bytes.empty()) continue;
+        const std::string* bytes = &answer->bytes;
         if (target == atom("image/png")) {
             if (auto picture = decodePng(*bytes)) return picture;
             continue;
