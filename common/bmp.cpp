@@ -9,8 +9,6 @@
 namespace common {
 namespace {
 
-constexpr std::int64_t kMaxSide = 32768;
-
 [[noreturn]] void invalid() { throw Error(kBitmapNotValid); }
 
 std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -37,7 +35,7 @@ enum : std::uint32_t { kBiRgb = 0, kBiBitfields = 3, kBiAlphaBitfields = 6 };
 
 }  // namespace
 
-Picture readBmp(std::span<const std::uint8_t> bytes) {
+Picture readBmp(std::span<const std::uint8_t> bytes, const PictureLimits& limits) {
     const std::size_t size = bytes.size();
     const std::uint8_t* d = bytes.data();
     if (size < 14 + 12 || d[0] != 'B' || d[1] != 'M') invalid();
@@ -76,7 +74,7 @@ Picture readBmp(std::span<const std::uint8_t> bytes) {
     }
     if (size < afterHeader) invalid();
     if (planes != 1) invalid();
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) invalid();
+    if (!limits.fits(width, height)) invalid();
 
     switch (bpp) {
         case 1: case 4: case 8: case 24: case 32: break;
@@ -153,7 +151,9 @@ Picture readBmpFile(const std::string& path) {
     if (!in) invalid();
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
-    // No valid file is larger than its largest picture: 32768 rows of 32768 four-byte pixels.
+    // No valid file is larger than its largest picture: as many rows as the longest side, each of
+    // that many four-byte pixels.
+    constexpr std::streamoff kMaxSide = PictureLimits{}.maxSide;
     constexpr std::streamoff kMaxFile = 14 + 124 + 16 + 1024 + kMaxSide * kMaxSide * 4;
     if (length < 0 || length > kMaxFile) invalid();
     in.seekg(0, std::ios::beg);

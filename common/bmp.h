@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "common/picture.h"
+#include "common/picture_limits.h"
 
 namespace common {
 
 inline constexpr const char* kBitmapNotValid = "Bitmap image is not valid";
 
-// Throw common::Error(kBitmapNotValid) on a malformed, truncated, unsupported or absurd file.
-Picture readBmp(std::span<const std::uint8_t> bytes);
+// Throw common::Error(kBitmapNotValid) on a malformed, truncated, unsupported or absurd file
+// (one beyond the limits).
+Picture readBmp(std::span<const std::uint8_t> bytes, const PictureLimits& limits = {});
 Picture readBmpFile(const std::string& path);  // a missing file is refused the same way
 
 std::vector<std::uint8_t> writeBmp(const Picture& picture);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace common {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool pixelsRead = false;
 };
 
 // Fatal errors jump back to the decode instead of ending the process.
@@ -21,8 +23,23 @@ struct ErrorManager {
     std::longjmp(manager->jump, 1);
 }
 
-// Warnings (corrupt but decodable data) are not shown anywhere.
-void onMessage(j_common_ptr, int) {}
+// Warnings are not shown anywhere. Those that mean picture data went missing (the data of a scan
+// ends early or is broken) fail the decode while pixels are still being read: the decoder would
+// fill the gap with a flat area that would be drawn as one huge stroke. The end of the file alone
+// is no loss (a missing end marker after complete data), nor is anything after the last row.
+void onMessage(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    if (manager->pixelsRead) return;
+    switch (manager->base.msg_code) {
+        case JWRN_HIT_MARKER:
+        case JWRN_MUST_RESYNC:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_NOT_SEQUENTIAL:
+        case JWRN_BOGUS_PROGRESSION: onFatal(info);
+        default: return;
+    }
+}
 
 struct Progress {
     jpeg_progress_mgr base;
@@ -41,7 +58,7 @@ std::uint8_t scale(unsigned a, unsigned b) { return static_cast<std::uint8_t>((a
 
 // All state that lives across the setjmp is plain data or reached through pointers, so a jump
 // skips no destructor. The picture `target` belongs to the caller.
-bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, const JpegLimits* limits) {
+bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, const PictureLimits* limits) {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
     Progress progress;
@@ -69,7 +86,7 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, con
     cinfo.dct_method = JDCT_ISLOW;
     const std::int64_t w = cinfo.image_width;
     const std::int64_t h = cinfo.image_height;
-    if (w <= 0 || h <= 0 || w > limits->maxSide || h > limits->maxSide || w * h > limits->maxPixels) {
+    if (w <= 0 || h <= 0 || !limits->fits(w, h)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -108,6 +125,7 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, con
             }
         }
     }
+    errors.pixelsRead = true;
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
@@ -115,15 +133,13 @@ bool decodeInto(const std::uint8_t* data, std::size_t size, Picture* target, con
 
 }  // namespace
 
-bool decodeJpeg(std::span<const std::uint8_t> bytes, Picture& out, const JpegLimits& limits) {
+bool decodeJpeg(std::span<const std::uint8_t> bytes, Picture& out, const PictureLimits& limits) {
     if (bytes.empty()) return false;
     Picture decoded;
     if (!decodeInto(bytes.data(), bytes.size(), &decoded, &limits)) return false;
     out = std::move(decoded);
     return true;
 }
-
-bool decodeJpeg(std::span<const std::uint8_t> bytes, Picture& out) { return decodeJpeg(bytes, out, JpegLimits{}); }
 
 bool decodeJpegFile(const std::string& path, Picture& out) {
     std::ifstream in(path, std::ios::binary);

@@ -13,6 +13,13 @@ inline constexpr Colour kBlack = 0x000000;
 // The temporary mark of the preparation sweeps (pure red).
 inline constexpr Colour kMark = 0x0000FF;
 
+// A colour with its coverage (alpha, 255 opaque) shown over white, as a page's background or a
+// pasted picture's shows through.
+inline Colour overWhite(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto mix = [a](unsigned c) { return (c * a + 255u * (255u - a) + 127u) / 255u; };
+    return mix(r) | (mix(g) << 8) | (mix(b) << 16);
+}
+
 class Picture {
 public:
     Picture() = default;

@@ -23,3 +23,12 @@ target_link_libraries(drawtool_window PUBLIC drawtool_core platform common Qt6::
 
 add_executable(zorvex ${CMAKE_SOURCE_DIR}/drawtool/window/main.cpp)
 target_link_libraries(zorvex PRIVATE drawtool_window)
+
+# The release notes and short guide that "打开帮助说明" opens, beside the program.
+set(zorvex_notes_file "更新说明.txt")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/bin/${zorvex_notes_file}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/drawtool/${zorvex_notes_file}
+          ${CMAKE_BINARY_DIR}/bin/${zorvex_notes_file}
+  DEPENDS ${CMAKE_SOURCE_DIR}/drawtool/${zorvex_notes_file})
+add_custom_target(zorvex_notes DEPENDS ${CMAKE_BINARY_DIR}/bin/${zorvex_notes_file})
+add_dependencies(zorvex zorvex_notes)

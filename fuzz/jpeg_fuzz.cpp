@@ -8,7 +8,7 @@
 #include "common/jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    common::JpegLimits limits;
+    common::PictureLimits limits;
     limits.maxPixels = 4'000'000;
     limits.maxScans = 100;
     common::Picture picture(3, 2);

@@ -8,7 +8,7 @@
 
 #include "picsearch/capture/page_capture.h"
 #include "picsearch/page_reader.h"
-#include "picsearch/page_test.h"
+#include "picsearch/page_open_check.h"
 #include "platform/backend.h"
 
 // 取图片地址, 取图片数据, 网页是否打开完毕 as code page 936 bytes.
@@ -22,7 +22,7 @@ namespace {
 // Everything the library keeps between calls: the page reader, its own clipboard owner window
 // and the result slots. A slot's content lives until the next call of its export or the unload.
 picsearch::PageReader* reader = nullptr;
-pagecapture::PageCapture* capture = nullptr;
+picsearch::PageCapture* capture = nullptr;
 char* textSlots[10] = {};
 std::uint8_t* pictureBlock = nullptr;
 bool backendOpenedHere = false;
@@ -38,7 +38,7 @@ __attribute__((constructor)) void attachLibrary() {
         }
     }
     reader = new picsearch::PageReader;
-    capture = new pagecapture::PageCapture;
+    capture = new picsearch::PageCapture;
 }
 
 __attribute__((destructor)) void detachLibrary() {
@@ -104,7 +104,7 @@ char* pictureAddress9(std::uint32_t window) { return pictureAddress(window, 9); 
 char* pictureAddress10(std::uint32_t window) { return pictureAddress(window, 10); }
 
 std::uint8_t* pictureData(std::uint32_t window, const char* address) {
-    pagecapture::Bytes bytes;
+    picsearch::Bytes bytes;
     try {
         std::string copy = address ? address : "";
         if (capture) bytes = capture->CapturePagePicture(window, copy);

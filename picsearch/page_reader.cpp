@@ -3,17 +3,15 @@
 #include <span>
 
 #include "common/text936.h"
-#include "platform/page_documents.h"
-#include "platform/pending_events.h"
+#include "picsearch/browser_windows.h"
 #include "platform/windows.h"
 
 namespace picsearch {
 namespace {
 using platform::Variant;
 
-constexpr const char* kServerClass = "Internet Explorer_Server";
 constexpr const char* kTypeList = "image";
-constexpr unsigned kRequestTimeoutMs = 1000;
+constexpr ServerWindowWalk kSearch{.letEventsRun = true, .stopAtNegativeHandle = true};
 
 // The elements of one tag below the document's body, as a collection.
 // item(index) with the index as a floating-point number, as the walk passes it.
@@ -43,16 +41,10 @@ std::optional<std::string> PageReader::GetPictureAddress(platform::WindowHandle 
 
 bool PageReader::BindPage(platform::WindowHandle window) {
     if (!platform::isWindow(window)) return false;
-    platform::WindowHandle target = window;
-    if (platform::windowClassName(window) != kServerClass) {
-        target = SearchServerWindow(window);
-        if (target == 0) return document_ != nullptr;
-    }
-    std::uint32_t request = platform::registerWindowMessage("WM_HTML_GETOBJECT");
-    std::uintptr_t result = 0;
-    platform::sendMessageTimeout(target, request, 0, 0, platform::kSendAbortIfHung, kRequestTimeoutMs, &result);
+    platform::WindowHandle target = isServerWindow(window) ? window : SearchServerWindow(window);
+    if (target == 0) return document_ != nullptr;
     document_.reset();
-    document_ = platform::objectFromToken(result);
+    document_ = documentOf(target);
     return document_ != nullptr;
 }
 
@@ -77,14 +69,7 @@ PictureAddressList PageReader::CollectPictureAddresses() const {
 }
 
 platform::WindowHandle PageReader::SearchServerWindow(platform::WindowHandle parent) {
-    platform::WindowHandle child = platform::findChildWindow(parent, 0);
-    while (child != 0 && static_cast<std::int32_t>(child) >= 0) {
-        if (platform::windowClassName(child) == kServerClass) return child;
-        if (platform::WindowHandle found = SearchServerWindow(child)) return found;
-        child = platform::findChildWindow(parent, child);
-        platform::letPendingEventsRun();
-    }
-    return 0;
+    return firstServerWindow(parent, kSearch);
 }
 
 }  // namespace picsearch

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the product and starts the drawing tool on the current display.
+# Installs what is needed, builds the programs (not the tests or benchmarks) and starts the
+# drawing tool on the current display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
@@ -8,7 +9,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 bash scripts/setup.sh
 log=$(mktemp)
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build -j "$(nproc)"; } >"$log" 2>&1; then
+if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build --target programs -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log"
   rm -f "$log"
   exit 1

@@ -79,7 +79,9 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
             StartDrawing(state);
         }
         if (modifiers == platform::kModAlt && key == platform::kVk2) state.secondPoint = platform::cursorPosition();
-        if (modifiers == platform::kModControl && key == platform::kVk1 && !drawing_) {
+        // A line needs a start point: none is marked while x + y <= 0, the drawing's own rule.
+        const bool startMarked = static_cast<std::int64_t>(state.startPoint.x) + state.startPoint.y > 0;
+        if (modifiers == platform::kModControl && key == platform::kVk1 && !drawing_ && startMarked) {
             DrawingRuns running(drawing_);
             DragLine(state);
         }

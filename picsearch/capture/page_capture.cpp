@@ -5,17 +5,13 @@
 
 #include "common/bmp.h"
 #include "common/text936.h"
+#include "picsearch/browser_windows.h"
 #include "platform/clipboard.h"
-#include "platform/page_documents.h"
-#include "platform/windows.h"
 
-namespace pagecapture {
+namespace picsearch {
 namespace {
 using platform::Variant;
 using platform::WindowHandle;
-
-constexpr const char* kServerClass = "Internet Explorer_Server";
-constexpr unsigned kRequestTimeoutMs = 1000;
 
 // What the clipboard held before the copy: a text, or else a picture as BMP bytes.
 struct SavedClipboard {
@@ -52,22 +48,11 @@ void putTextOnClipboard(WindowHandle owner, const std::string& text) {
 }
 }  // namespace
 
-WindowHandle FindBrowserServerWindow(WindowHandle parent) {
-    for (WindowHandle child = platform::findChildWindow(parent, 0); child != 0;
-         child = platform::findChildWindow(parent, child)) {
-        if (platform::windowClassName(child) == kServerClass) return child;
-        if (WindowHandle found = FindBrowserServerWindow(child)) return found;
-    }
-    return 0;
-}
+WindowHandle FindBrowserServerWindow(WindowHandle parent) { return firstServerWindow(parent, {}); }
 
 platform::ObjectRef GetPageDocument(WindowHandle window) {
-    WindowHandle target = platform::windowClassName(window) == kServerClass ? window : FindBrowserServerWindow(window);
-    if (target == 0) return nullptr;
-    std::uint32_t request = platform::registerWindowMessage("WM_HTML_GETOBJECT");
-    std::uintptr_t result = 0;
-    platform::sendMessageTimeout(target, request, 0, 0, platform::kSendAbortIfHung, kRequestTimeoutMs, &result);
-    return platform::objectFromToken(result);
+    WindowHandle target = isServerWindow(window) ? window : FindBrowserServerWindow(window);
+    return target == 0 ? nullptr : documentOf(target);
 }
 
 Bytes PageCapture::CapturePagePicture(WindowHandle browserWindow, std::string_view address) {
@@ -136,4 +121,4 @@ void PageCapture::PutPictureOnClipboard(const Bytes& bytes) {
     platform::closeClipboard();
 }
 
-}  // namespace pagecapture
+}  // namespace picsearch

@@ -9,7 +9,7 @@
 #include "platform/automation.h"
 #include "platform/types.h"
 
-namespace pagecapture {
+namespace picsearch {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -37,4 +37,4 @@ public:
     platform::WindowHandle ClipboardOwnerWindow = 0;
 };
 
-}  // namespace pagecapture
+}  // namespace picsearch

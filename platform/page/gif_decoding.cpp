@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "page/picture_decoding.h"
 #include "page/picture_formats.h"
 
 namespace platform::page {
@@ -25,6 +24,10 @@ int readBytes(GifFileType* gif, GifByteType* out, int wanted) {
     return static_cast<int>(n);
 }
 
+bool fitsOnPage(std::int64_t width, std::int64_t height, const common::PictureLimits& limits) {
+    return width > 0 && height > 0 && limits.fits(width, height);
+}
+
 struct GifCloser {
     void operator()(GifFileType* gif) const {
         int error = 0;
@@ -34,7 +37,7 @@ struct GifCloser {
 
 // Reads the first frame onto a canvas of the logical screen; the rest of the file is not read,
 // as a still picture of an animation shows its first frame.
-std::optional<common::Picture> firstFrame(GifFileType* gif) {
+std::optional<common::Picture> firstFrame(GifFileType* gif, const common::PictureLimits& limits) {
     int transparent = -1;
     for (;;) {
         GifRecordType type;
@@ -53,13 +56,13 @@ std::optional<common::Picture> firstFrame(GifFileType* gif) {
         if (type != IMAGE_DESC_RECORD_TYPE) continue;
         if (DGifGetImageDesc(gif) == GIF_ERROR) return std::nullopt;
         const GifImageDesc& frame = gif->Image;
-        if (!acceptablePictureSize(frame.Width, frame.Height)) return std::nullopt;
+        if (!fitsOnPage(frame.Width, frame.Height, limits)) return std::nullopt;
         std::int64_t width = gif->SWidth, height = gif->SHeight;
         if (width <= 0 || height <= 0) {
             width = std::int64_t(frame.Left) + frame.Width;
             height = std::int64_t(frame.Top) + frame.Height;
         }
-        if (!acceptablePictureSize(width, height)) return std::nullopt;
+        if (!fitsOnPage(width, height, limits)) return std::nullopt;
         const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
         if (!colours) return std::nullopt;
 
@@ -101,13 +104,13 @@ std::optional<common::Picture> firstFrame(GifFileType* gif) {
 
 }  // namespace
 
-std::optional<common::Picture> decodeGif(std::span<const std::uint8_t> bytes) {
+std::optional<common::Picture> decodeGif(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits) {
     Reader reader{bytes};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readBytes, &error));
     if (!gif) return std::nullopt;
-    if (!acceptablePictureSize(gif->SWidth ? gif->SWidth : 1, gif->SHeight ? gif->SHeight : 1)) return std::nullopt;
-    return firstFrame(gif.get());
+    if (!limits.fits(gif->SWidth, gif->SHeight)) return std::nullopt;
+    return firstFrame(gif.get(), limits);
 }
 
 }  // namespace platform::page

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/png.h"
 #include "page/picture_formats.h"
 
 namespace platform::page {
@@ -13,17 +14,20 @@ bool startsWith(std::span<const std::uint8_t> bytes, const char* magic, std::siz
 }  // namespace
 
 bool acceptablePictureSize(std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           width * height <= kMaxPicturePixels;
+    return width > 0 && height > 0 && kPagePictureLimits.fits(width, height);
 }
 
-std::optional<common::Picture> decodePicture(std::span<const std::uint8_t> bytes) {
+std::optional<common::Picture> decodePicture(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits) {
     // The bytes tell the format, whatever the server called it.
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return decodeJpegPicture(bytes);
-    if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) return decodePng(bytes);
-    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a")) return decodeGif(bytes);
-    if (startsWith(bytes, "RIFF") && startsWith(bytes, "WEBP", 8)) return decodeWebp(bytes);
-    if (startsWith(bytes, "BM")) return decodeBmpPicture(bytes);
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return decodeJpegPicture(bytes, limits);
+    if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) {
+        common::Picture picture;
+        if (!common::decodePng(bytes, picture, limits)) return std::nullopt;
+        return picture;
+    }
+    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a")) return decodeGif(bytes, limits);
+    if (startsWith(bytes, "RIFF") && startsWith(bytes, "WEBP", 8)) return decodeWebp(bytes, limits);
+    if (startsWith(bytes, "BM")) return decodeBmpPicture(bytes, limits);
     return std::nullopt;
 }
 

@@ -1,24 +1,18 @@
 #pragma once
-// One decoder per picture format behind decodePicture. Each refuses a size that
-// acceptablePictureSize refuses before it allocates the pixels.
+// The decoders behind decodePicture for the formats that common/ reads with a different
+// interface, or not at all. Each refuses a size beyond the limits before it allocates the pixels.
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "common/picture.h"
+#include "common/picture_limits.h"
 
 namespace platform::page {
 
-std::optional<common::Picture> decodePng(std::span<const std::uint8_t> bytes);
-std::optional<common::Picture> decodeGif(std::span<const std::uint8_t> bytes);
-std::optional<common::Picture> decodeWebp(std::span<const std::uint8_t> bytes);
-std::optional<common::Picture> decodeJpegPicture(std::span<const std::uint8_t> bytes);
-std::optional<common::Picture> decodeBmpPicture(std::span<const std::uint8_t> bytes);
-
-// A colour with its coverage shown over white, as the page's background shows through.
-inline common::Colour overWhite(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    auto mix = [a](unsigned c) { return (c * a + 255u * (255u - a) + 127u) / 255u; };
-    return mix(r) | (mix(g) << 8) | (mix(b) << 16);
-}
+std::optional<common::Picture> decodeGif(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits);
+std::optional<common::Picture> decodeWebp(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits);
+std::optional<common::Picture> decodeJpegPicture(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits);
+std::optional<common::Picture> decodeBmpPicture(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits);
 
 }  // namespace platform::page

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/bmp.h"
+#include "common/png.h"
 #include "platform/errors.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_latin1.h"
@@ -221,7 +222,9 @@ std::optional<common::Picture> pictureFromOther() {
         if (!answer || answer->bytes.empty()) continue;
         const std::string* bytes = &answer->bytes;
         if (target == atom("image/png")) {
-            if (auto picture = decodePng(*bytes)) return picture;
+            common::Picture picture;
+            if (common::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), picture))
+                return picture;
             continue;
         }
         try {

@@ -60,7 +60,4 @@ bool clipboardSetPicture(const common::Picture& picture);
 // Selection requests, notices and transfers of our own window; true when the event was ours.
 bool handleClipboardEvent(XEvent& event);
 
-// PNG bytes as offered by other programs; nothing when they do not decode.
-std::optional<common::Picture> decodePng(std::string_view bytes);
-
 }  // namespace platform::x11

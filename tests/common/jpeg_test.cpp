@@ -142,6 +142,72 @@ TEST(Jpeg, FailureLeavesTargetUntouched) {
     EXPECT_EQ(target, before);
 }
 
+// A busy picture, so that its entropy data is long and a cut lands inside it.
+Picture stripes(int w, int h) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.setPixel(x, y, ((x / 3 + y / 5) % 2) ? 0x202020 : 0xF0E0D0);
+    return p;
+}
+
+// Where the entropy data of the (first) scan starts: after the start-of-scan header.
+std::size_t scanStart(const Bytes& b) {
+    for (std::size_t i = 2; i + 4 < b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xDA) return i + 2 + ((b[i + 2] << 8) | b[i + 3]);
+    return 0;
+}
+
+struct Damage {
+    const char* name;
+    bool progressive;
+    // Returns the damaged file.
+    Bytes (*apply)(const Bytes& good);
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+// A file whose picture data ends early or is broken is refused: the decoder's stand-in for the
+// missing part is a flat area, which the tool would draw as one huge stroke.
+class DamagedJpeg : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedJpeg, IsRefusedAndLeavesTargetUntouched) {
+    const Bytes good = encode(stripes(200, 160), 3, 90, GetParam().progressive);
+    Picture check;
+    ASSERT_TRUE(common::decodeJpeg(good, check));
+    Picture target(2, 2);
+    const Picture before = target;
+    EXPECT_FALSE(common::decodeJpeg(GetParam().apply(good), target));
+    EXPECT_EQ(target, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jpeg, DamagedJpeg,
+    ::testing::Values(
+        Damage{"CutInTheMiddleOfTheScan", false,
+               [](const Bytes& g) { return Bytes(g.begin(), g.begin() + static_cast<long>((scanStart(g) + g.size()) / 2)); }},
+        Damage{"CutJustAfterTheScanStarts", false,
+               [](const Bytes& g) { return Bytes(g.begin(), g.begin() + static_cast<long>(scanStart(g) + 16)); }},
+        Damage{"ProgressiveCutBeforeTheLastScans", true,
+               [](const Bytes& g) { return Bytes(g.begin(), g.begin() + static_cast<long>(g.size() * 2 / 3)); }},
+        Damage{"StrayMarkerInsideTheScan", false,
+               [](const Bytes& g) {
+                   Bytes b = g;
+                   const std::size_t at = (scanStart(b) + b.size()) / 2;
+                   b[at] = 0xFF;
+                   b[at + 1] = 0xD9;  // an end-of-image marker halfway through the data
+                   return b;
+               }}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(Jpeg, MissingOnlyTheEndMarkerStillDecodesWhole) {
+    const Picture source = stripes(64, 48);
+    const Bytes good = encode(source, 3, 100);
+    Picture whole, cut;
+    ASSERT_TRUE(common::decodeJpeg(good, whole));
+    ASSERT_TRUE(common::decodeJpeg(Bytes(good.begin(), good.end() - 2), cut));
+    EXPECT_EQ(cut, whole);
+}
+
 // Finds the start-of-frame marker and rewrites the picture's height there.
 void setHeight(Bytes& b, unsigned height) {
     for (std::size_t i = 2; i + 9 < b.size(); ++i) {
@@ -161,7 +227,7 @@ TEST(Jpeg, AbsurdDimensionsRefusedBeforeAllocating) {
     setHeight(b, 40000);  // above 32768
     EXPECT_FALSE(common::decodeJpeg(b, target));
     EXPECT_EQ(target, before);
-    common::JpegLimits small;
+    common::PictureLimits small;
     small.maxPixels = 255;
     EXPECT_FALSE(common::decodeJpeg(encode(quadrants(16, 16), 3), target, small));
     EXPECT_EQ(target, before);

@@ -45,12 +45,12 @@ protected:
         platform::closeClipboard();
         return c;
     }
-    static common::Picture decoded(const pagecapture::Bytes& bytes) { return common::readBmp(bytes); }
+    static common::Picture decoded(const picsearch::Bytes& bytes) { return common::readBmp(bytes); }
 
     platform::memory::MemoryDesktop& desk = platform::memory::openDesktop();
     std::shared_ptr<fakepage::Page> page;
     WindowHandle top = 0, server = 0;
-    pagecapture::PageCapture capture;
+    picsearch::PageCapture capture;
 };
 
 TEST_F(PageCaptureTest, CopiesTheFirstMatchingImageInDocumentOrder) {
@@ -60,7 +60,7 @@ TEST_F(PageCaptureTest, CopiesTheFirstMatchingImageInDocumentOrder) {
     auto second = page->add("img", "http://h/cat.jpg");
     setClipboard({"user text", std::nullopt});
 
-    pagecapture::Bytes bytes = capture.CapturePagePicture(top, "cat.jpg");
+    picsearch::Bytes bytes = capture.CapturePagePicture(top, "cat.jpg");
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(decoded(bytes), first->picture);
     EXPECT_EQ(first->editableHistory, (std::vector<std::string>{"true", "false"}));
@@ -86,7 +86,7 @@ TEST_F(PageCaptureTest, PutsBackTextElseABitmapElseKeepsTheCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setClipboard(c.before);
-        pagecapture::Bytes bytes = capture.CapturePagePicture(top, "a.png");
+        picsearch::Bytes bytes = capture.CapturePagePicture(top, "a.png");
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(decoded(bytes), image->picture);
         EXPECT_EQ(clipboard(), c.after);
@@ -102,7 +102,7 @@ TEST_F(PageCaptureTest, TheAddressIsMatchedByTheOccurrenceRule) {
                           Case{"Cat.jpg", true}}) {
         SCOPED_TRACE(c.address);
         setClipboard({"kept", std::nullopt});
-        pagecapture::Bytes bytes = capture.CapturePagePicture(top, c.address);
+        picsearch::Bytes bytes = capture.CapturePagePicture(top, c.address);
         EXPECT_EQ(!bytes.empty(), c.found);
         EXPECT_EQ(clipboard(), (ClipboardContent{"kept", std::nullopt}));
     }

@@ -2,7 +2,7 @@
 
 #include "memory/memory_desktop.h"
 #include "picsearch/page_reader.h"
-#include "picsearch/page_test.h"
+#include "picsearch/page_open_check.h"
 #include "platform/backend.h"
 #include "platform/page_documents.h"
 #include "platform/pending_events.h"

@@ -107,6 +107,19 @@ TEST_F(LoadPicture, JpegIsDecodedAtFullSize) {
     EXPECT_NEAR(static_cast<int>(c & 0xFF), 200, 2);
 }
 
+TEST_F(LoadPicture, TruncatedJpegIsAFailedConversionNotABlackArea) {
+    Picture busy(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) busy.setPixel(x, y, ((x / 4 + y / 3) % 2) ? 0x101010 : 0xF0F0F0);
+    const std::string whole = testpictures::encodeJpeg(busy);
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 3 / 4));
+    state.picturePath = file("cut.jpg", cut);
+    Picture p = original;
+    drawtool::LoadPicture(state, p);
+    EXPECT_EQ(p, original);
+    EXPECT_EQ(log, std::vector<std::string>{"jpg转换格式失败"});
+}
+
 TEST_F(LoadPicture, MissingJpegLogs) {
     state.picturePath = (dir / "missing.jpg").string();
     Picture p = original;

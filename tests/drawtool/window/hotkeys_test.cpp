@@ -72,6 +72,21 @@ TEST_F(HotKeyTest, CtrlOneDragsTheLineBetweenTheMarks) {
     EXPECT_EQ(platform::memory::recordedInput(), expected);
 }
 
+// No start point marked (x + y <= 0, as right after start): Ctrl+1 leaves the mouse alone, as
+// a drawing there does, instead of pressing in the screen's corner.
+TEST_F(HotKeyTest, CtrlOneWithNoStartPointMarkedDoesNothing) {
+    const platform::Point unmarked[] = {{0, 0}, {-5, 5}, {-40, 12}, {0, -1}};
+    for (platform::Point start : unmarked) {
+        SCOPED_TRACE(testing::Message() << start.x << "," << start.y);
+        platform::memory::clearRecordedInput();
+        form->state.startPoint = start;
+        form->state.secondPoint = {30, 40};
+        form->WMHotKey(0, hotKeyLParam(2, 0x31));
+        EXPECT_TRUE(platform::memory::recordedInput().empty());
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
 TEST_F(HotKeyTest, CtrlTwoDrawsACircleAroundTheStartPoint) {
     form->state.startPoint = {100, 100};
     form->state.secondPoint = {110, 100};

@@ -1,17 +1,16 @@
-#include "picsearch/page_test.h"
+#include "picsearch/page_open_check.h"
 
 #include "common/text936.h"
 #include "picsearch/capture/page_capture.h"
-#include "platform/windows.h"
+#include "picsearch/browser_windows.h"
 
 namespace picsearch {
 
 bool ListServerWindows(platform::WindowHandle parent, std::vector<platform::WindowHandle>& list) {
-    for (platform::WindowHandle child = platform::findChildWindow(parent, 0); child != 0;
-         child = platform::findChildWindow(parent, child)) {
-        if (platform::windowClassName(child) == "Internet Explorer_Server") list.push_back(child);
-        ListServerWindows(child, list);
-    }
+    walkServerWindows(parent, {}, [&](platform::WindowHandle window) {
+        list.push_back(window);
+        return true;
+    });
     return !list.empty();
 }
 
@@ -23,7 +22,7 @@ int PageIsOpen(std::string_view text) {
     std::vector<platform::WindowHandle> servers;
     ListServerWindows(0, servers);
     for (platform::WindowHandle server : servers) {
-        platform::ObjectRef document = pagecapture::GetPageDocument(server);
+        platform::ObjectRef document = GetPageDocument(server);
         if (!document) continue;
         std::string address = ReadPageAddress(document);
         document.reset();
