@@ -25,6 +25,11 @@ void takeHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
     table().takenElsewhere.emplace_back(combinationModifiers(modifiers), virtualKey);
 }
 
+void releaseHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
+    auto& taken = table().takenElsewhere;
+    std::erase(taken, std::pair{combinationModifiers(modifiers), virtualKey});
+}
+
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey) {
     HotKeyTable& t = table();
     std::uint32_t mods = combinationModifiers(modifiers);
