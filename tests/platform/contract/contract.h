@@ -70,6 +70,9 @@ protected:
     std::unique_ptr<Desktop> desktop;
 };
 
+// Test names and failure output show a case by its name.
+inline void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 inline std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 }  // namespace contract
