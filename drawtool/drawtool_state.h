@@ -13,6 +13,17 @@ namespace drawtool {
 
 using platform::Point;
 
+// A rectangle of screen pixels; an empty one contains nothing.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(Point p) const {
+        return p.x >= left && p.y >= top && p.x - left < width && p.y - top < height;
+    }
+};
+
 struct DrawToolState {
     std::string picturePath;          // PicturePath; relative paths mean the working folder
     Point startPoint;                 // StartPoint: cursor at the last F4
@@ -29,6 +40,9 @@ struct DrawToolState {
 
     // Memo1: appends one line (UTF-8). Unset: lines go nowhere.
     std::function<void(const std::string&)> log;
+    // The tool's own window on the screen, frame included; the drawing never clicks there.
+    // Unset: no window of its own to keep clear.
+    std::function<ScreenRect()> ownWindowArea;
 
     void appendLog(const std::string& line) const {
         if (log) log(line);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawtool/drawing_area.h"
 #include "drawtool/ellipse.h"
 #include "drawtool/preparation.h"
 #include "drawtool/str_to_int.h"
@@ -55,20 +56,34 @@ constexpr int kNeighbourOffsets[9][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0
                                          {0, 1},   {1, -1}, {1, 0},  {1, 1}};
 
 // One stroke as a loop, so that a stroke as long as the picture has dark pixels uses no more
-// stack than a stroke of one.
-void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, int x, int y,
-                 int originX, int originY) {
+// stack than a stroke of one. Pixels the pen cannot reach (off the screen, over the tool's own
+// window) are walked and painted white but not drawn: the stroke lifts the pen where it leaves
+// the area and puts it down again, after its wait, where it comes back.
+void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, const DrawingArea& area,
+                 int x, int y, int originX, int originY) {
     bool firstPixel = true;
+    bool cursorAway = false;  // the pen left the area; the cursor is not on the next pixel
     for (;;) {
-        waitSpeed(state);
-        if (firstPixel) {
+        const platform::Point at = screenPoint(originX, originY, x, y);
+        if (area.reaches(at)) {
+            if (cursorAway) platform::setCursorPosition(at);
+            waitSpeed(state);
+            if (firstPixel || cursorAway) {
+                firstPixel = cursorAway = false;
+                if (!state.penIsDown) {
+                    platform::pressLeftButton();
+                    state.penIsDown = true;
+                }
+            }
+            platform::setCursorPosition(at);
+        } else {
             firstPixel = false;
-            if (!state.penIsDown) {
-                platform::pressLeftButton();
-                state.penIsDown = true;
+            cursorAway = true;
+            if (state.penIsDown) {
+                platform::releaseLeftButton();
+                state.penIsDown = false;
             }
         }
-        platform::setCursorPosition(screenPoint(originX, originY, x, y));
         picture.setPixel(x, y, common::kWhite);
         marks.mark(x, y);
 
@@ -85,7 +100,7 @@ void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, int
         }
         if (!found) break;
     }
-    platform::releaseLeftButton();
+    if (state.penIsDown) platform::releaseLeftButton();
     state.penIsDown = false;
 }
 
@@ -111,13 +126,15 @@ void DrawPicture(DrawToolState& state, Picture& picture, int originX, int origin
     state.strokeCount = 0;
 
     TracedMarks marks(picture);
+    const DrawingArea area = DrawingArea::now(state);
     const int width = picture.width(), height = picture.height();
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (state.cancelRequested == 1) break;
             if (isUntracedDark(state, picture, marks, x, y)) {
-                platform::setCursorPosition(screenPoint(originX, originY, x, y));
-                traceStroke(state, picture, marks, x, y, originX, originY);
+                const platform::Point start = screenPoint(originX, originY, x, y);
+                if (area.reaches(start)) platform::setCursorPosition(start);
+                traceStroke(state, picture, marks, area, x, y, originX, originY);
                 ++state.strokeCount;
                 state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
             }
@@ -135,29 +152,51 @@ void DrawPicture(DrawToolState& state, Picture& picture, int originX, int origin
 
 void TraceStroke(DrawToolState& state, Picture& picture, int x, int y, int originX, int originY) {
     TracedMarks marks(picture);
-    traceStroke(state, picture, marks, x, y, originX, originY);
+    traceStroke(state, picture, marks, DrawingArea::now(state), x, y, originX, originY);
 }
 
-void QuickDraw(DrawToolState&, const Picture& picture, int originX, int originY) {
+void QuickDraw(DrawToolState& state, const Picture& picture, int originX, int originY) {
     // The whole colour value against one cut, blue byte first; the threshold plays no part.
     constexpr common::Colour kLastDark = 0x555554;
+    const DrawingArea area = DrawingArea::now(state);
     const int width = picture.width(), height = picture.height();
     for (int x = 0; x < width - 1; x += 2) {
-        bool held = false;
+        bool held = false;     // inside a run of dark pixels
+        bool pressed = false;  // the button is down for it: the run is where the pen can reach
         for (int y = 0; y < height; ++y) {
             const bool dark = picture.pixel(x, y) <= kLastDark;
+            if (!dark && !held) continue;
+            const platform::Point at = screenPoint(originX, originY, x, y);
+            const bool reachable = area.reaches(at);
             if (dark && !held) {
-                platform::setCursorPosition(screenPoint(originX, originY, x, y));
-                platform::pressLeftButton();
                 held = true;
-            } else if (!dark && held) {
-                platform::setCursorPosition(screenPoint(originX, originY, x, y));
-                platform::releaseLeftButton();
+                if (reachable) {
+                    platform::setCursorPosition(at);
+                    platform::pressLeftButton();
+                    pressed = true;
+                }
+            } else if (dark) {
+                // A run crossing the area's border: up where it leaves, down where it comes back.
+                if (pressed && !reachable) {
+                    platform::setCursorPosition(screenPoint(originX, originY, x, y - 1));
+                    platform::releaseLeftButton();
+                    pressed = false;
+                } else if (!pressed && reachable) {
+                    platform::setCursorPosition(at);
+                    platform::pressLeftButton();
+                    pressed = true;
+                }
+            } else {
                 held = false;
+                if (pressed) {
+                    platform::setCursorPosition(reachable ? at : screenPoint(originX, originY, x, y - 1));
+                    platform::releaseLeftButton();
+                    pressed = false;
+                }
             }
         }
         // A run that reaches the bottom row ends where it began.
-        if (held) platform::releaseLeftButton();
+        if (pressed) platform::releaseLeftButton();
     }
 }
 

@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libgumbo-dev zlib1g-dev
   libx11-dev libxtst-dev libxext-dev libxi-dev
   libfreetype-dev fonts-arphic-ukai fonts-dejavu-core
-  xvfb xdotool x11-utils xauth
+  xvfb xdotool x11-utils xauth openbox chromium
   libopencv-contrib-dev
 )
 

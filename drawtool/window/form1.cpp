@@ -226,6 +226,12 @@ void TForm1::keepStateCurrent() {
     state.quickDraw = chk3->isChecked();
     state.speedText = Edit3->text().toStdString();
     state.log = [this](const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); };
+    // A drawing keeps clear of this window, frame and the console in it included.
+    state.ownWindowArea = [this] {
+        if (!isVisible() || isMinimized()) return ScreenRect{};
+        const QRect frame = frameGeometry();
+        return ScreenRect{frame.x(), frame.y(), frame.width(), frame.height()};
+    };
     connect(chk1, &QCheckBox::toggled, this, [this](bool on) { state.hollow = on; });
     connect(chk2, &QCheckBox::toggled, this, [this](bool on) { state.thin = on; });
     connect(chk3, &QCheckBox::toggled, this, [this](bool on) { state.quickDraw = on; });

@@ -20,13 +20,26 @@ PlatformEventPump::PlatformEventPump(QObject* parent) : QObject(parent) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 [] { platform::dispatchPlatformEvents(); });
     // A drawing's pixel loop lets both kinds of events run: the layer's first, so that an F2
-    // read now is handled by the Qt pass that follows.
-    platform::setPendingEventsHook([] {
+    // read now is handled by the Qt pass that follows. A full pass costs microseconds, the scan
+    // nanoseconds per position, so a pass runs only when the layer may have something (its
+    // look is cheap) or when Qt's own turn is due.
+    platform::setPendingEventsHook([this] {
+        if (!platform::platformEventsMayBePending() && !toolkitTurnDue()) return;
         platform::dispatchPlatformEvents();
         QCoreApplication::processEvents();
+        lastToolkitTurn_ = Clock::now();
     });
 }
 
 PlatformEventPump::~PlatformEventPump() { platform::setPendingEventsHook({}); }
+
+// Qt's own events (its posted events, the window system's, its timers) have no cheap test from
+// outside, so they get a pass at least every millisecond; the clock is read only now and then.
+bool PlatformEventPump::toolkitTurnDue() {
+    constexpr unsigned kLooksPerClockRead = 64;
+    constexpr auto kToolkitInterval = std::chrono::milliseconds(1);
+    if (++looks_ % kLooksPerClockRead != 0) return false;
+    return Clock::now() - lastToolkitTurn_ >= kToolkitInterval;
+}
 
 }  // namespace drawtool

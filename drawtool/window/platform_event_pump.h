@@ -1,8 +1,11 @@
 #pragma once
 // Serves the layer's own desktop events (hotkeys, clipboard requests, posted tasks) from Qt's
 // event loop: when its connection is readable, and before the loop blocks, since Xlib may
-// already hold events in its queue. Also plugs Qt into the layer's "let pending events run".
+// already hold events in its queue. Also plugs Qt into the layer's "let pending events run",
+// cheaply when nothing is pending.
 #include <QObject>
+
+#include <chrono>
 
 class QSocketNotifier;
 
@@ -15,7 +18,12 @@ public:
     ~PlatformEventPump() override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    bool toolkitTurnDue();
+
     QSocketNotifier* notifier_ = nullptr;
+    unsigned looks_ = 0;
+    Clock::time_point lastToolkitTurn_ = Clock::now();
 };
 
 }  // namespace drawtool

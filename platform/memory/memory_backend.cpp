@@ -50,6 +50,7 @@ const BackendTable table{
     // Everything happens at the call: there is nothing to watch or to dispatch.
     .eventSourceFd = [] { return -1; },
     .dispatchEvents = [] {},
+    .eventsMayBePending = [] { return false; },
     .wakeWindowThread = [] {},
 };
 

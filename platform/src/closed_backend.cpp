@@ -44,6 +44,7 @@ const BackendTable table{
     .endProcess = [](std::uint32_t) { return false; },
     .eventSourceFd = [] { return -1; },
     .dispatchEvents = [] {},
+    .eventsMayBePending = [] { return false; },
     .wakeWindowThread = [] {},
 };
 

@@ -3,11 +3,38 @@
 #include "src/internal.h"
 
 namespace platform {
+namespace {
+bool inputSinceLastLook = false;  // window thread only
+}  // namespace
+
+void noteSyntheticInput() { inputSinceLastLook = true; }
+
+bool takeSyntheticInputNote() {
+    const bool noted = inputSinceLastLook;
+    inputSinceLastLook = false;
+    return noted;
+}
 
 Point cursorPosition() { return backend().cursorPosition(); }
-void setCursorPosition(Point p) { backend().setCursorPosition(p); }
-void pressLeftButton() { backend().pressLeftButton(); }
-void releaseLeftButton() { backend().releaseLeftButton(); }
-void waitMilliseconds(int milliseconds) { backend().waitMilliseconds(milliseconds); }
+
+void setCursorPosition(Point p) {
+    noteSyntheticInput();
+    backend().setCursorPosition(p);
+}
+
+void pressLeftButton() {
+    noteSyntheticInput();
+    backend().pressLeftButton();
+}
+
+void releaseLeftButton() {
+    noteSyntheticInput();
+    backend().releaseLeftButton();
+}
+
+void waitMilliseconds(int milliseconds) {
+    noteSyntheticInput();
+    backend().waitMilliseconds(milliseconds);
+}
 
 }  // namespace platform

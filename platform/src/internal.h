@@ -83,6 +83,8 @@ struct BackendTable {
     // The layer's own events (platform/event_source.h, platform/window_thread.h).
     int (*eventSourceFd)() = nullptr;
     void (*dispatchEvents)() = nullptr;
+    // A cheap look whether dispatchEvents may find work (platformEventsMayBePending()).
+    bool (*eventsMayBePending)() = nullptr;
     // Wakes a window thread that sleeps on eventSourceFd(); any thread.
     void (*wakeWindowThread)() = nullptr;
 };
@@ -104,7 +106,14 @@ void deliverHotKey(WindowHandle window, int id, std::uint32_t lParam);
 void forgetClipboardSession();
 void forgetPageDocumentTokens();
 
-// Runs the tasks posted to the window thread (platform/window_thread.h).
+// Runs the tasks posted to the window thread (platform/window_thread.h); whether any may wait.
 void runPostedTasks();
+bool postedTasksMayWait();
+
+// Synthetic mouse input and its waits take time in which desktop events may have arrived: the
+// input calls take a note, and the cheap pending-events look takes it (true once after any
+// input since the last call).
+void noteSyntheticInput();
+bool takeSyntheticInputNote();
 
 }  // namespace platform

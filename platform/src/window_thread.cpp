@@ -42,4 +42,6 @@ void runPostedTasks() {
     }
 }
 
+bool postedTasksMayWait() { return mayHaveTasks.load(std::memory_order_acquire); }
+
 }  // namespace platform

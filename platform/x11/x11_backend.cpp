@@ -53,6 +53,7 @@ const BackendTable table{
     .endProcess = posix::endProcess,
     .eventSourceFd = x11::eventSourceFd,
     .dispatchEvents = x11::dispatchPendingEvents,
+    .eventsMayBePending = x11::eventsMayBePending,
     .wakeWindowThread = x11::wakeWindowThread,
 };
 

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "x11/x11_clipboard.h"
+#include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
+#include "x11/x11_input.h"
 
 namespace platform::x11 {
 
@@ -36,6 +38,8 @@ struct BackendState {
     Display* display = nullptr;
     Window wakeWindow = 0;  // receives the wake-up messages of wakeWindowThread()
     AtomCache atoms{nullptr};
+    EventLook eventLook;
+    PressState press;
     ClipboardState clipboard;
     HotKeyState hotkeys;
 };

@@ -1,5 +1,7 @@
 #include "x11/x11_events.h"
 
+#include <poll.h>
+
 #include "x11/x11_clipboard.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_hotkeys.h"
@@ -14,6 +16,24 @@ void dispatchPendingEvents() {
         if (handleHotKeyEvent(event)) continue;
         handleClipboardEvent(event);
     }
+}
+
+bool eventsMayBePending() {
+    if (!connected()) return false;
+    BackendState& s = state();
+    if (XQLength(s.display) > 0) return true;
+    // The socket is asked only now and then: a system call at every pixel position of a scan
+    // would cost more than the scan.
+    using Clock = std::chrono::steady_clock;
+    constexpr unsigned kLooksPerClockRead = 64;
+    constexpr auto kPollInterval = std::chrono::microseconds(250);
+    EventLook& look = s.eventLook;
+    if (++look.looks % kLooksPerClockRead != 0) return false;
+    const auto now = Clock::now();
+    if (now - look.lastPoll < kPollInterval) return false;
+    look.lastPoll = now;
+    pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
+    return ::poll(&connection, 1, 0) > 0;
 }
 
 int eventSourceFd() { return connected() ? ConnectionNumber(display()) : -1; }

@@ -6,6 +6,13 @@
 
 namespace platform::x11 {
 
+// Where the last press happened while its first move to another point is still to be applied
+// (part of the BackendState).
+struct PressState {
+    bool awaitsFirstMove = false;
+    Point at;
+};
+
 // Whether the server can take synthetic input; asked when the backend opens, so that a desktop
 // that cannot is refused at start.
 bool hasInputExtension(Display* display);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -14,7 +15,7 @@
 
 namespace testsupport {
 
-CanvasWindow::CanvasWindow(int left, int top, int width, int height) {
+CanvasWindow::CanvasWindow(int left, int top, int width, int height, CanvasKind kind) {
     char folder[] = "/tmp/canvas_XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for the canvas");
     folder_ = folder;
@@ -32,7 +33,9 @@ CanvasWindow::CanvasWindow(int left, int top, int width, int height) {
         close(in[1]);
         close(out[0]);
         execl(program.c_str(), "canvas", args[0].c_str(), args[1].c_str(), args[2].c_str(),
-              args[3].c_str(), args[4].c_str(), static_cast<char*>(nullptr));
+              args[3].c_str(), args[4].c_str(),
+              kind == CanvasKind::Managed ? "managed" : static_cast<char*>(nullptr),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(in[0]);
@@ -43,7 +46,10 @@ CanvasWindow::CanvasWindow(int left, int top, int width, int height) {
 
     const std::string ready = ask("");
     if (ready.rfind("ready ", 0) != 0) throw std::runtime_error("the canvas did not come up");
-    window_ = static_cast<platform::WindowHandle>(std::stoul(ready.substr(6)));
+    std::istringstream fields(ready.substr(6));
+    unsigned long id = 0;
+    if (!(fields >> id >> left_ >> top_)) throw std::runtime_error("the canvas greeted oddly: " + ready);
+    window_ = static_cast<platform::WindowHandle>(id);
 }
 
 CanvasWindow::~CanvasWindow() {
@@ -95,6 +101,17 @@ std::vector<platform::Point> CanvasWindow::motions() {
     while (in >> p.x >> p.y) points.push_back(p);
     std::remove(file.c_str());
     return points;
+}
+
+std::vector<CanvasEvent> CanvasWindow::events() {
+    const std::string file = folder_ + "/events.txt";
+    ask("events " + file);
+    std::vector<CanvasEvent> events;
+    std::ifstream in(file);
+    CanvasEvent e;
+    while (in >> e.kind >> e.at.x >> e.at.y) events.push_back(e);
+    std::remove(file.c_str());
+    return events;
 }
 
 void CanvasWindow::clear() { ask("clear"); }

@@ -2,10 +2,14 @@
 // button 1 is held, counts the pointer's motion events and saves what it holds as a 24-bit BMP.
 //
 // Command line:
-//     canvas X Y WIDTH HEIGHT OUTPUT.bmp
-// opens a WIDTH x HEIGHT window at screen position (X, Y) on $DISPLAY. The window is
-// override-redirect, so it lands exactly there with or without a window manager. Once it is
-// mapped the program prints "ready <window id in decimal>" on standard output.
+//     canvas X Y WIDTH HEIGHT OUTPUT.bmp [managed]
+// opens a WIDTH x HEIGHT window at screen position (X, Y) on $DISPLAY. By default the window is
+// override-redirect, so it lands exactly there with or without a window manager, and it asks for
+// every pointer motion. With "managed" it is an ordinary top-level window that a window manager
+// frames and places (asked for (X, Y)), and it asks for motion only while a button is held, as
+// many drawing programs do. Once it is mapped the program prints
+// "ready <window id> <left> <top>" on standard output: the id in decimal and the screen position
+// of the window's inside, where picture pixel (0, 0) lies.
 //
 // Painting: a press of button 1 paints the pixel under the pointer; each motion event while the
 // button is held paints the straight segment from the previous position to the new one, both
@@ -18,6 +22,8 @@
 //     count                                         -> "motions <motion count>"
 //     motions FILE    writes every motion event's root position as "x y" lines, in order of
 //                     arrival                       -> "written <motion count>"
+//     events FILE     writes every button 1 press, release and motion as "press|release|motion
+//                     x y" lines (root positions), in order of arrival -> "written <event count>"
 //     clear           a white picture, count 0      -> "cleared"
 //     quit            (or end of input) saves OUTPUT.bmp and exits 0
 // SIGUSR1 saves OUTPUT.bmp (answering "saved <motion count>"); SIGTERM and SIGINT save and exit.
@@ -56,6 +62,11 @@ struct Canvas {
     bool held = false;
     int lastX = 0, lastY = 0;
     std::vector<std::pair<int, int>> motions;
+    struct Event {
+        const char* kind;
+        int x, y;
+    };
+    std::vector<Event> events;
 
     void paintPoint(int x, int y) {
         if (!picture.contains(x, y)) return;
@@ -88,6 +99,7 @@ struct Canvas {
             case ButtonPress:
                 if (event.xbutton.button != Button1) break;
                 held = true;
+                events.push_back({"press", event.xbutton.x_root, event.xbutton.y_root});
                 lastX = event.xbutton.x;
                 lastY = event.xbutton.y;
                 paintPoint(lastX, lastY);
@@ -95,11 +107,13 @@ struct Canvas {
                 break;
             case ButtonRelease:
                 if (event.xbutton.button != Button1 || !held) break;
+                events.push_back({"release", event.xbutton.x_root, event.xbutton.y_root});
                 paintSegment(lastX, lastY, event.xbutton.x, event.xbutton.y);
                 held = false;
                 break;
             case MotionNotify:
                 motions.push_back({event.xmotion.x_root, event.xmotion.y_root});
+                events.push_back({"motion", event.xmotion.x_root, event.xmotion.y_root});
                 if (held) {
                     paintSegment(lastX, lastY, event.xmotion.x, event.xmotion.y);
                     lastX = event.xmotion.x;
@@ -155,9 +169,14 @@ bool command(Canvas& canvas, const std::string& line) {
         std::ofstream out(line.substr(8));
         for (auto [x, y] : canvas.motions) out << x << ' ' << y << '\n';
         reply("written " + count);
+    } else if (line.rfind("events ", 0) == 0) {
+        std::ofstream out(line.substr(7));
+        for (const auto& e : canvas.events) out << e.kind << ' ' << e.x << ' ' << e.y << '\n';
+        reply("written " + std::to_string(canvas.events.size()));
     } else if (line == "clear") {
         canvas.picture = common::Picture(canvas.picture.width(), canvas.picture.height());
         canvas.motions.clear();
+        canvas.events.clear();
         canvas.held = false;
         canvas.redraw();
         reply("cleared");
@@ -171,8 +190,9 @@ bool command(Canvas& canvas, const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: %s X Y WIDTH HEIGHT OUTPUT.bmp\n", argv[0]);
+    const bool managed = argc == 7 && std::string(argv[6]) == "managed";
+    if (argc != 6 && !managed) {
+        std::fprintf(stderr, "usage: %s X Y WIDTH HEIGHT OUTPUT.bmp [managed]\n", argv[0]);
         return 2;
     }
     const int left = std::atoi(argv[1]), top = std::atoi(argv[2]);
@@ -193,14 +213,28 @@ int main(int argc, char** argv) {
     Display* d = canvas.display;
     const int screen = DefaultScreen(d);
     XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
+    attributes.override_redirect = managed ? False : True;
     attributes.background_pixel = WhitePixel(d, screen);
-    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            ExposureMask | StructureNotifyMask;
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask |
+                            (managed ? ButtonMotionMask : PointerMotionMask) | ExposureMask |
+                            StructureNotifyMask;
     canvas.window = XCreateWindow(d, RootWindow(d, screen), left, top, width, height, 0,
                                   CopyFromParent, InputOutput, CopyFromParent,
                                   CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
     XStoreName(d, canvas.window, "canvas");
+    if (managed) {
+        // Asked for its place and a fixed size, as a program that remembers its window does.
+        XSizeHints* hints = XAllocSizeHints();
+        hints->flags = USPosition | USSize | PMinSize | PMaxSize;
+        hints->x = left;
+        hints->y = top;
+        hints->width = hints->min_width = hints->max_width = width;
+        hints->height = hints->min_height = hints->max_height = height;
+        XSetWMNormalHints(d, canvas.window, hints);
+        XFree(hints);
+        XClassHint classHint{const_cast<char*>("canvas"), const_cast<char*>("Canvas")};
+        XSetClassHint(d, canvas.window, &classHint);
+    }
     canvas.gc = XCreateGC(d, canvas.window, 0, nullptr);
     XSetForeground(d, canvas.gc, BlackPixel(d, screen));
     XMapRaised(d, canvas.window);
@@ -210,11 +244,17 @@ int main(int argc, char** argv) {
         if (event.type == MapNotify && event.xmap.window == canvas.window) break;
     }
     XSync(d, False);
+    // A window manager has framed and placed the window before it mapped it.
+    int insideLeft = 0, insideTop = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, canvas.window, RootWindow(d, screen), 0, 0, &insideLeft, &insideTop,
+                          &child);
 
     std::signal(SIGUSR1, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
-    reply("ready " + std::to_string(canvas.window));
+    reply("ready " + std::to_string(canvas.window) + " " + std::to_string(insideLeft) + " " +
+          std::to_string(insideTop));
 
     std::string pending;
     bool inputOpen = true;

@@ -92,6 +92,8 @@ XvfbDisplay::~XvfbDisplay() {
     }
 }
 
+pid_t spawnProgram(const std::vector<std::string>& argv, bool quiet) { return spawn(argv, quiet); }
+
 int runProgram(const std::string& program, const std::initializer_list<std::string>& args) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());

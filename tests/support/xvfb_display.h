@@ -28,4 +28,8 @@ private:
 // could not start). Output goes to the test's own output.
 int runProgram(const std::string& program, const std::initializer_list<std::string>& args);
 
+// Starts a program from PATH with arguments (no shell) and returns its process id without
+// waiting (-1 when it could not fork). quiet silences its output.
+pid_t spawnProgram(const std::vector<std::string>& argv, bool quiet);
+
 }  // namespace testsupport

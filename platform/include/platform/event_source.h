@@ -13,4 +13,11 @@ int eventSourceFd();
 // Handles every event that is pending now, without blocking. Cheap when nothing is pending.
 void dispatchPlatformEvents();
 
+// A cheaper look for loops that let events run at every step (the drawing scan): true when
+// dispatchPlatformEvents() may find work (a posted task, events already read from the
+// connection, readable data on it, looked for at most every few hundred microseconds), and
+// after any synthetic mouse input since the last look, since input takes time in which anything
+// may have arrived. False means there is nothing to run now.
+bool platformEventsMayBePending();
+
 }  // namespace platform

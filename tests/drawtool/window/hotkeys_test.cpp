@@ -163,3 +163,30 @@ TEST_F(HotKeyTest, ASpeedThatIsNoIntegerShowsTheErrorBox) {
 
 }  // namespace
 }  // namespace windowtest
+
+namespace windowtest {
+namespace {
+
+// A picture laid across the tool's own window is drawn only beside it: the pen lifts at the
+// window's edge and never presses on its controls.
+TEST_F(HotKeyTest, DrawingAcrossTheToolsOwnWindowLeavesTheWindowAlone) {
+    form->show();
+    const QRect frame = form->frameGeometry();
+    common::writeBmpFile("timu.bmp", grid(30, 1, common::kWhite, common::kBlack, [](int, int) { return true; }));
+    form->Button4Click();
+    platform::memory::placeCursor({frame.x() - 10, frame.y() + 100});
+    platform::memory::clearRecordedInput();
+    form->WMHotKey(0, hotKeyLParam(0, 0x73));
+
+    const auto& events = platform::memory::recordedInput();
+    ASSERT_FALSE(events.empty());
+    for (const InputEvent& e : events) {
+        if (e.kind != InputEvent::Kind::Wait)
+            EXPECT_FALSE(frame.contains(e.point.x, e.point.y)) << e.point.x << "," << e.point.y;
+    }
+    EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
+    EXPECT_EQ(events.back(), InputEvent::release(frame.x() - 1, frame.y() + 100));
+}
+
+}  // namespace
+}  // namespace windowtest

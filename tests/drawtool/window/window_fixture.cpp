@@ -4,26 +4,13 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "tests/support/qt_application_environment.h"
 
 namespace windowtest {
 namespace {
 
-// One application object for the whole program.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "drawtool_window_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new testsupport::QtApplicationEnvironment("drawtool_window_test"));
 
 }  // namespace
 

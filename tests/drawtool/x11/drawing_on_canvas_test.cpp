@@ -1,10 +1,14 @@
 // The tracer driving the real X11 mouse into the canvas program: the canvas must end up holding
-// exactly the pixels the drawing meant.
+// exactly the pixels the drawing meant. Run twice: on a bare server into an override-redirect
+// canvas, and (ZORVEX_TEST_DESKTOP=openbox) under a window manager into an ordinary managed
+// canvas that sees motion only while the button is held, as on a player's desktop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -20,7 +24,18 @@
 namespace tracerx11 {
 namespace {
 
-const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment);
+bool underWindowManager() {
+    const char* desktop = std::getenv("ZORVEX_TEST_DESKTOP");
+    return desktop && std::string(desktop) == "openbox";
+}
+
+const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment(
+    1920, 1080, underWindowManager() ? testsupport::Desktop::Openbox : testsupport::Desktop::Bare));
+
+testsupport::CanvasKind canvasKind() {
+    return underWindowManager() ? testsupport::CanvasKind::Managed
+                                : testsupport::CanvasKind::OverrideRedirect;
+}
 
 constexpr int kCanvasLeft = 200, kCanvasTop = 150, kCanvasWidth = 160, kCanvasHeight = 120;
 constexpr int kMargin = 5;  // the picture's top-left pixel lies this far inside the canvas
@@ -61,10 +76,17 @@ protected:
         std::filesystem::create_directories(folder_);
         state.picturePath = (folder_ / "timu.bmp").string();
         common::writeBmpFile(state.picturePath, testPicture());
-        state.startPoint = {kCanvasLeft + kMargin, kCanvasTop + kMargin};
         state.speedText = "0";
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // The canvas, with the drawing's start point at the margin inside it.
+    std::unique_ptr<testsupport::CanvasWindow> openCanvas() {
+        auto canvas = std::make_unique<testsupport::CanvasWindow>(kCanvasLeft, kCanvasTop, kCanvasWidth,
+                                                                  kCanvasHeight, canvasKind());
+        state.startPoint = {canvas->left() + kMargin, canvas->top() + kMargin};
+        return canvas;
+    }
 
     // What the canvas holds once every request of the drawing has reached the server.
     common::Picture drawn(testsupport::CanvasWindow& canvas) {
@@ -121,10 +143,10 @@ TEST_P(PreparedPictures, CanvasHoldsExactlyTheDarkPixels) {
                 drawtool::IsDark(state, expected.pixel(x, y));
     ASSERT_GT(darkCount, 100);
 
-    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    auto canvas = openCanvas();
     drawtool::StartDrawing(state);
     ASSERT_GT(state.strokeCount, 0);
-    expectCanvasHolds(drawn(canvas), dark, expected.width(), expected.height());
+    expectCanvasHolds(drawn(*canvas), dark, expected.width(), expected.height());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,17 +179,41 @@ TEST_F(DrawingOnCanvas, QuickDrawPaintsEverySecondColumnsRunsAsTheRuleSays) {
         if (runStart >= 0) dark[static_cast<std::size_t>(runStart) * width + x] = 1;
     }
 
-    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    auto canvas = openCanvas();
     drawtool::StartDrawing(state);
-    expectCanvasHolds(drawn(canvas), dark, width, height);
+    expectCanvasHolds(drawn(*canvas), dark, width, height);
+}
+
+TEST_F(DrawingOnCanvas, PictureRunningOffTheScreenIsDrawnOnlyWhereItLies) {
+    // A canvas in the screen's bottom-right corner and a picture that runs 90 pixels past the
+    // right edge and 60 past the bottom: the server would clamp those positions onto the edge.
+    testsupport::CanvasWindow canvas(1920 - kCanvasWidth, 1080 - kCanvasHeight, kCanvasWidth,
+                                     kCanvasHeight);
+    constexpr int kInsideX = 100, kInsideY = 70;
+    state.startPoint = {canvas.left() + kInsideX, canvas.top() + kInsideY};
+    common::Picture picture;
+    drawtool::LoadPicture(state, picture);
+    drawtool::StartDrawing(state);
+
+    const common::Picture held = drawn(canvas);
+    int wrong = 0;
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            const int px = x - kInsideX, py = y - kInsideY;
+            const bool expected = px >= 0 && py >= 0 && drawtool::IsDark(state, picture.pixel(px, py));
+            const bool painted = held.pixel(x, y) == common::kBlack;
+            if (expected != painted && ++wrong <= 10)
+                ADD_FAILURE() << "canvas pixel " << x << "," << y << (painted ? " painted" : " missing");
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(DrawingOnCanvas, CircleOfTheTenPixelCaseLandsAroundTheStartPoint) {
-    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    state.startPoint = {kCanvasLeft + 60, kCanvasTop + 50};
-    state.secondPoint = {kCanvasLeft + 70, kCanvasTop + 50};
+    auto canvas = openCanvas();
+    state.startPoint = {canvas->left() + 60, canvas->top() + 50};
+    state.secondPoint = {canvas->left() + 70, canvas->top() + 50};
     drawtool::DrawCircle(state);
-    const common::Picture held = drawn(canvas);
+    const common::Picture held = drawn(*canvas);
 
     // The 23x23 picture's ellipse spans its pixels 2 to 19, laid at StartPoint - (10, 10).
     int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;

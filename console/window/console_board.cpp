@@ -1,0 +1,72 @@
+// The drawing board: the chosen picture captured from the results page, fitted, zoomed and
+// handed to the drawing tool as "timu.bmp".
+#include <QLabel>
+#include <QListWidget>
+
+#include "common/bmp.h"
+#include "common/error.h"
+#include "console/board/board_pictures.h"
+#include "console/board/replace_file.h"
+#include "console/window/console_window.h"
+#include "console/window/drawing_board.h"
+#include "platform/page_control.h"
+
+namespace console {
+namespace {
+
+inline const char* kQuestionFile = "timu.bmp";
+
+QString cannotWrite(const std::string& path) {
+    return QStringLiteral("错误：无法写入") + QString::fromStdString(path) + QStringLiteral("！~");
+}
+
+// The largest size a hidden control takes; the back board's pixels are kept only where they
+// can reach the board.
+constexpr std::int64_t kLargestControl = 16777215;
+
+}  // namespace
+
+void ConsoleWindow::ShowChosenPicture() {
+    标签1->hide();
+    const platform::WindowHandle browser = 超文本浏览框1->window();
+    const std::string address = selectedAddress();
+    const picsearch::Bytes bytes = capture_.CapturePagePicture(browser, address);
+
+    // The capture as captured (an empty capture: an empty file) in the working folder.
+    if (!replaceFile(kQuestionFile, bytes)) showMessage(cannotWrite(kQuestionFile));
+    // The picture is read from the captured bytes themselves, so that a file that could not be
+    // written never brings back an older picture.
+    try {
+        CurrentPicture = bytes.empty() ? common::Picture() : common::readBmp(bytes);
+    } catch (const common::Error&) {
+        CurrentPicture = common::Picture();
+    }
+    ZoomFactor = 1.0;
+    DrawIntoBoard(CurrentPicture);
+}
+
+void ConsoleWindow::DrawIntoBoard(const common::Picture& picture) {
+    common::Picture back;
+    const BoardLayout layout = drawIntoBoard(画板1->picture(), back, picture, ZoomFactor);
+    PictureOffsetX = layout.offsetX;
+    PictureOffsetY = layout.offsetY;
+    后画板2->resize(static_cast<int>(std::min(layout.width, kLargestControl)),
+                    static_cast<int>(std::min(layout.height, kLargestControl)));
+    后画板2->picture() = std::move(back);
+    画板1->pictureChanged();
+
+    const std::string path = programFolder_ + "/" + kQuestionFile;
+    if (!replaceFile(path, common::writeBmp(画板1->picture()))) showMessage(cannotWrite(path));
+}
+
+void ConsoleWindow::ZoomOutClick() {
+    ZoomFactor = ZoomFactor * 0.9;
+    DrawIntoBoard(CurrentPicture);
+}
+
+void ConsoleWindow::ZoomInClick() {
+    ZoomFactor = ZoomFactor * 1.1;
+    DrawIntoBoard(CurrentPicture);
+}
+
+}  // namespace console

@@ -1,0 +1,121 @@
+// The picture search panel: the question from the drawing tool's title, the results page in the
+// hidden page control, and the nine addresses from the picture-search library.
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "common/settings.h"
+#include "common/text936.h"
+#include "console/search/search_address.h"
+#include "console/window/console_timer.h"
+#include "console/window/console_window.h"
+#include "platform/page_control.h"
+#include "platform/windows.h"
+
+namespace console {
+namespace {
+
+inline const QString kEnterQuestionFirst = QStringLiteral("错误：请先输入题目！~");
+inline const QString kLoading = QStringLiteral("图片读取中....请稍后....");
+inline const QString kLoaded = QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~");
+inline const QString kNoSearchHost = QStringLiteral("错误：未设置搜图网站（search_host）！~");
+inline const QString kTitleWithoutQuestion = QStringLiteral("请先输入题目！~");
+
+// The full-width colon "：" in code page 936.
+constexpr std::string_view kFullWidthColon = "\xA3\xBA";
+// The title is read into a buffer of 255 characters: at most 254 bytes and the NUL.
+constexpr std::size_t kTitleBytes = 254;
+
+// The address the library gave, kept beside the text the list shows.
+constexpr int kAddressRole = Qt::UserRole;
+
+std::string titleAsRead(platform::WindowHandle window) {
+    if (window == kNoWindow) return {};
+    std::string title = common::utf8ToCp936(platform::windowTitle(window));
+    if (title.size() > kTitleBytes) {
+        // A cut through a two-byte character leaves its first byte alone: drop it.
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < kTitleBytes;) {
+            std::size_t length = static_cast<unsigned char>(title[i]) >= 0x80 ? 2 : 1;
+            if (i + length > kTitleBytes) break;
+            i += length;
+            keep = i;
+        }
+        title.resize(keep);
+    }
+    return title;
+}
+
+}  // namespace
+
+void ConsoleWindow::FetchQuestion() {
+    const std::string title = titleAsRead(state.DrawingToolWindow);
+    const int colon = common::findOccurrence(title, kFullWidthColon);
+    if (colon == 0) {
+        setWindowTitle(kTitleWithoutQuestion);
+        return;
+    }
+    std::string_view rest = std::string_view(title).substr(static_cast<std::size_t>(colon - 1) + kFullWidthColon.size());
+    const int next = common::findOccurrence(rest, kFullWidthColon);
+    if (next != 0) rest = rest.substr(0, static_cast<std::size_t>(next - 1));
+    答案编辑框->setText(QString::fromStdString(common::cp936ToUtf8(rest)));
+}
+
+void ConsoleWindow::StartPictureSearch() {
+    FetchQuestion();
+    const std::string word = common::utf8ToCp936(答案编辑框->text().toStdString());
+    if (word.empty()) {
+        showMessage(kEnterQuestionFirst);
+        return;
+    }
+    const std::optional<std::string> host = settings_.value(common::Settings::kSearchHost);
+    if (!host) {
+        showMessage(kNoSearchHost);
+        return;
+    }
+    showMessage(kLoading);
+    超文本浏览框1->navigate(searchAddress(*host, word, 简笔画选择框->isChecked()));
+    列表框1->clear();
+}
+
+void ConsoleWindow::ArmAddressTimer() { 去地址时钟->setTimerInterval(1000); }
+
+void ConsoleWindow::AddressTimerTick() {
+    去地址时钟->setTimerInterval(0);
+    FillResultList();
+    // A library or export that could not be found is named instead of the success.
+    const std::string missing = library_.missingText();
+    标签1->setText(missing.empty() ? kLoaded : QString::fromStdString(missing));
+}
+
+void ConsoleWindow::FillResultList() {
+    const platform::WindowHandle browser = 超文本浏览框1->window();
+    library_.load();
+    for (int n = PictureSearchLibrary::kFirst; n <= PictureSearchLibrary::kLast; ++n) {
+        const std::string address = library_.pictureAddress(n, browser);
+        auto* item = new QListWidgetItem(QString::fromStdString(common::cp936ToUtf8(address)));
+        item->setData(kAddressRole, QByteArray::fromStdString(address));
+        // Appending does not change the selection, so no picture is shown by it.
+        const QSignalBlocker quiet(列表框1);
+        列表框1->addItem(item);
+    }
+}
+
+void ConsoleWindow::ResultButtonClick(int k) {
+    {
+        // Only the player's own choice in the list runs its selection handler.
+        const QSignalBlocker quiet(列表框1);
+        列表框1->setCurrentRow(k - 1 < 列表框1->count() ? k - 1 : -1);
+    }
+    ShowChosenPicture();
+}
+
+std::string ConsoleWindow::selectedAddress() const {
+    const QListWidgetItem* item = 列表框1->currentItem();
+    if (!item || !item->isSelected()) return {};
+    return item->data(kAddressRole).toByteArray().toStdString();
+}
+
+}  // namespace console

@@ -1,0 +1,127 @@
+#pragma once
+// The console window: the board with its message line, the result buttons, the search button,
+// the recognition group, and the hidden list, page control, buttons and timers. It places itself
+// inside the drawing tool's window at start-up and hands the chosen picture over as "timu.bmp".
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "common/picture.h"
+#include "common/settings.h"
+#include "console/search/picture_search_library.h"
+#include "console/window/console_state.h"
+#include "picsearch/capture/page_capture.h"
+#include "platform/types.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace platform {
+class PageControl;
+}
+
+namespace console {
+
+class ConsoleTimer;
+class DrawingBoard;
+class ServiceWindow;
+
+// The class name the console's window carries on the desktop: never the drawing tool's.
+inline constexpr const char* kConsoleClassName = "TPictaroConsole";
+inline constexpr int kConsoleWidth = 440;
+inline constexpr int kConsoleHeight = 252;
+
+struct ConsoleOptions {
+    common::Settings settings = common::Settings::load();
+    std::string libraryPath;    // empty: Vendra.so in the program's folder
+    std::string programFolder;  // where the board's "timu.bmp" goes; empty: the program's folder
+};
+
+class ConsoleWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConsoleWindow(ConsoleOptions options = {}, QWidget* parent = nullptr);
+    ~ConsoleWindow() override;
+
+    // The layer's handle of this window (the X window id on X11).
+    platform::WindowHandle handle() const { return handle_; }
+    const std::string& programFolder() const { return programFolder_; }
+
+    ConsoleState state;
+
+    DrawingBoard* 画板1 = nullptr;
+    QLabel* 标签1 = nullptr;
+    DrawingBoard* 后画板2 = nullptr;
+    std::array<QPushButton*, 10> 按钮{};  // 按钮0 … 按钮9
+    QPushButton* 读网页按钮 = nullptr;
+    QCheckBox* 简笔画选择框 = nullptr;
+    QPushButton* 缩小按钮 = nullptr;
+    QPushButton* 放大按钮 = nullptr;
+    QGroupBox* 分组框1 = nullptr;
+    QRadioButton* 网版单选框 = nullptr;
+    QRadioButton* QQ版单选框 = nullptr;
+    QLineEdit* 答案编辑框 = nullptr;
+    QPushButton* 手动识题按钮 = nullptr;
+    QCheckBox* 自动识题选择框 = nullptr;
+    QLabel* 图片框1 = nullptr;
+    QPushButton* 复位按钮 = nullptr;
+    QLineEdit* ID编辑框 = nullptr;
+    QListWidget* 列表框1 = nullptr;
+    std::unique_ptr<platform::PageControl> 超文本浏览框1;
+    QPushButton* 获取题目按钮 = nullptr;
+    QPushButton* 取地址按钮 = nullptr;
+    ConsoleTimer* 去地址时钟 = nullptr;
+    ConsoleTimer* 时钟_检测可答题1 = nullptr;
+    ConsoleTimer* 手动识题时钟 = nullptr;
+    ConsoleTimer* 控制台时钟 = nullptr;
+    std::unique_ptr<ServiceWindow> 服务窗口;
+
+    // The board's picture state.
+    common::Picture CurrentPicture;
+    double ZoomFactor = 0.0;
+    std::int32_t PictureOffsetX = 0;
+    std::int32_t PictureOffsetY = 0;
+
+public slots:
+    // Picture search.
+    void FetchQuestion();
+    void StartPictureSearch();
+    void ArmAddressTimer();
+    void AddressTimerTick();
+    void FillResultList();
+    void ResultButtonClick(int k);
+    // Board and "timu.bmp".
+    void ShowChosenPicture();
+    void DrawIntoBoard(const common::Picture& picture);
+    void ZoomOutClick();
+    void ZoomInClick();
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void adoptNativeWindow();
+    void StartUp();
+    // The selected item's address as the library gave it (code page 936); empty when none.
+    std::string selectedAddress() const;
+    void showMessage(const QString& text);
+
+    common::Settings settings_;
+    std::string programFolder_;
+    platform::WindowHandle handle_ = 0;
+    PictureSearchLibrary library_;
+    picsearch::PageCapture capture_;
+};
+
+}  // namespace console

@@ -1,0 +1,35 @@
+// Pictaro: the game console.
+#include <QApplication>
+#include <cstdio>
+
+#include "console/window/console_window.h"
+#include "drawtool/window/platform_event_pump.h"
+#include "platform/backend.h"
+#include "platform/errors.h"
+
+int main(int argc, char** argv) {
+    // The console places itself by screen pixels on the X11 desktop: Qt's xcb platform, unscaled.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pictaro"));
+    // The program runs until the console window is gone, whatever the service window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        platform::openBackend(platform::BackendKind::X11);
+    } catch (const platform::PlatformError& error) {
+        std::fprintf(stderr, "Pictaro: %s\n", error.what());
+        return 1;
+    }
+    {
+        drawtool::PlatformEventPump pump;
+        console::ConsoleWindow window;
+        QObject::connect(&window, &console::ConsoleWindow::closed, &application, &QApplication::quit);
+        window.show();
+        QApplication::exec();
+    }
+    platform::closeBackend();
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The service window: the notice and mailbox tools, normally unseen. It is opened without an
+// owner and not modal; its actions belong to the notice checks.
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace console {
+
+class ServiceWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ServiceWindow(QWidget* parent = nullptr);
+
+    QPlainTextEdit* 编辑框1 = nullptr;
+    QPushButton* 按钮1 = nullptr;
+    QPushButton* 按钮3 = nullptr;
+    QPushButton* 按钮2 = nullptr;
+};
+
+}  // namespace console

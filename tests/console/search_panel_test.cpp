@@ -1,0 +1,273 @@
+// The picture search panel against a results page on a loopback HTTP server: the question from
+// the drawing tool's title, the request the server sees, the timer after the page-loaded
+// notification, the nine library results, the result buttons, and what goes wrong.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "common/bmp.h"
+#include "console/board/board_pictures.h"
+#include "console/window/console_timer.h"
+#include "console/window/drawing_board.h"
+#include "memory/memory_desktop.h"
+#include "platform/page_control.h"
+#include "tests/console/console_fixture.h"
+#include "tests/support/test_pictures.h"
+
+namespace consoletest {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kLoading = QStringLiteral("图片读取中....请稍后....");
+const QString kLoaded = QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~");
+const std::string kCatQuery = "/i?ie=utf-8&src=hao_360so&q=%E7%8C%AB%E7%AE%80%E7%AC%94%E7%94%BB";
+
+// Picture n of the results page: n x 10 + 20 wide, 30 high, its own colours.
+common::Picture resultPicture(int n) {
+    common::Picture p(n * 10 + 20, 30);
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            p.setPixel(x, y, static_cast<common::Colour>((n * 0x150000) ^ (x * 0x000301) ^ (y * 0x000007)));
+    return p;
+}
+
+class SearchPanel : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        std::string page = "<html><body>";
+        for (int n = 1; n <= 12; ++n) {
+            const std::string path = "/p/" + std::to_string(n) + ".png";
+            server->add(path, testsupport::respond(testpictures::encodePng(resultPicture(n)), "image/png"));
+            page += "<img src=\"" + path + "\">";
+        }
+        server->add("/i", testsupport::respond(page + "</body></html>"));
+        for (int n = 1; n <= 10; ++n) fake->set(n, server->url("/p/" + std::to_string(n) + ".png").c_str());
+    }
+
+    void drawingToolTitled(const std::string& title) {
+        platform::memory::desktop().createWindow(0, "TForm1", title);
+    }
+    void searchAndWaitForTheList(int items = 9) {
+        window->读网页按钮->click();
+        ASSERT_TRUE(pumpUntil([&] { return window->列表框1->count() == items; }));
+    }
+    QString item(int row) const { return window->列表框1->item(row)->text(); }
+};
+
+TEST_F(SearchPanel, TheQuestionComesFromTheDrawingToolsTitle) {
+    struct Case {
+        const char* what;
+        std::string title;  // "" with no window: no drawing tool
+        bool window;
+        QString before, after;
+        bool titleComplains;
+    };
+    const Case cases[] = {
+        {"the typed word", "本次题目是：猫", true, "", "猫", false},
+        {"between the first two colons", "本次题目是：猫：狗", true, "", "猫", false},
+        {"an empty word", "本次题目是：", true, "狗", "", false},
+        {"no colon keeps the recognised word", "猫", true, "狗", "狗", true},
+        {"no drawing tool", "", false, "狗", "狗", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::memory::desktop().reset();
+        if (c.window) drawingToolTitled(c.title);
+        makeConsole();
+        window->答案编辑框->setText(c.before);
+        window->获取题目按钮->click();
+        EXPECT_EQ(window->答案编辑框->text(), c.after);
+        EXPECT_EQ(window->windowTitle() == QStringLiteral("请先输入题目！~"), c.titleComplains);
+    }
+}
+
+TEST_F(SearchPanel, ASearchLoadsThePageAndTheTickFillsTheNineAddresses) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    window->读网页按钮->click();
+    EXPECT_EQ(window->标签1->text(), kLoading);
+    EXPECT_FALSE(window->标签1->isHidden());
+    EXPECT_EQ(window->列表框1->count(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return window->去地址时钟->timerInterval() == 1000; })) << "the page never loaded";
+    EXPECT_EQ(server->requestCount(kCatQuery), 1) << "the word travels as UTF-8 with the suffix";
+    EXPECT_EQ(window->列表框1->count(), 0) << "the addresses wait for the tick";
+    ASSERT_TRUE(pumpUntil([&] { return window->列表框1->count() == 9; }));
+    EXPECT_EQ(window->去地址时钟->timerInterval(), 0) << "one tick per arming";
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(item(row).toStdString(), server->url("/p/" + std::to_string(row + 2) + ".png"));
+    EXPECT_EQ(window->标签1->text(), kLoaded);
+    EXPECT_EQ(fake->lastWindow(), window->超文本浏览框1->window());
+}
+
+TEST_F(SearchPanel, WithoutTheSuffixTheWordStandsAlone) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    window->简笔画选择框->setChecked(false);
+    searchAndWaitForTheList();
+    EXPECT_EQ(server->requestCount("/i?ie=utf-8&src=hao_360so&q=%E7%8C%AB"), 1);
+}
+
+TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    searchAndWaitForTheList();
+    window->按钮[3]->click();
+    EXPECT_EQ(window->列表框1->currentRow(), 2);
+    EXPECT_TRUE(window->标签1->isHidden());
+
+    const common::Picture chosen = resultPicture(4);  // 60 x 30: centred at (140, 110)
+    EXPECT_EQ(window->CurrentPicture, chosen);
+    EXPECT_EQ(window->ZoomFactor, 1.0);
+    EXPECT_EQ(window->PictureOffsetX, 140);
+    EXPECT_EQ(window->PictureOffsetY, 110);
+    const common::Picture& board = window->画板1->picture();
+    EXPECT_EQ(board.pixel(140, 110), chosen.pixel(0, 0));
+    EXPECT_EQ(board.pixel(199, 139), chosen.pixel(59, 29));
+    EXPECT_EQ(board.pixel(139, 110), console::kBoardBackground);
+
+    // The working folder's file holds the capture as captured, the program folder's the board.
+    EXPECT_EQ(common::readBmpFile("timu.bmp"), chosen);
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), board);
+
+    // Zooming rewrites only the program folder's file.
+    const std::string captured = fileBytes("timu.bmp");
+    window->放大按钮->click();
+    EXPECT_EQ(window->PictureOffsetX, 134);  // 60 x 1.1 x 1.1 = 72 wide
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), window->画板1->picture());
+    EXPECT_EQ(fileBytes("timu.bmp"), captured);
+
+    // A new pick resets the zoom; the player's own choice in the list shows its picture too.
+    window->列表框1->setCurrentRow(0);
+    EXPECT_EQ(window->ZoomFactor, 1.0);
+    EXPECT_EQ(window->CurrentPicture, resultPicture(2));
+    EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(2));
+}
+
+TEST_F(SearchPanel, AnEmptyQuestionOnlySaysSo) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    searchAndWaitForTheList();
+    platform::memory::desktop().find(window->state.DrawingToolWindow)->title = "本次题目是：";
+    window->读网页按钮->click();
+    EXPECT_EQ(window->标签1->text(), QStringLiteral("错误：请先输入题目！~"));
+    EXPECT_FALSE(window->标签1->isHidden());
+    pumpFor(300ms);
+    EXPECT_EQ(window->列表框1->count(), 9) << "the list keeps the earlier search";
+    EXPECT_EQ(server->requestCount(kCatQuery), 1);
+}
+
+TEST_F(SearchPanel, WithoutASearchHostNothingIsLoaded) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole("game_host = http://example.invalid");
+    window->读网页按钮->click();
+    EXPECT_EQ(window->标签1->text(), QStringLiteral("错误：未设置搜图网站（search_host）！~"));
+    pumpFor(300ms);
+    EXPECT_EQ(window->去地址时钟->timerInterval(), 0);
+    EXPECT_EQ(server->requestCount(kCatQuery), 0);
+}
+
+TEST_F(SearchPanel, EveryFillAppendsNineAndTheButtonsKeepChoosingAmongTheFirst) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    searchAndWaitForTheList();
+    fake->set(2, "http://elsewhere/other.png");
+    window->取地址按钮->click();
+    ASSERT_EQ(window->列表框1->count(), 18);
+    EXPECT_EQ(item(9).toStdString(), "http://elsewhere/other.png");
+    window->按钮[1]->click();
+    EXPECT_EQ(window->CurrentPicture, resultPicture(2));
+
+    // A second page-loaded notification re-arms the timer: nine more.
+    window->ArmAddressTimer();
+    ASSERT_TRUE(pumpUntil([&] { return window->列表框1->count() == 27; }));
+}
+
+TEST_F(SearchPanel, NullResultsAndMissingPicturesGiveEmptyItemsAndAClearedBoard) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    for (int n = 2; n <= 10; ++n) fake->set(n, nullptr);
+    fake->set(3, server->url("/p/404.png").c_str());
+    searchAndWaitForTheList();
+    EXPECT_EQ(item(0), QString());
+    EXPECT_EQ(window->标签1->text(), kLoaded) << "shown whatever the library returned";
+    // The address of a picture that is not on the page captures nothing: an empty file and a
+    // cleared board.
+    window->按钮[2]->click();
+    EXPECT_TRUE(window->CurrentPicture.empty());
+    EXPECT_EQ(std::filesystem::file_size("timu.bmp"), 0u);
+    common::Picture cleared(340, 250);
+    EXPECT_EQ(window->画板1->picture(), cleared);
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), cleared);
+}
+
+TEST_F(SearchPanel, AButtonBeyondTheListReadsTheEmptyAddress) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    // Before any search: no page, nothing captured.
+    window->按钮[5]->click();
+    EXPECT_EQ(window->列表框1->currentRow(), -1);
+    EXPECT_TRUE(window->CurrentPicture.empty());
+    // With a page but before the tick: the empty address occurs in the first picture's.
+    window->读网页按钮->click();
+    ASSERT_TRUE(pumpUntil([&] { return window->去地址时钟->timerInterval() == 1000; }));
+    window->按钮[9]->click();
+    EXPECT_EQ(window->CurrentPicture, resultPicture(1));
+    // 按钮0 does nothing.
+    window->按钮[0]->click();
+    EXPECT_EQ(window->CurrentPicture, resultPicture(1));
+}
+
+TEST_F(SearchPanel, AMissingLibraryOrExportIsNamedAndTheSearchStillRuns) {
+    struct Case {
+        const char* what;
+        std::string library;
+        QString message;
+        int filled;  // items with an address
+    };
+    const Case cases[] = {
+        {"no library", (programFolder / "Vendra.so").string(), QStringLiteral("错误：找不到图片搜索库Vendra.so！~"), 0},
+        {"an export missing", fakeLibraryPath(true), QStringLiteral("错误：fake_vendra_partial.so缺少取图片地址5！~"), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::memory::desktop().reset();
+        drawingToolTitled("本次题目是：猫");
+        FakeVendra partial(true);
+        for (int n = 1; n <= 10; ++n)
+            if (partial.set) partial.set(n, server->url("/p/" + std::to_string(n) + ".png").c_str());
+        makeConsole({}, c.library);
+        searchAndWaitForTheList();
+        pumpUntil([&] { return window->标签1->text() != kLoading; });
+        EXPECT_EQ(window->标签1->text(), c.message);
+        int filled = 0;
+        for (int row = 0; row < 9; ++row) filled += !item(row).isEmpty();
+        EXPECT_EQ(filled, c.filled);
+    }
+}
+
+TEST_F(SearchPanel, APageThatNeverLoadsLeavesTheWindowResponsive) {
+    server->add("/i", testsupport::respond("").neverAnswering());
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    window->读网页按钮->click();
+    pumpFor(500ms);
+    EXPECT_EQ(window->标签1->text(), kLoading);
+    EXPECT_EQ(window->列表框1->count(), 0);
+    window->放大按钮->click();  // still answers
+    EXPECT_TRUE(std::filesystem::exists(programFolder / "timu.bmp"));
+}
+
+TEST_F(SearchPanel, AProgramFolderThatCannotBeWrittenIsReported) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    std::filesystem::remove_all(programFolder);
+    window->缩小按钮->click();
+    EXPECT_FALSE(window->标签1->isHidden());
+    EXPECT_TRUE(window->标签1->text().startsWith(QStringLiteral("错误：无法写入"))) << window->标签1->text().toStdString();
+}
+
+}  // namespace
+}  // namespace consoletest

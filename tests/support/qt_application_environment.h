@@ -1,0 +1,30 @@
+#pragma once
+// One Qt application object for a whole test program (Qt widgets need it before any window):
+//   [[maybe_unused]] auto* const env =
+//       ::testing::AddGlobalTestEnvironment(new testsupport::QtApplicationEnvironment("my_test"));
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    explicit QtApplicationEnvironment(std::string programName) : name_(std::move(programName)) {}
+
+    void SetUp() override {
+        argv_[0] = name_.data();
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::string name_;
+    int argc_ = 1;
+    char* argv_[2] = {nullptr, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace testsupport
