@@ -104,6 +104,15 @@ std::optional<common::Picture> firstFrame(GifFileType* gif, const common::Pictur
 
 }  // namespace
 
+// The logical screen, which the first frame is drawn on; a file that gives none is sized by its
+// frame, which only decoding finds.
+std::optional<PictureSize> gifSize(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 10) return std::nullopt;
+    const std::int64_t width = bytes[6] | (bytes[7] << 8), height = bytes[8] | (bytes[9] << 8);
+    if (width == 0 || height == 0) return std::nullopt;
+    return PictureSize{width, height};
+}
+
 std::optional<common::Picture> decodeGif(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits) {
     Reader reader{bytes};
     int error = 0;
