@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 
 #include "drawtool/window/form2.h"
 #include "drawtool/window/picture_view.h"
@@ -73,17 +74,26 @@ TForm1::TForm1(common::Settings settings, QWidget* parent)
     keepStateCurrent();
 
     // Placed at (1235, 0); a narrower screen moves it left so that it stays whole on screen.
+    // The point places the outer frame, title bar included, as on the system's desktop: a window
+    // manager puts the frame's corner there (the toolkit asks for north-west gravity).
     int left = kFormLeft;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         left = std::max(0, std::min(kFormLeft, screen->geometry().width() - kFormWidth));
-    setGeometry(left, 0, kFormWidth, kFormHeight);
+    resize(kFormWidth, kFormHeight);
+    move(left, 0);
     setFixedSize(kFormWidth, kFormHeight);
 
     adoptNativeWindow();
+    HotKeyRetry = new QTimer(this);
+    HotKeyRetry->setObjectName(QStringLiteral("HotKeyRetry"));
+    HotKeyRetry->setInterval(1000);
+    connect(HotKeyRetry, &QTimer::timeout, this, &TForm1::RegisterMissingHotKeys);
+    platform::setScreenSizeHandler([this](platform::ScreenSize size) { keepOnScreen(size); });
     FormCreate();
 }
 
 TForm1::~TForm1() {
+    platform::setScreenSizeHandler({});
     if (Form2) delete Form2.data();
     FormDestroy();
 }

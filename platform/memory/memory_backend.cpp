@@ -5,6 +5,7 @@
 #include "memory/memory_input.h"
 #include "memory/memory_processes.h"
 #include "memory/memory_screen.h"
+#include "memory/memory_window_manager.h"
 #include "memory/memory_windows.h"
 #include "src/internal.h"
 
@@ -29,7 +30,10 @@ const BackendTable table{
     .setCursorPosition = memory::setCursorPosition,
     .pressLeftButton = memory::pressLeftButton,
     .releaseLeftButton = memory::releaseLeftButton,
+    .releaseHeldButtonForExit = memory::releaseHeldButtonForExit,
     .waitMilliseconds = memory::waitMilliseconds,
+    .setWindowTopmost = memory::setWindowTopmost,
+    .windowTopmost = memory::windowTopmost,
     .screenSize = memory::screenSize,
     .captureScreen = memory::captureScreen,
     .registerHotKey = memory::registerHotKey,

@@ -24,6 +24,7 @@ struct MemoryWindow {
     std::string className;    // UTF-8
     std::string title;        // UTF-8
     std::uint32_t processId = 0;
+    bool topmost = false;  // kept above ordinary windows
     std::vector<WindowHandle> children;  // in stacking order, first child first
 };
 

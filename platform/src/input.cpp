@@ -32,6 +32,16 @@ void releaseLeftButton() {
     backend().releaseLeftButton();
 }
 
+void releaseHeldButtonForExit() {
+    switch (activeBackend()) {
+        case BackendKind::X11: return x11::releaseHeldButtonForExit();
+        case BackendKind::Memory: return memory::releaseHeldButtonForExit();
+        case BackendKind::Closed: break;
+    }
+}
+
+void releaseHeldButtonForExit() { backend().releaseHeldButtonForExit(); }
+
 void waitMilliseconds(int milliseconds) {
     noteSyntheticInput();
     backend().waitMilliseconds(milliseconds);

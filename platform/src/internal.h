@@ -52,9 +52,16 @@ struct BackendTable {
     void (*setCursorPosition)(Point p) = nullptr;
     void (*pressLeftButton)() = nullptr;
     void (*releaseLeftButton)() = nullptr;
+    // Any thread: lets go of a button this program holds and presses no more.
+    void (*releaseHeldButtonForExit)() = nullptr;
     void (*waitMilliseconds)(int milliseconds) = nullptr;
 
-    // The primary screen (platform/screen.h).
+    // What the window manager decides for a top-level window (platform/window_manager.h).
+    bool (*setWindowTopmost)(WindowHandle window, bool topmost) = nullptr;
+    bool (*windowTopmost)(WindowHandle window) = nullptr;
+
+    // The primary screen (platform/screen.h); a change of its size comes back through
+    // deliverScreenSize.
     ScreenSize (*screenSize)() = nullptr;
     common::Picture (*captureScreen)() = nullptr;
 
@@ -101,6 +108,8 @@ const BackendTable& memoryBackendTable();
 
 // A registered hotkey was pressed: hands the hotkey message to the program's handler.
 void deliverHotKey(WindowHandle window, int id, std::uint32_t lParam);
+// The screen changed size: hands the new size to the program's handler.
+void deliverScreenSize(ScreenSize size);
 
 // What the layer itself forgets when a backend closes (its backend's state goes with it).
 void forgetClipboardSession();

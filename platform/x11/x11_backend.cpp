@@ -7,6 +7,7 @@
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
 #include "x11/x11_screen.h"
+#include "x11/x11_window_manager.h"
 #include "x11/x11_windows.h"
 
 namespace platform {
@@ -30,7 +31,10 @@ const BackendTable table{
     .setCursorPosition = x11::setCursorPosition,
     .pressLeftButton = x11::pressLeftButton,
     .releaseLeftButton = x11::releaseLeftButton,
+    .releaseHeldButtonForExit = x11::releaseHeldButtonForExit,
     .waitMilliseconds = x11::waitMilliseconds,
+    .setWindowTopmost = x11::setWindowTopmost,
+    .windowTopmost = x11::windowTopmost,
     .screenSize = x11::screenSize,
     .captureScreen = x11::captureScreen,
     .registerHotKey = x11::registerHotKey,

@@ -12,6 +12,7 @@
 #include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
+#include "x11/x11_screen.h"
 
 namespace platform::x11 {
 
@@ -30,7 +31,9 @@ struct BackendState {
     // Connects to $DISPLAY; throws PlatformError ("cannot open display ...") when there is
     // none, or when the server lacks XTEST (synthetic input is what the layer is for).
     BackendState();
-    // Destroys the windows made here and closes the connection; the server drops the grabs.
+    // Lets go of a button our press holds (whatever way the program ends, the player's mouse is
+    // free again), destroys the windows made here and closes the connection; the server drops
+    // the grabs.
     ~BackendState();
     BackendState(const BackendState&) = delete;
     BackendState& operator=(const BackendState&) = delete;
@@ -40,6 +43,8 @@ struct BackendState {
     AtomCache atoms{nullptr};
     EventLook eventLook;
     PressState press;
+    ButtonState button;
+    ScreenWatch screen;
     ClipboardState clipboard;
     HotKeyState hotkeys;
 };

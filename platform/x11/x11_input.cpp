@@ -3,6 +3,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "x11/x11_connection.h"
@@ -47,9 +48,13 @@ void waitUntilApplied(Display* d, Applied applied) {
 // Every request goes out at once: the server handles one client's requests in order, so a move
 // that is flushed before a press is applied before it.
 void sendButton(bool pressed) {
-    Display* d = display();
-    XTestFakeButtonEvent(d, kLeftButton, pressed ? True : False, CurrentTime);
-    XFlush(d);
+    BackendState& s = state();
+    ButtonState& b = s.button;
+    std::lock_guard guard(b.lock);
+    if (pressed && b.ending) return;
+    XTestFakeButtonEvent(s.display, kLeftButton, pressed ? True : False, CurrentTime);
+    XFlush(s.display);
+    b.held = pressed;
 }
 }  // namespace
 
@@ -86,6 +91,25 @@ void releaseLeftButton() {
     state().press.awaitsFirstMove = false;
     sendButton(false);
     waitUntilApplied(display(), [](const PointerState& s) { return !s.leftDown; });
+}
+
+void letGoOfButton(Display* display, ButtonState& button) {
+    std::lock_guard guard(button.lock);
+    if (!button.held) return;
+    XTestFakeButtonEvent(display, kLeftButton, False, CurrentTime);
+    XSync(display, False);
+    button.held = false;
+}
+
+void releaseHeldButtonForExit() {
+    if (!connected()) return;
+    BackendState& s = state();
+    {
+        std::lock_guard guard(s.button.lock);
+        s.button.ending = true;
+    }
+    // The connection is shared with the window thread; Xlib serialises the threads' requests.
+    letGoOfButton(s.display, s.button);
 }
 
 void waitMilliseconds(int milliseconds) {
