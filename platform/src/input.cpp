@@ -32,14 +32,6 @@ void releaseLeftButton() {
     backend().releaseLeftButton();
 }
 
-void releaseHeldButtonForExit() {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::releaseHeldButtonForExit();
-        case BackendKind::Memory: return memory::releaseHeldButtonForExit();
-        case BackendKind::Closed: break;
-    }
-}
-
 void releaseHeldButtonForExit() { backend().releaseHeldButtonForExit(); }
 
 void waitMilliseconds(int milliseconds) {
