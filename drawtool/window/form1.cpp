@@ -21,6 +21,7 @@
 #include "drawtool/window/question_picture.h"
 #include "drawtool/window/texts.h"
 #include "platform/toolkit_windows.h"
+#include "platform/window_placement.h"
 
 namespace drawtool {
 namespace {
@@ -106,6 +107,8 @@ void TForm1::adoptNativeWindow() {
     // The layer's connection must see the window the toolkit just made.
     QGuiApplication::sync();
     handle_ = platform::adoptToolkitWindow(nativeId, "TForm1", texts::kCaption.toStdString());
+    // The console finds the strip at (0, 300) through the declared client area.
+    platform::declareClientArea(handle_, static_cast<platform::WindowHandle>(ClientArea->winId()));
 }
 
 void TForm1::buildMenu() {

@@ -7,6 +7,7 @@
 #include "memory/memory_screen.h"
 #include "memory/memory_window_manager.h"
 #include "memory/memory_windows.h"
+#include "memory/memory_placement.h"
 #include "src/internal.h"
 
 namespace platform {
@@ -26,6 +27,15 @@ const BackendTable table{
     .setWindowClassName = memory::setWindowClassName,
     .createHiddenWindow = memory::createHiddenWindow,
     .destroyHiddenWindow = memory::destroyHiddenWindow,
+    .windowRect = memory::windowRect,
+    .declareClientArea = memory::declareClientArea,
+    .clientAreaOf = memory::clientAreaOf,
+    .setParentWindow = memory::setParentWindow,
+    .parentWindow = memory::parentWindow,
+    .moveWindow = memory::moveWindow,
+    .desktopWindow = memory::desktopWindow,
+    .watchWindowDestruction = memory::watchWindowDestruction,
+    .stopWatchingWindow = memory::stopWatchingWindow,
     .cursorPosition = memory::cursorPosition,
     .setCursorPosition = memory::setCursorPosition,
     .pressLeftButton = memory::pressLeftButton,
@@ -51,6 +61,7 @@ const BackendTable table{
     .startProgram = memory::startProgram,
     .openWithDesktopHandler = memory::openWithDesktopHandler,
     .endProcess = memory::endProcess,
+    .processExecutable = memory::processExecutable,
     // Everything happens at the call: there is nothing to watch or to dispatch.
     .eventSourceFd = [] { return -1; },
     .dispatchEvents = [] {},

@@ -22,15 +22,13 @@ class PixelBudget {
 public:
     explicit PixelBudget(std::int64_t pixels) : left_(pixels) {}
 
-    // Takes up to `wanted` pixels (all of them or nothing when exact); the amount taken, or 0.
-    std::int64_t take(std::int64_t wanted, bool exact) {
+    // Takes all of `wanted` pixels or nothing; the amount taken.
+    std::int64_t take(std::int64_t wanted) {
         std::int64_t left = left_.load();
-        std::int64_t taken;
         do {
-            taken = std::min(wanted, left);
-            if (taken <= 0 || (exact && taken < wanted)) return 0;
-        } while (!left_.compare_exchange_weak(left, left - taken));
-        return taken;
+            if (wanted <= 0 || left < wanted) return 0;
+        } while (!left_.compare_exchange_weak(left, left - wanted));
+        return wanted;
     }
     void giveBack(std::int64_t pixels) { left_ += pixels; }
 
@@ -39,17 +37,15 @@ private:
 };
 
 std::optional<common::Picture> decodeWithinBudget(std::span<const std::uint8_t> bytes, PixelBudget& budget) {
+    // Bytes whose header gives no size are no picture that could be decoded.
     std::optional<PictureSize> size = pictureSize(bytes);
-    if (size && !acceptablePictureSize(size->width, size->height)) return std::nullopt;
-    // A header that does not tell the size takes what a picture may take, or what is left.
-    const std::int64_t wanted = size ? size->width * size->height : kPagePictureLimits.maxPixels;
-    const std::int64_t taken = budget.take(wanted, size.has_value());
+    if (!size || !acceptablePictureSize(size->width, size->height)) return std::nullopt;
+    const std::int64_t taken = budget.take(size->width * size->height);
     if (taken == 0) return std::nullopt;
-    common::PictureLimits limits = kPagePictureLimits;
-    limits.maxPixels = taken;
-    std::optional<common::Picture> picture = decodePicture(bytes, limits);
+    std::optional<common::Picture> picture = decodePicture(bytes);
     const std::int64_t used = picture ? std::int64_t{picture->width()} * picture->height() : 0;
-    budget.giveBack(taken - used);
+    if (used > taken) picture.reset();  // the decode made more than its header said: not kept
+    budget.giveBack(picture ? taken - used : taken);
     return picture;
 }
 

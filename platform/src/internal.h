@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/screen.h"
 #include "platform/types.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 
@@ -46,6 +47,18 @@ struct BackendTable {
     WindowHandle (*createHiddenWindow)(WindowHandle parent, std::string_view instanceName,
                                        std::string_view className) = nullptr;
     void (*destroyHiddenWindow)(WindowHandle window) = nullptr;
+
+    // Placing windows inside other programs' windows (platform/window_placement.h); a watched
+    // window's destruction is posted to the window thread.
+    std::optional<Rect> (*windowRect)(WindowHandle window) = nullptr;
+    bool (*declareClientArea)(WindowHandle window, WindowHandle clientArea) = nullptr;
+    WindowHandle (*clientAreaOf)(WindowHandle window) = nullptr;
+    bool (*setParentWindow)(WindowHandle window, WindowHandle parent) = nullptr;
+    WindowHandle (*parentWindow)(WindowHandle window) = nullptr;
+    bool (*moveWindow)(WindowHandle window, int x, int y, int width, int height) = nullptr;
+    WindowHandle (*desktopWindow)() = nullptr;
+    int (*watchWindowDestruction)(WindowHandle window, WindowGoneHandler handler) = nullptr;
+    void (*stopWatchingWindow)(int id) = nullptr;
 
     // Synthetic mouse input (platform/input.h).
     Point (*cursorPosition)() = nullptr;
@@ -86,6 +99,7 @@ struct BackendTable {
     bool (*startProgram)(std::string_view fileName) = nullptr;
     bool (*openWithDesktopHandler)(std::string_view target) = nullptr;
     bool (*endProcess)(std::uint32_t processId) = nullptr;
+    std::string (*processExecutable)(std::uint32_t processId) = nullptr;
 
     // The layer's own events (platform/event_source.h, platform/window_thread.h).
     int (*eventSourceFd)() = nullptr;

@@ -12,6 +12,7 @@
 #include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
+#include "x11/x11_placement.h"
 #include "x11/x11_screen.h"
 
 namespace platform::x11 {
@@ -45,6 +46,7 @@ struct BackendState {
     PressState press;
     ButtonState button;
     ScreenWatch screen;
+    WindowWatches watches;
     ClipboardState clipboard;
     HotKeyState hotkeys;
 };

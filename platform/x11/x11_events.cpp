@@ -5,6 +5,7 @@
 #include "x11/x11_clipboard.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_hotkeys.h"
+#include "x11/x11_placement.h"
 #include "x11/x11_screen.h"
 
 namespace platform::x11 {
@@ -14,7 +15,7 @@ void dispatchPendingEvents() {
     while (connected() && XPending(display()) > 0) {
         XEvent event;
         XNextEvent(display(), &event);
-        if (handleHotKeyEvent(event) || handleScreenEvent(event)) continue;
+        if (handleHotKeyEvent(event) || handleScreenEvent(event) || handleWindowWatchEvent(event)) continue;
         handleClipboardEvent(event);
     }
 }

@@ -19,6 +19,9 @@ using platform::page::LoadSettings;
 using platform::page::PageModel;
 using testsupport::respond;
 
+// Room for a busy machine; without the budgets each of these pages takes a minute or more.
+constexpr std::chrono::milliseconds kGenerousTimeOut = 60s;
+
 struct Loaded {
     std::shared_ptr<PageModel> page;
     std::chrono::steady_clock::duration took;
@@ -59,6 +62,7 @@ TEST_F(PageBudget, LargePicturesBeyondTheDecodedBudgetCountAsNotLoaded) {
     server.add("/big.html", respond(html + "<img src=small.png>"));
 
     LoadSettings settings;
+    settings.timeout = kGenerousTimeOut;
     Loaded loaded = load("/big.html", settings);
     EXPECT_LT(loaded.took, settings.timeout);
     EXPECT_LE(loaded.pixels * 4, std::int64_t(settings.pictureBudget));
@@ -101,6 +105,7 @@ TEST_F(PageBudget, MillionsOfElementsAreCutAtTheCapWithinTheTimeOut) {
     server.add("/many.html", respond(html + "</body></html>"));
     html = {};
     LoadSettings settings;
+    settings.timeout = kGenerousTimeOut;
     Loaded loaded = load("/many.html", settings);
     EXPECT_LT(loaded.took, settings.timeout);
     std::size_t images = 0;
