@@ -4,23 +4,11 @@
 
 namespace platform::memory {
 namespace {
-struct Store {
-    std::optional<std::string> text;
-    std::optional<common::Picture> picture;
-};
-
-Store& store() {
-    static Store* instance = [] {
-        auto* s = new Store;
-        desktop().onReset([s] { *s = Store{}; });
-        return s;
-    }();
-    return *instance;
-}
+ClipboardStore& store() { return desktop().clipboard; }
 }  // namespace
 
 bool clipboardEmpty() {
-    store() = Store{};
+    store() = ClipboardStore{};
     return true;
 }
 

@@ -1,20 +1,25 @@
 #include "memory/memory_desktop.h"
 
 #include <algorithm>
+#include <memory>
 #include <unistd.h>
 
+#include "platform/backend.h"
+#include "platform/errors.h"
+#include "platform/window_thread.h"
+
 namespace platform::memory {
+namespace {
+std::unique_ptr<MemoryDesktop> current;
+}  // namespace
+
+MemoryDesktop::MemoryDesktop() { mouse.events.reserve(1 << 12); }
 
 void MemoryDesktop::reset() {
-    windows_.clear();
-    topLevel_.clear();
-    nextId_ = 0x400001;
-    for (auto& hook : resetHooks_) hook();
+    bool keepEvents = mouse.keepEvents;
+    *this = MemoryDesktop();
+    mouse.keepEvents = keepEvents;
 }
-
-void MemoryDesktop::onReset(std::function<void()> hook) { resetHooks_.push_back(std::move(hook)); }
-
-void MemoryDesktop::onDestroy(std::function<void(WindowHandle)> hook) { destroyHooks_.push_back(std::move(hook)); }
 
 std::uint32_t MemoryDesktop::ownProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
@@ -59,7 +64,16 @@ void MemoryDesktop::destroyWindow(WindowHandle window) {
     std::vector<WindowHandle>& siblings = w->parent ? find(w->parent)->children : topLevel_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     windows_.erase(window);
-    for (auto& hook : destroyHooks_) hook(window);
+    for (auto it = watches.byId.begin(); it != watches.byId.end();) {
+        if (it->second.first != window) {
+            ++it;
+            continue;
+        }
+        postToWindowThread([window, handler = std::move(it->second.second)] {
+            if (handler) handler(window);
+        });
+        it = watches.byId.erase(it);
+    }
 }
 
 MemoryWindow* MemoryDesktop::find(WindowHandle window) {
@@ -74,8 +88,16 @@ const std::vector<WindowHandle>* MemoryDesktop::childrenOf(WindowHandle parent) 
 }
 
 MemoryDesktop& desktop() {
-    static MemoryDesktop instance;
-    return instance;
+    if (!current) throw PlatformError("the memory desktop is not open");
+    return *current;
 }
+
+MemoryDesktop& openDesktop() {
+    openBackend(BackendKind::Memory);
+    return desktop();
+}
+
+void openBackendState() { current = std::make_unique<MemoryDesktop>(); }
+void closeBackendState() { current.reset(); }
 
 }  // namespace platform::memory

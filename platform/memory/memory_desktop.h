@@ -1,14 +1,21 @@
 #pragma once
-// The in-process desktop of the unit tests: a window tree with classes, titles and owners,
-// deterministic and inspectable. Facilities keep their own memory state beside it and clear
-// it through onReset.
+// The in-process desktop of the unit tests: a window tree with classes, titles and owners, a
+// recorded mouse, a clipboard store, a hotkey table, recorded process calls and a screen
+// picture; deterministic and inspectable. It is the memory backend's one state object: made
+// when the backend opens, destroyed when it closes.
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "common/picture.h"
+#include "memory/memory_hotkeys.h"
+#include "memory/memory_input.h"
+#include "memory/memory_processes.h"
 #include "platform/types.h"
+#include "platform/window_placement.h"
 
 namespace platform::memory {
 
@@ -26,13 +33,43 @@ struct MemoryWindow {
     bool desktopType = false;            // the desktop's icon view window
 };
 
+struct RecordedMouse {
+    std::vector<InputEvent> events;
+    InputCounts counts;
+    bool keepEvents = true;
+    Point cursor;
+    bool held = false;
+};
+
+struct ClipboardStore {
+    std::optional<std::string> text;
+    std::optional<common::Picture> picture;
+};
+
+struct HotKeyTable {
+    std::vector<HotKeyRegistration> registered;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> takenElsewhere;  // modifiers, key
+};
+
+struct ProcessRecord {
+    std::vector<ProcessCall> calls;
+    std::vector<std::string> programs;                   // what startProgram finds
+    std::map<std::uint32_t, std::string> executables;    // what processExecutable names
+};
+
+// Who hears of a window's destruction (watchWindowDestruction).
+struct WindowWatches {
+    std::map<int, std::pair<WindowHandle, WindowGoneHandler>> byId;
+    int next = 1;
+};
+
 class MemoryDesktop {
 public:
-    // Forgets every window and runs the reset hooks of the facilities.
+    MemoryDesktop();
+
+    // Forgets everything, as closing and opening the backend would; the mouse stays in the
+    // counting mode it is in.
     void reset();
-    void onReset(std::function<void()> hook);
-    // Runs for each window that destroyWindow removes.
-    void onDestroy(std::function<void(WindowHandle)> hook);
 
     // Appends a new window as the last child of parent (0: top level). processId 0 means
     // this process.
@@ -41,7 +78,7 @@ public:
     // Makes window the last child of parent (0: a top-level window). False when either is gone
     // or parent lies inside window.
     bool moveUnder(WindowHandle window, WindowHandle parent);
-    // Removes the window and its descendants.
+    // Removes the window and its descendants; their watches hear of it on the window thread.
     void destroyWindow(WindowHandle window);
 
     MemoryWindow* find(WindowHandle window);
@@ -51,14 +88,28 @@ public:
 
     static std::uint32_t ownProcessId();
 
+    RecordedMouse mouse;
+    ClipboardStore clipboard;
+    HotKeyTable hotkeys;
+    ProcessRecord processes;
+    WindowWatches watches;
+    common::Picture screen{1920, 1080};  // white
+
 private:
     std::map<WindowHandle, MemoryWindow> windows_;
     std::vector<WindowHandle> topLevel_;
     WindowHandle nextId_ = 0x400001;
-    std::vector<std::function<void()>> resetHooks_;
-    std::vector<std::function<void(WindowHandle)>> destroyHooks_;
 };
 
+// The open memory backend's desktop; throws PlatformError when the memory backend is not open.
 MemoryDesktop& desktop();
+
+// Opens the memory backend unless it is open, and gives its desktop: for test fixtures that
+// hold the desktop from their construction on.
+MemoryDesktop& openDesktop();
+
+// The backend's open and close.
+void openBackendState();
+void closeBackendState();
 
 }  // namespace platform::memory

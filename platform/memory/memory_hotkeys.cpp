@@ -5,25 +5,12 @@
 
 #include "memory/memory_desktop.h"
 #include "platform/hotkeys.h"
-#include "src/hotkey_delivery.h"
+#include "src/internal.h"
 
 namespace platform::memory {
 namespace {
 
-struct HotKeyTable {
-    std::vector<HotKeyRegistration> registered;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> takenElsewhere;
-};
-
-HotKeyTable& table() {
-    static HotKeyTable instance;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        desktop().onReset([] { instance = HotKeyTable{}; });
-    }
-    return instance;
-}
+HotKeyTable& table() { return desktop().hotkeys; }
 
 // Only the modifier bits mean something for the combination.
 std::uint32_t combinationModifiers(std::uint32_t modifiers) {
@@ -34,14 +21,13 @@ std::uint32_t combinationModifiers(std::uint32_t modifiers) {
 
 const std::vector<HotKeyRegistration>& registeredHotKeys() { return table().registered; }
 
-void releaseHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
-    auto& taken = table().takenElsewhere;
-    taken.erase(std::remove(taken.begin(), taken.end(), std::pair{combinationModifiers(modifiers), virtualKey}),
-                taken.end());
-}
-
 void takeHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
     table().takenElsewhere.emplace_back(combinationModifiers(modifiers), virtualKey);
+}
+
+void releaseHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
+    auto& taken = table().takenElsewhere;
+    std::erase(taken, std::pair{combinationModifiers(modifiers), virtualKey});
 }
 
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey) {

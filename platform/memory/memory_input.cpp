@@ -4,32 +4,10 @@
 
 namespace platform::memory {
 namespace {
-struct RecordedMouse {
-    std::vector<InputEvent> events;
-    InputCounts counts;
-    bool keepEvents = true;
-    Point cursor;
-    bool held = false;
+RecordedMouse& mouse() { return desktop().mouse; }
 
-    void record(const InputEvent& event) {
-        if (keepEvents) events.push_back(event);
-    }
-    void clear() {
-        events.clear();
-        counts = {};
-        cursor = {};
-        held = false;
-    }
-};
-
-RecordedMouse& mouse() {
-    static RecordedMouse instance = [] {
-        desktop().onReset([] { mouse().clear(); });
-        RecordedMouse m;
-        m.events.reserve(1 << 12);
-        return m;
-    }();
-    return instance;
+void record(RecordedMouse& m, const InputEvent& event) {
+    if (m.keepEvents) m.events.push_back(event);
 }
 }  // namespace
 
@@ -63,21 +41,21 @@ void setCursorPosition(Point p) {
     RecordedMouse& m = mouse();
     m.cursor = p;
     ++m.counts.moves;
-    m.record(InputEvent::move(p.x, p.y));
+    record(m, InputEvent::move(p.x, p.y));
 }
 
 void pressLeftButton() {
     RecordedMouse& m = mouse();
     m.held = true;
     ++m.counts.presses;
-    m.record(InputEvent::press(m.cursor.x, m.cursor.y));
+    record(m, InputEvent::press(m.cursor.x, m.cursor.y));
 }
 
 void releaseLeftButton() {
     RecordedMouse& m = mouse();
     m.held = false;
     ++m.counts.releases;
-    m.record(InputEvent::release(m.cursor.x, m.cursor.y));
+    record(m, InputEvent::release(m.cursor.x, m.cursor.y));
 }
 
 void releaseHeldButtonForExit() {
@@ -89,7 +67,7 @@ void waitMilliseconds(int milliseconds) {
     if (milliseconds <= 0) return;
     RecordedMouse& m = mouse();
     ++m.counts.waits;
-    m.record(InputEvent::wait(milliseconds));
+    record(m, InputEvent::wait(milliseconds));
 }
 
 }  // namespace platform::memory

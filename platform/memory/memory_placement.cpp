@@ -9,32 +9,7 @@
 namespace platform::memory {
 namespace {
 
-struct Watches {
-    std::map<int, std::pair<WindowHandle, WindowGoneHandler>> byId;
-    int next = 1;
-};
-
-Watches& watches() {
-    static Watches instance;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        desktop().onReset([] { instance.byId.clear(); });
-        desktop().onDestroy([](WindowHandle gone) {
-            for (auto it = instance.byId.begin(); it != instance.byId.end();) {
-                if (it->second.first != gone) {
-                    ++it;
-                    continue;
-                }
-                postToWindowThread([gone, handler = std::move(it->second.second)] {
-                    if (handler) handler(gone);
-                });
-                it = instance.byId.erase(it);
-            }
-        });
-    }
-    return instance;
-}
+WindowWatches& watches() { return desktop().watches; }
 
 }  // namespace
 
@@ -100,7 +75,7 @@ WindowHandle desktopWindow() {
 }
 
 int watchWindowDestruction(WindowHandle window, WindowGoneHandler handler) {
-    Watches& all = watches();
+    WindowWatches& all = watches();
     const int id = all.next++;
     if (!desktop().find(window)) {
         postToWindowThread([window, handler = std::move(handler)] {

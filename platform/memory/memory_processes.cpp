@@ -8,21 +8,7 @@
 namespace platform::memory {
 namespace {
 
-struct ProcessRecord {
-    std::vector<ProcessCall> calls;
-    std::vector<std::string> programs;
-    std::map<std::uint32_t, std::string> executables;
-};
-
-ProcessRecord& record() {
-    static ProcessRecord instance;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        desktop().onReset([] { instance = ProcessRecord{}; });
-    }
-    return instance;
-}
+ProcessRecord& record() { return desktop().processes; }
 
 }  // namespace
 

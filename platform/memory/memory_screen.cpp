@@ -1,20 +1,12 @@
 #include "memory/memory_screen.h"
 
 #include "memory/memory_desktop.h"
-#include "src/screen_delivery.h"
+#include "src/internal.h"
 
 namespace platform::memory {
 namespace {
 
-common::Picture& screen() {
-    static common::Picture picture(1920, 1080);
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        desktop().onReset([] { picture = common::Picture(1920, 1080); });
-    }
-    return picture;
-}
+common::Picture& screen() { return desktop().screen; }
 
 }  // namespace
 

@@ -39,4 +39,22 @@ std::uint32_t windowProcessId(WindowHandle window) {
     return w ? w->processId : 0;
 }
 
+// A toolkit window of the memory desktop is a top-level window of its own.
+WindowHandle adoptToolkitWindow(std::uintptr_t, std::string_view className, std::string_view title) {
+    return desktop().createWindow(0, std::string(className), std::string(title));
+}
+
+bool setWindowClassName(WindowHandle window, std::string_view className) {
+    MemoryWindow* w = desktop().find(window);
+    if (!w) return false;
+    w->className = std::string(className);
+    return true;
+}
+
+WindowHandle createHiddenWindow(WindowHandle parent, std::string_view, std::string_view className) {
+    return desktop().createWindow(parent, std::string(className));
+}
+
+void destroyHiddenWindow(WindowHandle window) { desktop().destroyWindow(window); }
+
 }  // namespace platform::memory

@@ -1,24 +1,24 @@
 #include "page/render_window.h"
 
-#include "platform/backend.h"
+#include <cstdio>
+#include <string>
+
+#include "platform/errors.h"
+#include "src/internal.h"
 
 namespace platform::page {
 
 WindowHandle createRenderWindow(WindowHandle parent) {
-    switch (activeBackend()) {
-    case BackendKind::X11: return x11::createRenderWindow(parent);
-    case BackendKind::Memory: return memory::createRenderWindow(parent);
-    default: return 0;
+    const BackendTable& desktop = backend();
+    WindowHandle window = desktop.createHiddenWindow(parent, "zorvex-page", kRenderWindowClass);
+    if (window == 0 && desktop.kind != BackendKind::Closed) {
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%x", parent);
+        reportError(std::string("page control: no such window ") + id);
     }
+    return window;
 }
 
-void destroyRenderWindow(WindowHandle window) {
-    if (window == 0) return;
-    switch (activeBackend()) {
-    case BackendKind::X11: x11::destroyRenderWindow(window); break;
-    case BackendKind::Memory: memory::destroyRenderWindow(window); break;
-    default: break;
-    }
-}
+void destroyRenderWindow(WindowHandle window) { backend().destroyHiddenWindow(window); }
 
 }  // namespace platform::page

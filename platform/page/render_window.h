@@ -1,7 +1,7 @@
 #pragma once
-// The page control's render window, of class "Internet Explorer_Server", one per backend:
-// on X11 an unmapped child window on the layer's connection, in memory a window of the
-// memory desktop.
+// The page control's render window, of class "Internet Explorer_Server": a hidden child window
+// made by the active backend (on X11 an unmapped window on the layer's connection, in memory a
+// window of the memory desktop).
 #include "platform/types.h"
 
 namespace platform::page {
@@ -11,15 +11,5 @@ inline constexpr const char* kRenderWindowClass = "Internet Explorer_Server";
 // 0 when the window cannot be made (no backend open, or parent no longer exists).
 WindowHandle createRenderWindow(WindowHandle parent);
 void destroyRenderWindow(WindowHandle window);
-
-namespace x11 {
-WindowHandle createRenderWindow(WindowHandle parent);
-void destroyRenderWindow(WindowHandle window);
-}  // namespace x11
-
-namespace memory {
-WindowHandle createRenderWindow(WindowHandle parent);
-void destroyRenderWindow(WindowHandle window);
-}  // namespace memory
 
 }  // namespace platform::page

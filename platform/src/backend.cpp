@@ -1,51 +1,46 @@
 #include "platform/backend.h"
 
-#include <vector>
+#include <atomic>
 
-#include "memory/memory_desktop.h"
-#include "x11/x11_connection.h"
-#include "x11/x11_input.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
-BackendKind active = BackendKind::Closed;
+// Read from any thread (a worker posting to the window thread wakes it through the table).
+std::atomic<const BackendTable*> active{nullptr};
 
-std::vector<CloseHook>& closeHooks() {
-    static std::vector<CloseHook> hooks;
-    return hooks;
+const BackendTable& tableFor(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::X11: return x11BackendTable();
+        case BackendKind::Memory: return memoryBackendTable();
+        case BackendKind::Closed: break;
+    }
+    return closedBackendTable();
 }
 }  // namespace
 
-void onBackendClose(CloseHook hook) {
-    for (CloseHook h : closeHooks())
-        if (h == hook) return;
-    closeHooks().push_back(hook);
+const BackendTable& backend() {
+    const BackendTable* table = active.load(std::memory_order_acquire);
+    return table ? *table : closedBackendTable();
 }
 
 void openBackend(BackendKind kind) {
-    if (kind == active) return;
+    if (kind == activeBackend()) return;
     closeBackend();
-    if (kind == BackendKind::X11) {
-        x11::connect();
-        try {
-            x11::requireInputExtension();
-        } catch (...) {
-            x11::disconnect();
-            throw;
-        }
-    }
-    if (kind == BackendKind::Memory) memory::desktop().reset();
-    active = kind;
+    const BackendTable& table = tableFor(kind);
+    table.open();
+    active.store(&table, std::memory_order_release);
 }
 
 void closeBackend() {
-    if (active == BackendKind::Closed) return;
-    for (CloseHook h : closeHooks()) h();
-    if (active == BackendKind::X11) x11::disconnect();
-    if (active == BackendKind::Memory) memory::desktop().reset();
-    active = BackendKind::Closed;
+    const BackendTable& table = backend();
+    if (table.kind == BackendKind::Closed) return;
+    forgetClipboardSession();
+    forgetPageDocumentTokens();
+    active.store(nullptr, std::memory_order_release);
+    table.close();
 }
 
-BackendKind activeBackend() { return active; }
+BackendKind activeBackend() { return backend().kind; }
 
 }  // namespace platform

@@ -1,79 +1,48 @@
 #include "platform/clipboard.h"
 
-#include "memory/memory_clipboard.h"
-#include "platform/backend.h"
-#include "x11/x11_clipboard.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
 // The clipboard is open for one window at a time, as the system's clipboard is.
 bool isOpen = false;
 WindowHandle openOwner = 0;
+}  // namespace
 
-bool onX11() { return isOpen && activeBackend() == BackendKind::X11; }
-bool onMemory() { return isOpen && activeBackend() == BackendKind::Memory; }
-
-void forgetOpenState() {
+void forgetClipboardSession() {
     isOpen = false;
     openOwner = 0;
 }
-}  // namespace
 
 bool openClipboard(WindowHandle owner) {
-    onBackendClose(forgetOpenState);
-    if (isOpen || activeBackend() == BackendKind::Closed) return false;
+    if (isOpen || !backend().beginClipboardSession()) return false;
     isOpen = true;
     openOwner = owner;
-    if (activeBackend() == BackendKind::X11) x11::clipboardSessionBegin();
     return true;
 }
 
 void closeClipboard() {
     if (!isOpen) return;
-    if (activeBackend() == BackendKind::X11) x11::clipboardSessionEnd();
-    forgetOpenState();
+    backend().endClipboardSession();
+    forgetClipboardSession();
 }
 
-bool emptyClipboard() {
-    if (onX11()) return x11::clipboardEmpty();
-    if (onMemory()) return memory::clipboardEmpty();
-    return false;
-}
-
-bool clipboardHasText() {
-    if (onX11()) return x11::clipboardHasText();
-    if (onMemory()) return memory::clipboardHasText();
-    return false;
-}
-
-bool clipboardHasPicture() {
-    if (onX11()) return x11::clipboardHasPicture();
-    if (onMemory()) return memory::clipboardHasPicture();
-    return false;
-}
+bool emptyClipboard() { return isOpen && backend().emptyClipboard(); }
+bool clipboardHasText() { return isOpen && backend().clipboardHasText(); }
+bool clipboardHasPicture() { return isOpen && backend().clipboardHasPicture(); }
 
 std::optional<std::string> clipboardText() {
-    if (onX11()) return x11::clipboardText();
-    if (onMemory()) return memory::clipboardText();
-    return std::nullopt;
+    return isOpen ? backend().clipboardText() : std::nullopt;
 }
 
 std::optional<common::Picture> clipboardPicture() {
-    if (onX11()) return x11::clipboardPicture();
-    if (onMemory()) return memory::clipboardPicture();
-    return std::nullopt;
+    return isOpen ? backend().clipboardPicture() : std::nullopt;
 }
 
-bool setClipboardText(std::string_view utf8) {
-    if (onX11()) return x11::clipboardSetText(utf8);
-    if (onMemory()) return memory::clipboardSetText(utf8);
-    return false;
-}
+bool setClipboardText(std::string_view utf8) { return isOpen && backend().setClipboardText(utf8); }
 
 bool setClipboardPicture(const common::Picture& picture) {
-    if (onX11()) return x11::clipboardSetPicture(picture);
-    if (onMemory()) return memory::clipboardSetPicture(picture);
-    return false;
+    return isOpen && backend().setClipboardPicture(picture);
 }
 
 }  // namespace platform

@@ -5,10 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "memory/memory_hotkeys.h"
-#include "platform/backend.h"
-#include "src/hotkey_delivery.h"
-#include "x11/x11_hotkeys.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
@@ -84,22 +81,10 @@ Atom16 globalDeleteAtom(Atom16 atom) {
 }
 
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey) {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::registerHotKey(window, id, modifiers, virtualKey);
-        case BackendKind::Memory: return memory::registerHotKey(window, id, modifiers, virtualKey);
-        case BackendKind::Closed: break;
-    }
-    return false;
+    return backend().registerHotKey(window, id, modifiers, virtualKey);
 }
 
-bool unregisterHotKey(WindowHandle window, int id) {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::unregisterHotKey(window, id);
-        case BackendKind::Memory: return memory::unregisterHotKey(window, id);
-        case BackendKind::Closed: break;
-    }
-    return false;
-}
+bool unregisterHotKey(WindowHandle window, int id) { return backend().unregisterHotKey(window, id); }
 
 void setHotKeyHandler(HotKeyHandler handler) { handlerSlot() = std::move(handler); }
 

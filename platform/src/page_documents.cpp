@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/backend.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
@@ -18,16 +18,15 @@ Registry& registry() {
     static Registry r;
     return r;
 }
+}  // namespace
 
-void forgetTokens() {
+void forgetPageDocumentTokens() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.tokens.clear();
 }
-}  // namespace
 
 void servePageDocument(WindowHandle window, DocumentProvider provider) {
-    onBackendClose(forgetTokens);
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.providers[window] = std::move(provider);

@@ -1,10 +1,6 @@
 #include "platform/screen.h"
 
-#include "memory/memory_screen.h"
-#include "platform/backend.h"
-#include "platform/errors.h"
-#include "src/screen_delivery.h"
-#include "x11/x11_screen.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
@@ -16,8 +12,8 @@ ScreenSizeHandler& handlerSlot() {
 
 void setScreenSizeHandler(ScreenSizeHandler handler) {
     handlerSlot() = std::move(handler);
-    // X11 reports changes only once it is asked to watch them.
-    if (activeBackend() == BackendKind::X11) x11::screenSize();
+    // A backend reports changes only once it has been asked for the size.
+    backend().screenSize();
 }
 
 void deliverScreenSize(ScreenSize size) {
@@ -26,22 +22,7 @@ void deliverScreenSize(ScreenSize size) {
     if (handler) handler(size);
 }
 
-ScreenSize screenSize() {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::screenSize();
-        case BackendKind::Memory: return memory::screenSize();
-        case BackendKind::Closed: break;
-    }
-    return {};
-}
-
-common::Picture captureScreen() {
-    switch (activeBackend()) {
-        case BackendKind::X11: return x11::captureScreen();
-        case BackendKind::Memory: return memory::captureScreen();
-        case BackendKind::Closed: break;
-    }
-    throw PlatformError("no desktop is open for a screen capture");
-}
+ScreenSize screenSize() { return backend().screenSize(); }
+common::Picture captureScreen() { return backend().captureScreen(); }
 
 }  // namespace platform

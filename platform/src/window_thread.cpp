@@ -4,11 +4,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/backend.h"
-#include "platform/event_source.h"
-#include "src/input_activity.h"
-#include "x11/x11_connection.h"
-#include "x11/x11_events.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
@@ -25,8 +21,8 @@ void postToWindowThread(std::function<void()> task) {
         queue.push_back(std::move(task));
         mayHaveTasks.store(true, std::memory_order_release);
     }
-    // Wake a window thread that sleeps on the X connection.
-    if (activeBackend() == BackendKind::X11 && x11::connected()) x11::wakeWindowThread();
+    // Wake a window thread that sleeps on the desktop's connection.
+    backend().wakeWindowThread();
 }
 
 void runPostedTasks() {
@@ -46,16 +42,6 @@ void runPostedTasks() {
     }
 }
 
-void dispatchPlatformEvents() {
-    if (activeBackend() == BackendKind::X11) x11::dispatchPendingEvents();
-    runPostedTasks();
-}
-
-bool platformEventsMayBePending() {
-    bool pending = mayHaveTasks.load(std::memory_order_acquire);
-    pending |= takeSyntheticInputNote();
-    if (activeBackend() == BackendKind::X11) pending |= x11::eventsMayBePending();
-    return pending;
-}
+bool postedTasksMayWait() { return mayHaveTasks.load(std::memory_order_acquire); }
 
 }  // namespace platform

@@ -3,16 +3,11 @@
 #include <map>
 #include <mutex>
 
-#include "memory/memory_windows.h"
-#include "platform/backend.h"
 #include "platform/page_documents.h"
-#include "x11/x11_windows.h"
+#include "src/internal.h"
 
 namespace platform {
 namespace {
-bool onX11() { return activeBackend() == BackendKind::X11; }
-bool onMemory() { return activeBackend() == BackendKind::Memory; }
-
 struct MessageTable {
     std::mutex mutex;
     std::map<std::string, std::uint32_t, std::less<>> numbers;
@@ -26,39 +21,27 @@ MessageTable& messageTable() {
 }  // namespace
 
 WindowHandle findChildWindow(WindowHandle parent, WindowHandle after) {
-    if (onX11()) return x11::findChildWindow(parent, after);
-    if (onMemory()) return memory::findChildWindow(parent, after);
-    return 0;
+    return backend().findChildWindow(parent, after);
 }
 
 bool isWindow(WindowHandle window) {
-    if (onX11()) return x11::isWindow(window);
-    if (onMemory()) return memory::isWindow(window);
-    return false;
+    return backend().isWindow(window);
 }
 
 std::string windowClassName(WindowHandle window) {
-    if (onX11()) return x11::windowClassName(window);
-    if (onMemory()) return memory::windowClassName(window);
-    return {};
+    return backend().windowClassName(window);
 }
 
 std::string windowTitle(WindowHandle window) {
-    if (onX11()) return x11::windowTitle(window);
-    if (onMemory()) return memory::windowTitle(window);
-    return {};
+    return backend().windowTitle(window);
 }
 
 bool setWindowTitle(WindowHandle window, std::string_view utf8) {
-    if (onX11()) return x11::setWindowTitle(window, utf8);
-    if (onMemory()) return memory::setWindowTitle(window, utf8);
-    return false;
+    return backend().setWindowTitle(window, utf8);
 }
 
 std::uint32_t windowProcessId(WindowHandle window) {
-    if (onX11()) return x11::windowProcessId(window);
-    if (onMemory()) return memory::windowProcessId(window);
-    return 0;
+    return backend().windowProcessId(window);
 }
 
 WindowHandle findTopLevelWindow(std::string_view className, std::string_view title) {

@@ -10,65 +10,18 @@
 
 #include "common/bmp.h"
 #include "common/png.h"
-#include "platform/backend.h"
 #include "platform/errors.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_latin1.h"
 #include "x11/x11_events.h"
+#include "x11/x11_properties.h"
 
 namespace platform::x11 {
 namespace {
 
 constexpr int kReadTimeoutMs = 1000;
 
-Atom atom(const char* name) { return XInternAtom(display(), name, False); }
-
-// What we serve while we own the selection.
-struct OwnContent {
-    bool active = false;
-    std::optional<std::string> text;
-    std::optional<common::Picture> picture;
-    std::vector<std::uint8_t> bmp;  // the picture as served
-};
-
-// What one open-close session has read from another owner.
-struct SessionCache {
-    std::optional<std::vector<Atom>> targets;
-    std::optional<std::optional<std::string>> text;
-    std::optional<std::optional<common::Picture>> picture;
-};
-
-// The conversion we wait for.
-struct Transfer {
-    bool waiting = false;
-    Atom target = None;
-    bool notified = false;
-    Atom property = None;
-    bool newValue = false;
-};
-
-struct State {
-    Window window = 0;
-    int handlerId = 0;
-    OwnContent own;
-    SessionCache session;
-    Transfer transfer;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
-void dropState() {
-    State& s = state();
-    if (s.handlerId) removeEventHandler(s.handlerId);
-    if (s.window && connected()) {
-        ErrorTrap trap;
-        XDestroyWindow(display(), s.window);
-    }
-    s = State{};
-}
+ClipboardState& clipboard() { return state().clipboard; }
 
 std::size_t largestProperty() {
     Display* d = display();
@@ -78,7 +31,7 @@ std::size_t largestProperty() {
 }
 
 void serve(const XSelectionRequestEvent& request) {
-    State& s = state();
+    ClipboardState& s = clipboard();
     Display* d = display();
     Atom property = request.property != None ? request.property : request.target;
     Atom utf8 = atom("UTF8_STRING");
@@ -128,8 +81,10 @@ void serve(const XSelectionRequestEvent& request) {
     XFlush(d);
 }
 
-bool handleEvent(XEvent& event) {
-    State& s = state();
+}  // namespace
+
+bool handleClipboardEvent(XEvent& event) {
+    ClipboardState& s = clipboard();
     switch (event.type) {
     case SelectionRequest:
         if (event.xselectionrequest.owner != s.window) return false;
@@ -156,19 +111,19 @@ bool handleEvent(XEvent& event) {
     }
 }
 
+namespace {
+
 Window ensureWindow() {
-    State& s = state();
+    ClipboardState& s = clipboard();
     if (s.window) return s.window;
-    onBackendClose(dropState);
     Display* d = display();
     s.window = XCreateSimpleWindow(d, root(), -10, -10, 1, 1, 0, 0, 0);
     XSelectInput(d, s.window, PropertyChangeMask);
-    s.handlerId = addEventHandler(handleEvent);
     return s.window;
 }
 
 bool weOwn() {
-    State& s = state();
+    ClipboardState& s = clipboard();
     if (!s.own.active) return false;
     if (XGetSelectionOwner(display(), atom("CLIPBOARD")) == s.window) return true;
     s.own = OwnContent{};  // taken over; its SelectionClear is still on the way
@@ -191,38 +146,18 @@ bool waitFor(const std::function<bool()>& done) {
 }
 
 // Reads and deletes the transfer property; nothing when it is missing.
-std::optional<std::string> takeProperty(Atom property, Atom* type) {
-    Display* d = display();
-    Window w = state().window;
-    std::string bytes;
-    long offset = 0;
-    for (;;) {
-        Atom actualType = None;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        int status = XGetWindowProperty(d, w, property, offset, 1L << 22, False, AnyPropertyType,
-                                        &actualType, &format, &items, &after, &data);
-        if (status != Success || actualType == None) {
-            if (data) XFree(data);
-            return std::nullopt;
-        }
-        std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
-        bytes.append(reinterpret_cast<const char*>(data), items * unit);
-        if (data) XFree(data);
-        *type = actualType;
-        offset += static_cast<long>(items * (format / 8)) / 4;
-        if (after == 0) break;
-    }
-    XDeleteProperty(d, w, property);
-    return bytes;
+std::optional<Property> takeProperty(Atom name) {
+    Window w = clipboard().window;
+    std::optional<Property> property = readProperty(w, name);
+    if (property) XDeleteProperty(display(), w, name);
+    return property;
 }
 
 // Asks the current owner for the selection in the target; nothing when there is no owner, it
 // refuses, or it does not answer in time. Large answers arrive piecewise (INCR).
-std::optional<std::string> convert(Atom target, Atom* typeOut = nullptr) {
+std::optional<Property> convert(Atom target) {
     Display* d = display();
-    State& s = state();
+    ClipboardState& s = clipboard();
     Window w = ensureWindow();
     Atom selection = atom("CLIPBOARD");
     if (XGetSelectionOwner(d, selection) == None) return std::nullopt;
@@ -234,34 +169,30 @@ std::optional<std::string> convert(Atom target, Atom* typeOut = nullptr) {
     bool notified = waitFor([&] { return s.transfer.notified; });
     s.transfer.waiting = false;
     if (!notified || s.transfer.property == None) return std::nullopt;
-    Atom type = None;
-    std::optional<std::string> bytes = takeProperty(s.transfer.property, &type);
-    if (bytes && type == atom("INCR")) {
-        std::string whole;
+    std::optional<Property> answer = takeProperty(s.transfer.property);
+    if (answer && answer->type == atom("INCR")) {
+        answer->bytes.clear();
         for (;;) {
             s.transfer.newValue = false;
             if (!waitFor([&] { return s.transfer.newValue; })) return std::nullopt;
-            Atom pieceType = None;
-            std::optional<std::string> piece = takeProperty(property, &pieceType);
+            std::optional<Property> piece = takeProperty(property);
             if (!piece) continue;  // the notice of our own deletion
-            if (piece->empty()) break;
-            whole += *piece;
-            type = pieceType;
+            if (piece->bytes.empty()) break;
+            answer->bytes += piece->bytes;
+            answer->type = piece->type;
+            answer->format = piece->format;
         }
-        bytes = std::move(whole);
     }
-    if (typeOut) *typeOut = type;
-    return bytes;
+    return answer;
 }
 
 const std::vector<Atom>& otherTargets() {
-    SessionCache& cache = state().session;
+    SessionCache& cache = clipboard().session;
     if (!cache.targets) {
         cache.targets.emplace();
-        Atom type = None;
-        if (std::optional<std::string> bytes = convert(atom("TARGETS"), &type); bytes && type == XA_ATOM) {
-            const long* list = reinterpret_cast<const long*>(bytes->data());
-            for (std::size_t i = 0; i < bytes->size() / sizeof(long); ++i)
+        if (std::optional<Property> answer = convert(atom("TARGETS")); answer && answer->type == XA_ATOM) {
+            const long* list = reinterpret_cast<const long*>(answer->bytes.data());
+            for (std::size_t i = 0; i < answer->bytes.size() / sizeof(long); ++i)
                 cache.targets->push_back(static_cast<Atom>(list[i]));
         }
     }
@@ -274,27 +205,11 @@ bool offered(Atom target) {
 }
 
 std::optional<std::string> textFromOther() {
-    Atom utf8 = atom("UTF8_STRING");
-    for (Atom target : {utf8, XA_STRING, atom("TEXT")}) {
+    for (Atom target : {atom("UTF8_STRING"), XA_STRING, atom("TEXT")}) {
         if (!otherTargets().empty() && !offered(target)) continue;
-        Atom type = None;
-        std::optional<std::string> bytes = convert(target, &type);
-        if (!bytes) continue;
-        if (type == utf8) return bytes;
-        if (type == XA_STRING) return latin1ToUtf8(*bytes);
-        XTextProperty property;
-        property.value = reinterpret_cast<unsigned char*>(bytes->data());
-        property.encoding = type;
-        property.format = 8;
-        property.nitems = bytes->size();
-        char** list = nullptr;
-        int count = 0;
-        if (Xutf8TextPropertyToTextList(display(), &property, &list, &count) >= 0 && list) {
-            std::string text;
-            for (int i = 0; i < count; ++i) text += list[i];
-            XFreeStringList(list);
-            return text;
-        }
+        std::optional<Property> answer = convert(target);
+        if (!answer) continue;
+        if (std::optional<std::string> text = textOf(*answer)) return text;
     }
     return std::nullopt;
 }
@@ -303,8 +218,9 @@ std::optional<common::Picture> pictureFromOther() {
     for (const char* name : {"image/bmp", "image/png"}) {
         Atom target = atom(name);
         if (!otherTargets().empty() && !offered(target)) continue;
-        std::optional<std::string> bytes = convert(target);
-        if (!bytes || bytes->empty()) continue;
+        std::optional<Property> answer = convert(target);
+        if (!answer || answer->bytes.empty()) continue;
+        const std::string* bytes = &answer->bytes;
         if (target == atom("image/png")) {
             common::Picture picture;
             if (common::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), picture))
@@ -324,11 +240,11 @@ bool pictureTarget(Atom a) { return a == atom("image/bmp") || a == atom("image/p
 
 }  // namespace
 
-void clipboardSessionBegin() { state().session = SessionCache{}; }
-void clipboardSessionEnd() { state().session = SessionCache{}; }
+void clipboardSessionBegin() { clipboard().session = SessionCache{}; }
+void clipboardSessionEnd() { clipboard().session = SessionCache{}; }
 
 bool clipboardEmpty() {
-    State& s = state();
+    ClipboardState& s = clipboard();
     Display* d = display();
     Window w = ensureWindow();
     s.session = SessionCache{};
@@ -339,36 +255,36 @@ bool clipboardEmpty() {
 }
 
 bool clipboardHasText() {
-    if (weOwn()) return state().own.text.has_value();
+    if (weOwn()) return clipboard().own.text.has_value();
     const std::vector<Atom>& targets = otherTargets();
     if (std::any_of(targets.begin(), targets.end(), textTarget)) return true;
     return targets.empty() && clipboardText().has_value();
 }
 
 bool clipboardHasPicture() {
-    if (weOwn()) return !state().own.bmp.empty();
+    if (weOwn()) return !clipboard().own.bmp.empty();
     const std::vector<Atom>& targets = otherTargets();
     if (std::any_of(targets.begin(), targets.end(), pictureTarget)) return true;
     return targets.empty() && clipboardPicture().has_value();
 }
 
 std::optional<std::string> clipboardText() {
-    if (weOwn()) return state().own.text;
-    SessionCache& cache = state().session;
+    if (weOwn()) return clipboard().own.text;
+    SessionCache& cache = clipboard().session;
     if (!cache.text) cache.text = textFromOther();
     return *cache.text;
 }
 
 std::optional<common::Picture> clipboardPicture() {
-    if (weOwn()) return state().own.picture;
-    SessionCache& cache = state().session;
+    if (weOwn()) return clipboard().own.picture;
+    SessionCache& cache = clipboard().session;
     if (!cache.picture) cache.picture = pictureFromOther();
     return *cache.picture;
 }
 
 bool clipboardSetText(std::string_view utf8) {
     if (!weOwn() && !clipboardEmpty()) return false;
-    state().own.text = std::string(utf8);
+    clipboard().own.text = std::string(utf8);
     return true;
 }
 
@@ -381,8 +297,8 @@ bool clipboardSetPicture(const common::Picture& picture) {
         return false;
     }
     if (!weOwn() && !clipboardEmpty()) return false;
-    state().own.picture = picture;
-    state().own.bmp = std::move(bmp);
+    clipboard().own.picture = picture;
+    clipboard().own.bmp = std::move(bmp);
     return true;
 }
 

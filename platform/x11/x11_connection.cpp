@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "x11/x11_input.h"
 
 namespace platform::x11 {
 namespace {
-Display* connection = nullptr;
-Window wakeWindow = 0;
+std::unique_ptr<BackendState> current;
+// Xlib's error handler takes no context of ours: the innermost trap is found here.
 ErrorTrap* innermostTrap = nullptr;
 }  // namespace
 
@@ -23,55 +24,82 @@ int trapHandler(Display*, XErrorEvent* event) {
     return 0;
 }
 
-void connect() {
-    if (connection) return;
+Atom AtomCache::operator()(const char* name) {
+    auto found = atoms_.find(std::string_view(name));
+    if (found != atoms_.end()) return found->second;
+    Atom value = XInternAtom(display_, name, False);
+    atoms_.emplace(name, value);
+    return value;
+}
+
+BackendState::BackendState() {
     XInitThreads();
     const char* name = std::getenv("DISPLAY");
-    connection = XOpenDisplay(nullptr);
-    if (!connection)
+    display = XOpenDisplay(nullptr);
+    if (!display)
         throw PlatformError(std::string("cannot open display \"") + (name ? name : "") +
                             "\": no X server (set DISPLAY, or run under Xvfb)");
     XSetErrorHandler(trapHandler);
-    wakeWindow = XCreateWindow(connection, DefaultRootWindow(connection), -1, -1, 1, 1, 0, 0,
-                               InputOnly, CopyFromParent, 0, nullptr);
+    atoms = AtomCache(display);
+    if (!hasInputExtension(display)) {
+        XCloseDisplay(display);
+        throw PlatformError(
+            "the X server has no XTEST extension: synthetic mouse input is not possible");
+    }
+    wakeWindow = XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, 0, InputOnly,
+                               CopyFromParent, 0, nullptr);
 }
 
-void disconnect() {
-    if (!connection) return;
-    XDestroyWindow(connection, wakeWindow);
-    wakeWindow = 0;
-    XCloseDisplay(connection);
-    connection = nullptr;
+BackendState::~BackendState() {
+    letGoOfButton(display, button);
+    if (clipboard.window) XDestroyWindow(display, clipboard.window);
+    XDestroyWindow(display, wakeWindow);
+    XCloseDisplay(display);
 }
 
-bool connected() { return connection != nullptr; }
-
-Display* display() {
-    if (!connection) throw PlatformError("the X11 backend is not open");
-    return connection;
+void openBackendState() {
+    if (!current) current = std::make_unique<BackendState>();
 }
+
+void closeBackendState() {
+    // Forgotten first, so that nothing reaches the connection while it closes.
+    std::unique_ptr<BackendState> closing = std::move(current);
+    closing.reset();
+}
+
+bool connected() { return current != nullptr; }
+
+BackendState& state() {
+    if (!current) throw PlatformError("the X11 backend is not open");
+    return *current;
+}
+
+Display* display() { return state().display; }
 
 Window root() { return DefaultRootWindow(display()); }
 
+Atom atom(const char* name) { return state().atoms(name); }
+
 void wakeWindowThread() {
-    if (!connection) return;
+    BackendState* s = current.get();
+    if (!s) return;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = wakeWindow;
+    event.xclient.window = s->wakeWindow;
     event.xclient.format = 32;
-    XSendEvent(connection, wakeWindow, False, 0, &event);
-    XFlush(connection);
+    XSendEvent(s->display, s->wakeWindow, False, 0, &event);
+    XFlush(s->display);
 }
 
 ErrorTrap::ErrorTrap() : outer_(innermostTrap) { innermostTrap = this; }
 
 ErrorTrap::~ErrorTrap() {
-    if (connection) XSync(connection, False);
+    if (current) XSync(current->display, False);
     innermostTrap = outer_;
 }
 
 bool ErrorTrap::failed() {
-    if (connection) XSync(connection, False);
+    if (current) XSync(current->display, False);
     return code_ != 0;
 }
 

@@ -1,20 +1,70 @@
 #pragma once
-// The layer's own connection to the X server, shared by every x11 facility of the process.
+// The x11 backend's state: one object, made when the backend opens and destroyed when it
+// closes, holding the layer's connection to the X server and everything that lives on it.
+// Only the window thread uses it, except wakeWindowThread().
 #include <X11/Xlib.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "x11/x11_clipboard.h"
+#include "x11/x11_events.h"
+#include "x11/x11_hotkeys.h"
+#include "x11/x11_input.h"
+#include "x11/x11_placement.h"
+#include "x11/x11_screen.h"
 
 namespace platform::x11 {
 
-// Connects to $DISPLAY; throws PlatformError ("cannot open display ...") when there is none.
-void connect();
-void disconnect();
-bool connected();
+// Atoms by name, asked of the server once per connection.
+class AtomCache {
+public:
+    explicit AtomCache(Display* display) : display_(display) {}
+    Atom operator()(const char* name);
 
-// The open connection; throws PlatformError when the x11 backend is not open.
+private:
+    Display* display_;
+    std::map<std::string, Atom, std::less<>> atoms_;
+};
+
+struct BackendState {
+    // Connects to $DISPLAY; throws PlatformError ("cannot open display ...") when there is
+    // none, or when the server lacks XTEST (synthetic input is what the layer is for).
+    BackendState();
+    // Lets go of a button our press holds (whatever way the program ends, the player's mouse is
+    // free again), destroys the windows made here and closes the connection; the server drops
+    // the grabs.
+    ~BackendState();
+    BackendState(const BackendState&) = delete;
+    BackendState& operator=(const BackendState&) = delete;
+
+    Display* display = nullptr;
+    Window wakeWindow = 0;  // receives the wake-up messages of wakeWindowThread()
+    AtomCache atoms{nullptr};
+    EventLook eventLook;
+    PressState press;
+    ButtonState button;
+    ScreenWatch screen;
+    WindowWatches watches;
+    ClipboardState clipboard;
+    HotKeyState hotkeys;
+};
+
+// Make and destroy the state: the backend's open and close.
+void openBackendState();
+void closeBackendState();
+
+// Whether the x11 backend is open.
+bool connected();
+// The open backend's state and connection; throw PlatformError when the x11 backend is not open.
+BackendState& state();
 Display* display();
 Window root();
+Atom atom(const char* name);
 
 // Sends the layer's own wake-up message so that a window thread watching the connection wakes
-// and runs posted tasks. Safe from any thread.
+// and runs posted tasks. Safe from any thread; nothing when the backend is not open.
 void wakeWindowThread();
 
 // Traps X errors for its lifetime, so that a window that vanishes meanwhile is

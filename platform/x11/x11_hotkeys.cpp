@@ -6,33 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/hotkeys.h"
-#include "src/hotkey_delivery.h"
+#include "src/internal.h"
 #include "x11/x11_connection.h"
-#include "x11/x11_events.h"
 
 namespace platform::x11 {
 namespace {
 
-struct Grab {
-    WindowHandle window = 0;
-    int id = 0;
-    std::uint32_t modifiers = 0;  // as registered, for the message
-    std::uint32_t virtualKey = 0;
-    KeyCode keycode = 0;
-    unsigned mask = 0;            // X modifier mask without the lock variants
-};
-
-struct HotKeyState {
-    std::vector<Grab> grabs;
-    int handlerId = 0;
-};
-
-HotKeyState& state() {
-    static HotKeyState instance;
-    return instance;
-}
+HotKeyState& hotkeys() { return state().hotkeys; }
 
 KeySym keysymFor(std::uint32_t vk) {
     if (vk >= 0x70 && vk <= 0x87) return XK_F1 + (vk - 0x70);
@@ -78,11 +59,13 @@ void ungrab(Display* d, const Grab& grab) {
     for (unsigned variant : lockVariants(d, grab.mask)) XUngrabKey(d, grab.keycode, variant, root());
 }
 
-bool onKeyPress(XEvent& event) {
+}  // namespace
+
+bool handleHotKeyEvent(XEvent& event) {
     if (event.type != KeyPress && event.type != KeyRelease) return false;
     if (event.xkey.window != root()) return false;
     unsigned relevant = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
-    for (const Grab& grab : state().grabs) {
+    for (const Grab& grab : hotkeys().grabs) {
         if (grab.keycode != event.xkey.keycode || grab.mask != relevant) continue;
         // The release of a grabbed key is ours too, but it carries no message.
         if (event.type == KeyPress) {
@@ -94,17 +77,10 @@ bool onKeyPress(XEvent& event) {
     return false;
 }
 
-void forgetGrabs() {
-    HotKeyState& s = state();
-    if (s.handlerId) removeEventHandler(s.handlerId);
-    s = HotKeyState{};
-}
-
-}  // namespace
 
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey) {
     Display* d = display();
-    HotKeyState& s = state();
+    HotKeyState& s = hotkeys();
     auto sameId = [&](const Grab& g) { return g.window == window && g.id == id; };
     if (std::any_of(s.grabs.begin(), s.grabs.end(), sameId)) return false;
     KeySym sym = keysymFor(virtualKey);
@@ -126,17 +102,13 @@ bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::u
             return false;
         }
     }
-    if (!s.handlerId) {
-        s.handlerId = addEventHandler(onKeyPress);
-        onBackendClose(forgetGrabs);
-    }
     s.grabs.push_back(grab);
     XFlush(d);
     return true;
 }
 
 bool unregisterHotKey(WindowHandle window, int id) {
-    HotKeyState& s = state();
+    HotKeyState& s = hotkeys();
     auto found = std::find_if(s.grabs.begin(), s.grabs.end(),
                               [&](const Grab& g) { return g.window == window && g.id == id; });
     if (found == s.grabs.end()) return false;

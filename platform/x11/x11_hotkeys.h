@@ -1,12 +1,32 @@
 #pragma once
 // The x11 backend of platform/hotkeys.h: passive key grabs on the root window.
+#include <X11/Xlib.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "platform/types.h"
 
 namespace platform::x11 {
 
+struct Grab {
+    WindowHandle window = 0;
+    int id = 0;
+    std::uint32_t modifiers = 0;  // as registered, for the message
+    std::uint32_t virtualKey = 0;
+    KeyCode keycode = 0;
+    unsigned mask = 0;            // X modifier mask without the lock variants
+};
+
+// The grabs of the open connection (part of its BackendState).
+struct HotKeyState {
+    std::vector<Grab> grabs;
+};
+
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
 bool unregisterHotKey(WindowHandle window, int id);
+
+// A grabbed key's press becomes the hotkey message; true when the event was one of ours.
+bool handleHotKeyEvent(XEvent& event);
 
 }  // namespace platform::x11

@@ -6,41 +6,12 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/backend.h"
-#include "platform/errors.h"
 #include "x11/x11_connection.h"
 
 namespace platform::x11 {
 namespace {
 constexpr unsigned int kLeftButton = 1;
 constexpr int kPrimaryScreen = 0;
-
-// Whether our press holds the button, and whether the program is ending (no more presses). The
-// lock keeps a press and the ending release of another thread apart, so that no press can follow
-// that release.
-struct ButtonState {
-    std::mutex lock;
-    bool held = false;
-    bool ending = false;
-};
-
-ButtonState& button() {
-    static ButtonState state;
-    return state;
-}
-
-// A backend that closes lets go of a button it holds: whatever way the program ends, the player's
-// mouse is free again.
-void releaseOnClose() {
-    ButtonState& b = button();
-    std::lock_guard guard(b.lock);
-    if (b.held && connected()) {
-        XTestFakeButtonEvent(display(), kLeftButton, False, CurrentTime);
-        XSync(display(), False);
-    }
-    b.held = false;
-    b.ending = false;
-}
 
 // A window manager that focuses on click grabs the button over client windows synchronously:
 // from a press until it lets the click through to the window, the server holds back every
@@ -74,67 +45,71 @@ void waitUntilApplied(Display* d, Applied applied) {
         std::this_thread::sleep_for(kApplyPollInterval);
 }
 
-// Where the last press happened while its first move to another point is still to be applied.
-bool pressAwaitsFirstMove = false;
-Point pressedAt;
-
 // Every request goes out at once: the server handles one client's requests in order, so a move
 // that is flushed before a press is applied before it.
 void sendButton(bool pressed) {
-    Display* d = display();
-    ButtonState& b = button();
+    BackendState& s = state();
+    ButtonState& b = s.button;
     std::lock_guard guard(b.lock);
     if (pressed && b.ending) return;
-    if (pressed && !b.held) onBackendClose(releaseOnClose);
-    XTestFakeButtonEvent(d, kLeftButton, pressed ? True : False, CurrentTime);
-    XFlush(d);
+    XTestFakeButtonEvent(s.display, kLeftButton, pressed ? True : False, CurrentTime);
+    XFlush(s.display);
     b.held = pressed;
 }
 }  // namespace
 
-void requireInputExtension() {
+bool hasInputExtension(Display* display) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display(), &eventBase, &errorBase, &major, &minor))
-        throw PlatformError(
-            "the X server has no XTEST extension: synthetic mouse input is not possible");
+    return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
 }
 
 Point cursorPosition() { return queryPointer(display()).at; }
 
 void setCursorPosition(Point p) {
-    Display* d = display();
+    BackendState& s = state();
+    Display* d = s.display;
     XTestFakeMotionEvent(d, kPrimaryScreen, p.x, p.y, CurrentTime);
     XFlush(d);
-    if (pressAwaitsFirstMove && p != pressedAt) {
-        pressAwaitsFirstMove = false;
+    PressState& press = s.press;
+    if (press.awaitsFirstMove && p != press.at) {
+        press.awaitsFirstMove = false;
         // Held back, the pointer stays where it was pressed; let through, it leaves that point
         // (for a point beyond the screen's edge, to the edge).
-        waitUntilApplied(d, [](const PointerState& s) { return s.at != pressedAt; });
+        const Point pressedAt = press.at;
+        waitUntilApplied(d, [pressedAt](const PointerState& pointer) { return pointer.at != pressedAt; });
     }
 }
 
 void pressLeftButton() {
     sendButton(true);
-    pressedAt = queryPointer(display()).at;
-    pressAwaitsFirstMove = true;
+    PressState& press = state().press;
+    press.at = queryPointer(display()).at;
+    press.awaitsFirstMove = true;
 }
 
 void releaseLeftButton() {
-    pressAwaitsFirstMove = false;
+    state().press.awaitsFirstMove = false;
     sendButton(false);
     waitUntilApplied(display(), [](const PointerState& s) { return !s.leftDown; });
 }
 
+void letGoOfButton(Display* display, ButtonState& button) {
+    std::lock_guard guard(button.lock);
+    if (!button.held) return;
+    XTestFakeButtonEvent(display, kLeftButton, False, CurrentTime);
+    XSync(display, False);
+    button.held = false;
+}
+
 void releaseHeldButtonForExit() {
-    ButtonState& b = button();
-    std::lock_guard guard(b.lock);
-    b.ending = true;
-    if (!b.held || !connected()) return;
+    if (!connected()) return;
+    BackendState& s = state();
+    {
+        std::lock_guard guard(s.button.lock);
+        s.button.ending = true;
+    }
     // The connection is shared with the window thread; Xlib serialises the threads' requests.
-    Display* d = display();
-    XTestFakeButtonEvent(d, kLeftButton, False, CurrentTime);
-    XSync(d, False);
-    b.held = false;
+    letGoOfButton(s.display, s.button);
 }
 
 void waitMilliseconds(int milliseconds) {

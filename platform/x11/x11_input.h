@@ -1,17 +1,41 @@
 #pragma once
 // The X11 side of synthetic mouse input: XTest fake events on the layer's connection.
+#include <X11/Xlib.h>
+
+#include <mutex>
+
 #include "platform/types.h"
 
 namespace platform::x11 {
 
-// Throws PlatformError when the server lacks the XTEST extension; run when the backend opens,
-// so that a desktop that cannot take synthetic input is refused at start.
-void requireInputExtension();
+// Where the last press happened while its first move to another point is still to be applied
+// (part of the BackendState).
+struct PressState {
+    bool awaitsFirstMove = false;
+    Point at;
+};
+
+// Whether our press holds the button, and whether the program is ending (no more presses). The
+// lock keeps a press and the ending release of another thread apart, so that no press can follow
+// that release. Part of the BackendState: a backend that closes lets go of a button it holds.
+struct ButtonState {
+    std::mutex lock;
+    bool held = false;
+    bool ending = false;
+};
+
+// Whether the server can take synthetic input; asked when the backend opens, so that a desktop
+// that cannot is refused at start.
+bool hasInputExtension(Display* display);
 
 Point cursorPosition();
 void setCursorPosition(Point p);
 void pressLeftButton();
 void releaseLeftButton();
+// Any thread.
+void releaseHeldButtonForExit();
+// Lets go of the button if our press holds it, and waits until the server has it.
+void letGoOfButton(Display* display, ButtonState& button);
 void releaseHeldButtonForExit();
 void waitMilliseconds(int milliseconds);
 

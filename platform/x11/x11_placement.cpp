@@ -6,10 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/window_thread.h"
 #include "x11/x11_connection.h"
-#include "x11/x11_events.h"
+#include "x11/x11_properties.h"
 #include "x11/x11_windows.h"
 
 namespace platform::x11 {
@@ -18,25 +17,14 @@ namespace {
 // The property in which a program names its client area window (a window id).
 constexpr const char* kClientAreaProperty = "_ZORVEX_CLIENT_AREA";
 
-Atom internedAtom(const char* name) { return XInternAtom(display(), name, False); }
-
 // The 32-bit items of a property of the given type; empty when missing or the window is gone.
 std::vector<unsigned long> longItems(Window window, const char* property, Atom type) {
-    Display* d = display();
-    ErrorTrap trap;
-    Atom actual = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(d, window, internedAtom(property), 0, 1024, False, type, &actual, &format, &items, &after,
-                           &data) == Success &&
-        data && actual == type && format == 32) {
-        auto* longs = reinterpret_cast<unsigned long*>(data);
-        values.assign(longs, longs + items);
+    std::optional<Property> read = readProperty(window, atom(property), type);
+    if (read && read->format == 32) {
+        auto* longs = reinterpret_cast<const unsigned long*>(read->bytes.data());
+        values.assign(longs, longs + read->bytes.size() / sizeof(long));
     }
-    if (data) XFree(data);
-    if (trap.failed()) values.clear();
     return values;
 }
 
@@ -51,29 +39,9 @@ Window treeParent(Window window) {
     return (ok && !trap.failed()) ? parentReturn : 0;
 }
 
-bool hasWmState(Window window) {
-    Display* d = display();
-    ErrorTrap trap;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(d, window, internedAtom("WM_STATE"), 0, 0, False, AnyPropertyType, &type, &format, &items,
-                       &after, &data);
-    if (data) XFree(data);
-    return !trap.failed() && type != None;
-}
+bool hasWmState(Window window) { return readProperty(window, atom("WM_STATE")).has_value(); }
 
-struct Watch {
-    WindowHandle window = 0;
-    WindowGoneHandler handler;
-};
-
-std::map<int, Watch>& watches() {
-    static std::map<int, Watch> table;
-    return table;
-}
-int nextWatch = 1;
+std::map<int, Watch>& watches() { return state().watches.byId; }
 
 // Hands the handlers of the window's watches to the window thread, once.
 void reportGone(WindowHandle window) {
@@ -124,7 +92,7 @@ bool declareClientArea(WindowHandle window, WindowHandle clientArea) {
     Display* d = display();
     ErrorTrap trap;
     long value = static_cast<long>(clientArea);
-    XChangeProperty(d, window, internedAtom(kClientAreaProperty), XA_WINDOW, 32, PropModeReplace,
+    XChangeProperty(d, window, atom(kClientAreaProperty), XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&value), 1);
     return !trap.failed() && isWindow(clientArea);
 }
@@ -164,7 +132,7 @@ bool moveWindow(WindowHandle window, int x, int y, int width, int height) {
 }
 
 WindowHandle desktopWindow() {
-    const Atom desktopType = internedAtom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    const Atom desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
     for (WindowHandle w : topLevelWindows()) {
         for (unsigned long type : longItems(w, "_NET_WM_WINDOW_TYPE", XA_ATOM))
             if (type == desktopType) return w;
@@ -174,13 +142,7 @@ WindowHandle desktopWindow() {
 
 int watchWindowDestruction(WindowHandle window, WindowGoneHandler handler) {
     Display* d = display();
-    static const bool hooked = [] {
-        addEventHandler(handleWindowWatchEvent);
-        onBackendClose(forgetWindowWatches);
-        return true;
-    }();
-    (void)hooked;
-    const int id = nextWatch++;
+    const int id = state().watches.next++;
     watches().emplace(id, Watch{window, std::move(handler)});
     ErrorTrap trap;
     XWindowAttributes attributes{};
@@ -200,7 +162,5 @@ bool handleWindowWatchEvent(XEvent& event) {
     reportGone(static_cast<WindowHandle>(event.xdestroywindow.window));
     return true;
 }
-
-void forgetWindowWatches() { watches().clear(); }
 
 }  // namespace platform::x11

@@ -5,11 +5,9 @@
 
 #include <bit>
 
-#include "platform/backend.h"
 #include "platform/errors.h"
-#include "src/screen_delivery.h"
+#include "src/internal.h"
 #include "x11/x11_connection.h"
-#include "x11/x11_events.h"
 
 namespace platform::x11 {
 namespace {
@@ -29,18 +27,7 @@ struct Channel {
     }
 };
 
-// Xlib keeps the screen's size from when it connected; the layer follows the changes itself.
-struct ScreenWatch {
-    bool watching = false;
-    int handlerId = 0;
-    int randrEventBase = -1;
-    ScreenSize size;
-};
-
-ScreenWatch& watch() {
-    static ScreenWatch instance;
-    return instance;
-}
+ScreenWatch& watch() { return state().screen; }
 
 ScreenSize rootSize(Display* d) {
     Window rootReturn = 0;
@@ -53,13 +40,9 @@ ScreenSize rootSize(Display* d) {
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
-void forgetWatch() {
-    ScreenWatch& w = watch();
-    if (w.handlerId) removeEventHandler(w.handlerId);
-    w = ScreenWatch{};
-}
+}  // namespace
 
-bool onScreenChange(XEvent& event) {
+bool handleScreenEvent(XEvent& event) {
     ScreenWatch& w = watch();
     if (w.randrEventBase < 0 || event.type != w.randrEventBase + RRScreenChangeNotify) return false;
     Display* d = display();
@@ -71,6 +54,8 @@ bool onScreenChange(XEvent& event) {
     return true;
 }
 
+namespace {
+
 // From the first use on: the size as the server has it now, then every RandR change.
 ScreenWatch& watched() {
     ScreenWatch& w = watch();
@@ -81,11 +66,9 @@ ScreenWatch& watched() {
     int errorBase = 0;
     if (XRRQueryExtension(d, &w.randrEventBase, &errorBase)) {
         XRRSelectInput(d, root(), RRScreenChangeNotifyMask);
-        w.handlerId = addEventHandler(onScreenChange);
     } else {
         w.randrEventBase = -1;
     }
-    onBackendClose(forgetWatch);
     return w;
 }
 

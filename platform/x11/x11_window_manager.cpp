@@ -6,27 +6,24 @@
 #include <vector>
 
 #include "x11/x11_connection.h"
+#include "x11/x11_properties.h"
+#include "x11/x11_windows.h"
 
 namespace platform::x11 {
 namespace {
 
-Atom atom(const char* name) { return XInternAtom(display(), name, False); }
-
-// The 32-bit items of a property of that type; false for a vanished window.
+// The 32-bit items of a property of that type (none when it is missing); false for a vanished
+// window.
 bool readItems(Window window, const char* property, Atom wanted, std::vector<long>& items) {
-    Display* d = display();
-    ErrorTrap trap;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int status = XGetWindowProperty(d, window, atom(property), 0, 1024, False, wanted, &type, &format, &count, &after,
-                                    &data);
     items.clear();
-    if (status == Success && type == wanted && format == 32 && data)
-        items.assign(reinterpret_cast<const long*>(data), reinterpret_cast<const long*>(data) + count);
-    if (data) XFree(data);
-    return !trap.failed();
+    if (std::optional<Property> read = readProperty(window, atom(property), wanted)) {
+        if (read->format == 32) {
+            const long* first = reinterpret_cast<const long*>(read->bytes.data());
+            items.assign(first, first + read->bytes.size() / sizeof(long));
+        }
+        return true;
+    }
+    return isWindow(static_cast<WindowHandle>(window));
 }
 
 bool readStates(Window window, std::vector<Atom>& states) {

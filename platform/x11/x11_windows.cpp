@@ -3,18 +3,17 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "x11/x11_connection.h"
-#include "x11/x11_latin1.h"
+#include "x11/x11_properties.h"
 
 namespace platform::x11 {
 namespace {
-
-Atom atom(const char* name) { return XInternAtom(display(), name, False); }
 
 // The window's children in the server's stacking order (bottom first); empty for a vanished
 // window.
@@ -32,41 +31,7 @@ std::vector<Window> childrenOf(Window window) {
     return list;
 }
 
-bool hasProperty(Window window, Atom property) {
-    Display* d = display();
-    ErrorTrap trap;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    int status = XGetWindowProperty(d, window, property, 0, 0, False, AnyPropertyType, &type,
-                                    &format, &items, &after, &data);
-    if (data) XFree(data);
-    return !trap.failed() && status == Success && type != None;
-}
-
-// The raw bytes of a property of the given type (AnyPropertyType: any), or nothing.
-bool readProperty(Window window, Atom property, Atom wanted, std::string& bytes, Atom* typeOut = nullptr,
-                  int* formatOut = nullptr) {
-    Display* d = display();
-    ErrorTrap trap;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    int status = XGetWindowProperty(d, window, property, 0, 1L << 20, False, wanted, &type,
-                                    &format, &items, &after, &data);
-    bool ok = !trap.failed() && status == Success && type != None &&
-              (wanted == AnyPropertyType || type == wanted) && data;
-    if (ok) {
-        std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
-        bytes.assign(reinterpret_cast<const char*>(data), items * unit);
-        if (typeOut) *typeOut = type;
-        if (formatOut) *formatOut = format;
-    }
-    if (data) XFree(data);
-    return ok;
-}
+bool hasProperty(Window window, Atom property) { return readProperty(window, property).has_value(); }
 
 // A window manager announces itself by owning WM_S<screen> (ICCCM).
 bool windowManagerRuns() {
@@ -142,28 +107,10 @@ std::string windowClassName(WindowHandle window) {
 
 std::string windowTitle(WindowHandle window) {
     if (window == 0) return {};
-    std::string bytes;
-    if (readProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), bytes)) return bytes;
-    Atom type = None;
-    int format = 0;
-    if (!readProperty(window, XA_WM_NAME, AnyPropertyType, bytes, &type, &format) || format != 8)
-        return {};
-    if (type == atom("UTF8_STRING")) return bytes;
-    if (type == XA_STRING) return latin1ToUtf8(bytes);
-    // COMPOUND_TEXT and the like: let Xlib convert.
-    XTextProperty property;
-    property.value = reinterpret_cast<unsigned char*>(bytes.data());
-    property.encoding = type;
-    property.format = 8;
-    property.nitems = bytes.size();
-    char** list = nullptr;
-    int count = 0;
-    std::string title;
-    if (Xutf8TextPropertyToTextList(display(), &property, &list, &count) >= 0 && list) {
-        for (int i = 0; i < count; ++i) title += list[i];
-        XFreeStringList(list);
-    }
-    return title;
+    if (auto utf8 = readProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) return utf8->bytes;
+    std::optional<Property> name = readProperty(window, XA_WM_NAME);
+    if (!name || name->format != 8) return {};
+    return textOf(*name).value_or(std::string());
 }
 
 bool setWindowTitle(WindowHandle window, std::string_view utf8) {
@@ -180,15 +127,60 @@ bool setWindowTitle(WindowHandle window, std::string_view utf8) {
 
 std::uint32_t windowProcessId(WindowHandle window) {
     if (window == 0) return 0;
-    std::string bytes;
-    Atom type = None;
-    int format = 0;
-    if (!readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL, bytes, &type, &format) ||
-        format != 32 || bytes.size() < sizeof(long))
-        return 0;
-    long pid = 0;
-    std::copy_n(bytes.data(), sizeof pid, reinterpret_cast<char*>(&pid));
-    return static_cast<std::uint32_t>(pid);
+    std::optional<Property> pid = readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL);
+    if (!pid || pid->format != 32 || pid->bytes.size() < sizeof(long)) return 0;
+    long value = 0;
+    std::copy_n(pid->bytes.data(), sizeof value, reinterpret_cast<char*>(&value));
+    return static_cast<std::uint32_t>(value);
+}
+
+namespace {
+
+std::string programName() {
+    std::string name = program_invocation_short_name ? program_invocation_short_name : "";
+    return name.empty() ? std::string("zorvex") : name;
+}
+
+bool setClassHint(Window window, std::string_view instanceName, std::string_view className) {
+    std::string instance(instanceName);
+    std::string klass(className);
+    XClassHint hint{instance.data(), klass.data()};
+    ErrorTrap trap;
+    XSetClassHint(display(), window, &hint);
+    return !trap.failed();
+}
+
+}  // namespace
+
+bool setWindowClassName(WindowHandle window, std::string_view className) {
+    return window != 0 && setClassHint(window, programName(), className);
+}
+
+WindowHandle adoptToolkitWindow(std::uintptr_t nativeId, std::string_view className, std::string_view) {
+    auto window = static_cast<WindowHandle>(nativeId);
+    return setClassHint(window, programName(), className) ? window : 0;
+}
+
+WindowHandle createHiddenWindow(WindowHandle parent, std::string_view instanceName, std::string_view className) {
+    Display* d = display();
+    ErrorTrap trap;
+    XSetWindowAttributes attributes{};
+    Window window = XCreateWindow(d, parent ? parent : root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, 0, &attributes);
+    std::string instance(instanceName);
+    std::string klass(className);
+    XClassHint hint{instance.data(), klass.data()};
+    XSetClassHint(d, window, &hint);
+    if (trap.failed()) return 0;
+    // Never mapped.
+    return static_cast<WindowHandle>(window);
+}
+
+void destroyHiddenWindow(WindowHandle window) {
+    if (window == 0) return;
+    ErrorTrap trap;  // it may have gone with its parent
+    XDestroyWindow(display(), window);
+    trap.failed();
 }
 
 }  // namespace platform::x11

@@ -15,6 +15,10 @@ std::string windowClassName(WindowHandle window);
 std::string windowTitle(WindowHandle window);
 bool setWindowTitle(WindowHandle window, std::string_view utf8);
 std::uint32_t windowProcessId(WindowHandle window);
+bool setWindowClassName(WindowHandle window, std::string_view className);
+WindowHandle adoptToolkitWindow(std::uintptr_t nativeId, std::string_view className, std::string_view title);
+WindowHandle createHiddenWindow(WindowHandle parent, std::string_view instanceName, std::string_view className);
+void destroyHiddenWindow(WindowHandle window);
 // The desktop's top-level windows, in the server's stacking order.
 std::vector<WindowHandle> topLevelWindows();
 

@@ -47,7 +47,7 @@ protected:
     }
     static common::Picture decoded(const picsearch::Bytes& bytes) { return common::readBmp(bytes); }
 
-    platform::memory::MemoryDesktop& desk = platform::memory::desktop();
+    platform::memory::MemoryDesktop& desk = platform::memory::openDesktop();
     std::shared_ptr<fakepage::Page> page;
     WindowHandle top = 0, server = 0;
     picsearch::PageCapture capture;

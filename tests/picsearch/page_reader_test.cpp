@@ -39,7 +39,7 @@ protected:
         return list;
     }
 
-    platform::memory::MemoryDesktop& desk = platform::memory::desktop();
+    platform::memory::MemoryDesktop& desk = platform::memory::openDesktop();
     picsearch::PageReader reader;
     std::vector<WindowHandle> served;
 };

@@ -47,7 +47,7 @@ protected:
         platform::closeBackend();
     }
 
-    platform::memory::MemoryDesktop& desk = platform::memory::desktop();
+    platform::memory::MemoryDesktop& desk = platform::memory::openDesktop();
     std::shared_ptr<fakepage::Page> page;
     WindowHandle top = 0, server = 0;
     vendratest::Vendra vendra;

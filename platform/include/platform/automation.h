@@ -2,6 +2,9 @@
 // Late-bound automation objects: properties and methods reached by name at call time, or
 // members invoked by number. A failing read or call gives an empty value, never an exception
 // across the interface. Texts are UTF-8.
+//
+// Thread rule: a Variant is a plain value for any thread; an object is used on the thread that
+// made it (the page documents and the plugin's objects: the window thread).
 #include <cstdint>
 #include <memory>
 #include <span>

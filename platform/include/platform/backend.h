@@ -1,6 +1,9 @@
 #pragma once
 // Which desktop the layer talks to: the real X server, or the in-process memory desktop of the
 // unit tests. Programs open X11; only tests open memory.
+//
+// Thread rule: open and close on the window thread, while no other thread uses the layer's
+// desktop calls; activeBackend() from any thread.
 namespace platform {
 
 enum class BackendKind { Closed, X11, Memory };
@@ -10,13 +13,10 @@ enum class BackendKind { Closed, X11, Memory };
 // already open does nothing; opening another closes the first.
 void openBackend(BackendKind kind);
 
-// Closes the active backend (the X connection, or the memory desktop's state).
+// Closes the active backend: everything it held (the X connection and what lives on it, or the
+// memory desktop) goes; the layer's own clipboard session and unused document tokens too.
 void closeBackend();
 
 BackendKind activeBackend();
-
-// Functions a facility runs when a backend closes, so that it can drop what it holds for it.
-using CloseHook = void (*)();
-void onBackendClose(CloseHook hook);
 
 }  // namespace platform

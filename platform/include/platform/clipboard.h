@@ -3,6 +3,8 @@
 // system's clipboard is: open with an owner window, read or empty and set, close.
 // On X11 it is the CLIPBOARD selection (UTF8_STRING; image/bmp, image/png read too), served by
 // the layer while the window thread runs.
+//
+// Thread rule: the window thread.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,5 +1,17 @@
 #pragma once
 // All platform errors pass through one sink, so a program decides once where they go.
+//
+// While no desktop is open (before openBackend, after closeBackend) every facility answers the
+// same way, decided in one place:
+// - mouse input (input.h) and captureScreen() throw PlatformError: a drawing or a capture
+//   without a desktop is a fault of the program, not a quiet no-op;
+// - every other call answers "nothing": 0 for a window, "" for a text, false for a request,
+//   nothing for a clipboard read, an empty ScreenSize, -1 for eventSourceFd(); openClipboard()
+//   fails and the page control makes no render window.
+// Layer-wide tables that need no desktop (atoms, registered messages, automation objects,
+// page documents, posted tasks) work either way.
+//
+// Thread rule: both calls from any thread; the sink runs on the reporting thread.
 #include <functional>
 #include <stdexcept>
 #include <string>

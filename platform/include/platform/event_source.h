@@ -3,6 +3,8 @@
 // to the desktop. A program's window thread watches eventSourceFd() (and calls
 // dispatchPlatformEvents() before it blocks, since events may already sit in the queue) so that
 // they are served while the window thread runs.
+//
+// Thread rule: the window thread.
 namespace platform {
 
 // The descriptor to watch for readability; -1 when the backend has none (memory, closed).

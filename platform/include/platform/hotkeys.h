@@ -8,6 +8,8 @@
 // registration, and a second parameter holding the modifier set in its low 16 bits
 // (kModAlt 1, kModControl 2, kModShift 4, kModWin 8) and the virtual key code in its high 16 bits.
 // On X11 the key is grabbed on the root window, also with NumLock and CapsLock down.
+//
+// Thread rule: atoms from any thread; hotkeys and their handler on the window thread.
 #include <cstdint>
 #include <functional>
 #include <string_view>

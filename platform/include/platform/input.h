@@ -1,5 +1,8 @@
 #pragma once
 // Synthetic mouse input and the waits between moves.
+//
+// Thread rule: the window thread (the layer's connection is the window thread's), except
+// releaseHeldButtonForExit().
 #include "platform/types.h"
 
 namespace platform {

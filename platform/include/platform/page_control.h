@@ -21,6 +21,8 @@
 // answers `createControlRange`; collections answer `length`, `item(index)`, `tags(name)`; a
 // control range answers `add(element)` and `execCommand("Copy")`, which puts the element's
 // decoded picture on the clipboard as a bitmap. Everything is used on the window thread.
+//
+// Thread rule: the window thread; the loading runs on workers of its own.
 #include <chrono>
 #include <functional>
 #include <memory>

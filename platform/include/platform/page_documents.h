@@ -3,6 +3,9 @@
 // asked with the registered request "WM_HTML_GETOBJECT", it answers a token, and
 // objectFromToken turns the token into the document object (once). Windows of other processes
 // never answer, as a hung window does not.
+//
+// Thread rule: serving and answering on the window thread (the provider runs there);
+// objectFromToken() from any thread.
 #include <cstdint>
 #include <functional>
 

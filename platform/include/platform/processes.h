@@ -1,6 +1,9 @@
 #pragma once
 // Starting programs and opening files or addresses with the desktop's handler, never through a
 // shell; ending a process by id. Failures are quiet: the calls answer false.
+//
+// Thread rule: the window thread (on the real desktop they touch no window and are safe from
+// any thread).
 #include <cstdint>
 #include <string>
 #include <string_view>

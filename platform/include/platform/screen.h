@@ -1,5 +1,7 @@
 #pragma once
 // The primary screen: its size and a copy of what it shows now (on X11, the root window's image).
+//
+// Thread rule: the window thread (setScreenSizeHandler's handler runs there too).
 #include <functional>
 
 #include "common/picture.h"

@@ -2,6 +2,8 @@
 // Windows made by the program's toolkit (Qt) become windows of the layer: on X11 the toolkit's
 // native window id is the handle, and it gets the class name the system's windows carry
 // (WM_CLASS); on the memory desktop a top-level window of that class stands for it.
+//
+// Thread rule: the window thread.
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Thread rule: plain values, for any thread.
 #include <cstdint>
 
 namespace platform {

@@ -2,6 +2,8 @@
 // What the desktop's window manager decides for a top-level window, changed on the existing
 // native window (never by making a new one, which would lose its id, its children and whatever
 // other programs hold of it).
+//
+// Thread rule: the window thread.
 #include "platform/types.h"
 
 namespace platform {

@@ -6,6 +6,8 @@
 // On X11 a program's client area is the child window that the program declared as such (the
 // area below its menu bar); a window without one is its own client area. Positions given to
 // moveWindow are in the parent's client area, or on the screen for a top-level window.
+//
+// Thread rule: the window thread (a watch's handler runs there too).
 #include <cstdint>
 #include <functional>
 #include <optional>

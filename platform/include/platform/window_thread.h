@@ -1,6 +1,8 @@
 #pragma once
 // Work handed from worker threads to the window thread: a posted task runs inside
 // dispatchPlatformEvents() on the window thread, in posting order.
+//
+// Thread rule: postToWindowThread() from any thread.
 #include <functional>
 
 namespace platform {

@@ -6,6 +6,8 @@
 //
 // On X11 the top-level windows are the client windows (those with WM_STATE; where no window
 // manager runs, the children of the root); children are listed in the server's stacking order.
+//
+// Thread rule: the window thread, except registerWindowMessage(), which is safe from any thread.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The clipboard on a real X server: the shared table of cases, and the traffic with other
+// programs that only a real selection has.
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None.
 #include <png.h>
@@ -9,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/clipboard.h"
 #include "platform/event_source.h"
+#include "tests/platform/contract/x11_test_desktop.h"
 #include "tests/support/selection_peer.h"
 #include "tests/support/x11_backend_environment.h"
 
@@ -88,14 +91,6 @@ TEST_F(X11Clipboard, AnotherProgramReadsOurPictureAsBmpAndSeesBothTargets) {
     std::optional<std::string> targets = peer.read("TARGETS", pump);
     ASSERT_TRUE(targets.has_value());
     EXPECT_EQ(targets->size() / sizeof(long), 5u);  // TARGETS, three texts, image/bmp
-}
-
-TEST_F(X11Clipboard, OurOwnContentIsReadBackWithoutAnyoneServing) {
-    putText("own copy");
-    ASSERT_TRUE(platform::openClipboard(1));
-    EXPECT_TRUE(platform::clipboardHasText());
-    EXPECT_FALSE(platform::clipboardHasPicture());
-    EXPECT_EQ(platform::clipboardText(), "own copy");
 }
 
 TEST_F(X11Clipboard, ReadsTextFromAnotherOwner) {
@@ -183,3 +178,5 @@ TEST_F(X11Clipboard, AnOwnerThatNeverAnswersGivesNothingAfterTheBound) {
 }
 
 }  // namespace
+
+CONTRACT_ON(X11, Clipboard, contract::X11TestDesktop, contract::clipboardCases());

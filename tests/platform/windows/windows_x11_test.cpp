@@ -1,3 +1,5 @@
+// The window tree on a real X server: the shared table of cases, and what only X has (the
+// server's stacking order, window manager frames, Latin-1 names).
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None.
 #include <X11/Xatom.h>
@@ -10,9 +12,9 @@
 
 #include "platform/backend.h"
 #include "platform/errors.h"
-#include "platform/page_documents.h"
 #include "platform/window_manager.h"
 #include "platform/windows.h"
+#include "tests/platform/contract/x11_test_desktop.h"
 #include "tests/support/x11_backend_environment.h"
 
 namespace {
@@ -103,20 +105,14 @@ TEST_F(X11Windows, UnderAWindowManagerTheClientStandsForItsFrame) {
     XSync(other, False);
 }
 
-TEST_F(X11Windows, ReadsClassTitlesAndProcess) {
+TEST_F(X11Windows, TitlesAreReadFromLatin1AndWrittenToBothNameProperties) {
     Window w = make(0);
     XClassHint hint{const_cast<char*>("zorvex"), const_cast<char*>("TForm1")};
     XSetClassHint(other, w, &hint);
-    long pid = 31337;
-    XChangeProperty(other, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
     XStoreName(other, w, "caf\xe9");  // WM_NAME as Latin-1 STRING
     XSync(other, False);
 
-    EXPECT_EQ(platform::windowClassName(w), "TForm1");
-    EXPECT_EQ(platform::windowProcessId(w), 31337u);
     EXPECT_EQ(platform::windowTitle(w), "café");
-    EXPECT_EQ(platform::findTopLevelWindow("TForm1"), WindowHandle(w));
     EXPECT_EQ(platform::findTopLevelWindow("TForm1", "café"), WindowHandle(w));
     EXPECT_EQ(platform::findTopLevelWindow("TForm1", "cafe"), 0u);
 
@@ -127,54 +123,11 @@ TEST_F(X11Windows, ReadsClassTitlesAndProcess) {
     EXPECT_EQ(property(w, XA_WM_NAME), question);
 
     Window bare = make(0);
-    EXPECT_EQ(platform::windowClassName(bare), "");
-    EXPECT_EQ(platform::windowTitle(bare), "");
     EXPECT_EQ(platform::windowProcessId(bare), 0u);
     XDestroyWindow(other, w);
     XDestroyWindow(other, bare);
     XSync(other, False);
     EXPECT_TRUE(errors.empty());
-}
-
-TEST_F(X11Windows, AVanishedWindowIsNoSuchWindowWithoutErrors) {
-    Window w = make(0);
-    Window child = make(w);
-    ASSERT_TRUE(platform::isWindow(w));
-    XDestroyWindow(other, w);
-    XSync(other, False);
-    for (Window gone : {w, child}) {
-        EXPECT_FALSE(platform::isWindow(gone));
-        EXPECT_EQ(platform::windowClassName(gone), "");
-        EXPECT_EQ(platform::windowTitle(gone), "");
-        EXPECT_EQ(platform::windowProcessId(gone), 0u);
-        EXPECT_FALSE(platform::setWindowTitle(gone, "x"));
-        EXPECT_EQ(platform::findChildWindow(gone, 0), 0u);
-    }
-    EXPECT_FALSE(platform::isWindow(0));
-    EXPECT_TRUE(errors.empty()) << errors.front();
-}
-
-class Document : public platform::AutomationObject {
-public:
-    platform::Variant get(std::string_view) override { return {}; }
-    bool put(std::string_view, const platform::Variant&) override { return false; }
-    platform::Variant call(std::string_view, std::span<const platform::Variant>) override { return {}; }
-};
-
-TEST_F(X11Windows, TheDocumentRequestIsAnsweredOnlyByServingWindows) {
-    Window serving = make(0), silent = make(0);
-    auto document = std::make_shared<Document>();
-    platform::servePageDocument(serving, [&] { return document; });
-    std::uint32_t request = platform::registerWindowMessage("WM_HTML_GETOBJECT");
-    std::uintptr_t result = 0;
-    EXPECT_TRUE(platform::sendMessageTimeout(serving, request, 0, 0, platform::kSendAbortIfHung, 1000, &result));
-    EXPECT_EQ(platform::objectFromToken(result), document);
-    EXPECT_FALSE(platform::sendMessageTimeout(silent, request, 0, 0, platform::kSendAbortIfHung, 1000, &result));
-    EXPECT_EQ(result, 0u);
-    platform::stopServingPageDocument(serving);
-    XDestroyWindow(other, serving);
-    XSync(other, False);
-    EXPECT_FALSE(platform::sendMessageTimeout(serving, request, 0, 0, platform::kSendAbortIfHung, 1000, &result));
 }
 
 // Stays-on-top is the _NET_WM_STATE_ABOVE state of the window itself. With no window manager
@@ -225,3 +178,5 @@ TEST_F(X11Windows, TopmostIsTheAboveStateOfTheWindowItself) {
 }
 
 }  // namespace
+
+CONTRACT_ON(X11, Windows, contract::X11TestDesktop, contract::windowsCases());

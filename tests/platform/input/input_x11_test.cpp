@@ -1,5 +1,6 @@
-// The X11 mouse: the pointer goes where it is told, and a desktop that cannot take synthetic
-// input is refused when the backend opens.
+// The mouse on a real X server: the shared table of cases, what the pointer does on a real
+// screen and canvas, and a desktop that cannot take synthetic input refused when the backend
+// opens.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/input.h"
 #include "tests/support/canvas_client.h"
+#include "tests/platform/contract/x11_test_desktop.h"
 #include "tests/support/x11_backend_environment.h"
 
 // After GoogleTest: Xlib's macros would clash with its names.
@@ -21,12 +23,7 @@ namespace {
 
 const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X11BackendEnvironment);
 
-TEST(X11Mouse, CursorGoesWhereItIsToldAndClampsToTheScreen) {
-    const platform::Point points[] = {{10, 20}, {1919, 1079}, {0, 0}, {640, 480}};
-    for (platform::Point p : points) {
-        platform::setCursorPosition(p);
-        EXPECT_EQ(platform::cursorPosition(), p);
-    }
+TEST(X11Mouse, ThePointerIsClampedToTheScreen) {
     platform::setCursorPosition({5000, -20});
     EXPECT_EQ(platform::cursorPosition(), (platform::Point{1919, 0}));
 }
@@ -100,3 +97,5 @@ TEST_F(OtherDisplay, ServerWithoutXTestIsAPlatformErrorAtOpen) {
 
 }  // namespace
 }  // namespace tracerx11
+
+CONTRACT_ON(X11, Input, contract::X11TestDesktop, contract::inputCases());

@@ -1,10 +1,11 @@
 #pragma once
-// The real processes of platform/processes.h (used with the x11 backend).
+// Real processes for platform/processes.h on POSIX systems: posix_spawn, kill. The x11 backend
+// uses them, as the real desktop runs real programs.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace platform::x11 {
+namespace platform::posix {
 
 bool startProgram(std::string_view fileName);
 bool openWithDesktopHandler(std::string_view target);
@@ -15,4 +16,4 @@ std::string processExecutable(std::uint32_t processId);
 // nowhere.
 std::string findProgram(std::string_view fileName);
 
-}  // namespace platform::x11
+}  // namespace platform::posix

@@ -1,4 +1,5 @@
-// The memory desktop's recorded mouse and the pending-events hook.
+// The mouse on the memory desktop: the shared table of cases (with the layer's pending-events
+// pump), and the recorded mouse that the drawing tests compare with.
 #include <gtest/gtest.h>
 
 #include "memory/memory_desktop.h"
@@ -7,10 +8,12 @@
 #include "platform/errors.h"
 #include "platform/input.h"
 #include "platform/pending_events.h"
-#include "platform/window_thread.h"
+#include "tests/platform/contract/memory_test_desktop.h"
 
 namespace {
 using platform::memory::InputEvent;
+
+CONTRACT_ON(Memory, Input, contract::MemoryTestDesktop, contract::inputCases());
 
 class MemoryMouse : public ::testing::Test {
 protected:
@@ -61,44 +64,6 @@ TEST(ClosedDesktop, MouseInputIsAPlatformError) {
     EXPECT_THROW(platform::cursorPosition(), platform::PlatformError);
     EXPECT_THROW(platform::setCursorPosition({1, 1}), platform::PlatformError);
     EXPECT_THROW(platform::pressLeftButton(), platform::PlatformError);
-}
-
-TEST_F(MemoryMouse, DefaultPendingEventsRunPostedTasks) {
-    int ran = 0;
-    platform::postToWindowThread([&] { ++ran; });
-    platform::letPendingEventsRun();
-    EXPECT_EQ(ran, 1);
-}
-
-TEST_F(MemoryMouse, HookReplacesTheDefaultAndAnEmptyHookRestoresIt) {
-    int hookCalls = 0, tasks = 0;
-    platform::setPendingEventsHook([&] { ++hookCalls; });
-    platform::postToWindowThread([&] { ++tasks; });
-    platform::letPendingEventsRun();
-    EXPECT_EQ(hookCalls, 1);
-    EXPECT_EQ(tasks, 0);
-
-    platform::setPendingEventsHook(nullptr);
-    platform::letPendingEventsRun();
-    EXPECT_EQ(tasks, 1);
-}
-
-TEST_F(MemoryMouse, HookThatReplacesItselfOrRunsNestedStaysValid) {
-    // A hook that unplugs itself (its captures die with it) and a hook entered again from
-    // inside itself, as a drawing started from the pump does.
-    std::vector<std::string> trace;
-    auto second = [&] { trace.push_back("second"); };
-    int depth = 0;
-    platform::setPendingEventsHook([&, second, label = std::string("first")] {
-        trace.push_back(label);
-        if (++depth == 1) platform::letPendingEventsRun();
-        platform::setPendingEventsHook(second);
-        trace.push_back(label + " done");
-    });
-    platform::letPendingEventsRun();
-    platform::letPendingEventsRun();
-    EXPECT_EQ(trace, (std::vector<std::string>{"first", "first", "first done", "first done",
-                                               "second"}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "x11/x11_processes.h"
+#include "posix/posix_processes.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace platform::x11 {
+namespace platform::posix {
 namespace {
 
 bool isExecutableFile(const std::string& path) {
@@ -97,4 +97,4 @@ std::string processExecutable(std::uint32_t processId) {
     return error ? std::string() : exe.string();
 }
 
-}  // namespace platform::x11
+}  // namespace platform::posix

@@ -1,0 +1,150 @@
+#include "tests/platform/contract/x11_test_desktop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/event_source.h"
+#include "platform/hotkeys.h"
+#include "tests/support/xvfb_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace contract {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Lets the layer read what the server has sent it meanwhile.
+void letEventsArrive() {
+    for (int i = 0; i < 20; ++i) {
+        std::this_thread::sleep_for(25ms);
+        platform::dispatchPlatformEvents();
+    }
+}
+
+std::string keyName(std::uint32_t virtualKey) {
+    if (virtualKey >= 0x70 && virtualKey <= 0x87) return "F" + std::to_string(virtualKey - 0x70 + 1);
+    if ((virtualKey >= '0' && virtualKey <= '9')) return std::string(1, static_cast<char>(virtualKey));
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return std::string(1, static_cast<char>(virtualKey - 'A' + 'a'));
+    throw std::invalid_argument("no key name for virtual key " + std::to_string(virtualKey));
+}
+
+KeySym keysymOf(std::uint32_t virtualKey) { return XStringToKeysym(keyName(virtualKey).c_str()); }
+
+unsigned maskOf(std::uint32_t modifiers) {
+    unsigned mask = 0;
+    if (modifiers & platform::kModAlt) mask |= Mod1Mask;
+    if (modifiers & platform::kModControl) mask |= ControlMask;
+    if (modifiers & platform::kModShift) mask |= ShiftMask;
+    if (modifiers & platform::kModWin) mask |= Mod4Mask;
+    return mask;
+}
+
+}  // namespace
+
+X11TestDesktop::X11TestDesktop() {
+    other_ = XOpenDisplay(nullptr);
+    if (!other_) throw std::runtime_error("the test desktop cannot open the display");
+}
+
+X11TestDesktop::~X11TestDesktop() {
+    for (Window w : made_) XDestroyWindow(other_, w);
+    XCloseDisplay(other_);
+    for (const std::string& path : programs_) std::filesystem::remove(path);
+}
+
+platform::WindowHandle X11TestDesktop::makeWindow(platform::WindowHandle parent, const std::string& className,
+                                                  const std::string& title, std::uint32_t processId) {
+    Window w = XCreateSimpleWindow(other_, parent ? parent : DefaultRootWindow(other_), 0, 0, 10, 10, 0, 0, 0);
+    if (!className.empty()) {
+        std::string instance = "contract";
+        std::string klass = className;
+        XClassHint hint{instance.data(), klass.data()};
+        XSetClassHint(other_, w, &hint);
+    }
+    if (!title.empty()) {
+        XChangeProperty(other_, w, XInternAtom(other_, "_NET_WM_NAME", False),
+                        XInternAtom(other_, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    }
+    if (processId != 0) {
+        long pid = processId;
+        XChangeProperty(other_, w, XInternAtom(other_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&pid), 1);
+    }
+    XSync(other_, False);
+    if (parent == 0) made_.push_back(w);
+    return static_cast<platform::WindowHandle>(w);
+}
+
+void X11TestDesktop::destroyWindow(platform::WindowHandle window) {
+    XDestroyWindow(other_, window);
+    XSync(other_, False);
+    std::erase(made_, static_cast<Window>(window));
+}
+
+void X11TestDesktop::pressKeys(std::uint32_t modifiers, std::uint32_t virtualKey) {
+    std::string combination;
+    if (modifiers & platform::kModControl) combination += "ctrl+";
+    if (modifiers & platform::kModAlt) combination += "alt+";
+    if (modifiers & platform::kModShift) combination += "shift+";
+    if (modifiers & platform::kModWin) combination += "super+";
+    combination += keyName(virtualKey);
+    if (testsupport::runProgram("xdotool", {"key", combination}) != 0)
+        throw std::runtime_error("xdotool could not press " + combination);
+    letEventsArrive();
+}
+
+void X11TestDesktop::holdKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
+    KeyCode key = XKeysymToKeycode(other_, keysymOf(virtualKey));
+    XGrabKey(other_, key, maskOf(modifiers), DefaultRootWindow(other_), False, GrabModeAsync, GrabModeAsync);
+    XSync(other_, False);
+}
+
+void X11TestDesktop::releaseKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
+    KeyCode key = XKeysymToKeycode(other_, keysymOf(virtualKey));
+    XUngrabKey(other_, key, maskOf(modifiers), DefaultRootWindow(other_));
+    XSync(other_, False);
+}
+
+void X11TestDesktop::placeCursor(platform::Point p) {
+    XWarpPointer(other_, None, DefaultRootWindow(other_), 0, 0, 0, 0, p.x, p.y);
+    XSync(other_, False);
+}
+
+platform::Point X11TestDesktop::screenExtent() const {
+    int screen = DefaultScreen(other_);
+    return {DisplayWidth(other_, screen), DisplayHeight(other_, screen)};
+}
+
+void X11TestDesktop::showColour(int left, int top, int width, int height, common::Colour colour) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    // 0x00RRGGBB on a 24-bit TrueColor screen.
+    attributes.background_pixel = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    Window w = XCreateWindow(other_, DefaultRootWindow(other_), left, top, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapWindow(other_, w);
+    XSync(other_, False);
+    made_.push_back(w);
+    std::this_thread::sleep_for(200ms);
+}
+
+void X11TestDesktop::provideProgram(const std::string& fileName) {
+    const std::string path = std::string(ZORVEX_BIN_DIR) + "/" + fileName;
+    {
+        std::ofstream script(path);
+        script << "#!/bin/sh\nexit 0\n";
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    programs_.push_back(path);
+}
+
+}  // namespace contract

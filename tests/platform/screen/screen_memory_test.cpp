@@ -1,0 +1,4 @@
+// The screen of the memory desktop: the shared table of cases.
+#include "tests/platform/contract/memory_test_desktop.h"
+
+CONTRACT_ON(Memory, Screen, contract::MemoryTestDesktop, contract::screenCases());
