@@ -19,20 +19,22 @@ class MemoryPlacement : public ::testing::Test {
 protected:
     void SetUp() override { platform::openBackend(platform::BackendKind::Memory); }
     void TearDown() override { platform::closeBackend(); }
-    platform::memory::MemoryDesktop& desk = platform::memory::desktop();
 };
 
+// The desktop exists while the backend is open.
+platform::memory::MemoryDesktop& desktop() { return platform::memory::desktop(); }
+
 TEST_F(MemoryPlacement, AChildGoesIntoTheDeclaredClientAreaAtItsPlaceOnTheScreen) {
-    const WindowHandle tool = desk.createWindow(0, "TForm1");
+    const WindowHandle tool = desktop().createWindow(0, "TForm1");
     platform::moveWindow(tool, 100, 50, 400, 600);
-    const WindowHandle client = desk.createWindow(tool, "");
+    const WindowHandle client = desktop().createWindow(tool, "");
     platform::moveWindow(client, 0, 20, 400, 580);
     EXPECT_EQ(platform::clientAreaOf(tool), tool);
-    EXPECT_FALSE(platform::declareClientArea(tool, desk.createWindow(0, "Elsewhere"))) << "not a child";
+    EXPECT_FALSE(platform::declareClientArea(tool, desktop().createWindow(0, "Elsewhere"))) << "not a child";
     ASSERT_TRUE(platform::declareClientArea(tool, client));
     EXPECT_EQ(platform::clientAreaOf(tool), client);
 
-    const WindowHandle console = desk.createWindow(0, "Console");
+    const WindowHandle console = desktop().createWindow(0, "Console");
     ASSERT_TRUE(platform::setParentWindow(console, tool));
     EXPECT_EQ(platform::parentWindow(console), client);
     EXPECT_EQ(platform::findChildWindow(client, 0), console);
@@ -48,24 +50,24 @@ TEST_F(MemoryPlacement, AChildGoesIntoTheDeclaredClientAreaAtItsPlaceOnTheScreen
 
 TEST_F(MemoryPlacement, TheDesktopWindowAndVanishedWindows) {
     EXPECT_EQ(platform::desktopWindow(), 0u);
-    desk.createWindow(0, "Other");
-    const WindowHandle desktop = desk.createWindow(0, "Desktop");
-    desk.find(desktop)->desktopType = true;
-    EXPECT_EQ(platform::desktopWindow(), desktop);
+    desktop().createWindow(0, "Other");
+    const WindowHandle iconView = desktop().createWindow(0, "Desktop");
+    desktop().find(iconView)->desktopType = true;
+    EXPECT_EQ(platform::desktopWindow(), iconView);
     EXPECT_FALSE(platform::windowRect(0x7777));
     EXPECT_FALSE(platform::moveWindow(0x7777, 0, 0, 1, 1));
-    EXPECT_FALSE(platform::setParentWindow(desktop, 0x7777));
+    EXPECT_FALSE(platform::setParentWindow(iconView, 0x7777));
     EXPECT_EQ(platform::clientAreaOf(0x7777), 0u);
 }
 
 TEST_F(MemoryPlacement, WatchesReportDestructionOnTheWindowThread) {
-    const WindowHandle tool = desk.createWindow(0, "TForm1");
-    const WindowHandle child = desk.createWindow(tool, "");
+    const WindowHandle tool = desktop().createWindow(0, "TForm1");
+    const WindowHandle child = desktop().createWindow(tool, "");
     std::vector<WindowHandle> gone;
     platform::watchWindowDestruction(child, [&](WindowHandle w) { gone.push_back(w); });
     const int stopped = platform::watchWindowDestruction(tool, [&](WindowHandle w) { gone.push_back(w); });
     platform::stopWatchingWindow(stopped);
-    desk.destroyWindow(tool);
+    desktop().destroyWindow(tool);
     EXPECT_TRUE(gone.empty()) << "handed to the window thread";
     platform::dispatchPlatformEvents();
     EXPECT_EQ(gone, std::vector<WindowHandle>{child});
