@@ -12,6 +12,7 @@
 #include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
+#include "x11/x11_windows.h"
 
 namespace platform::x11 {
 
@@ -42,6 +43,7 @@ struct BackendState {
     PressState press;
     ClipboardState clipboard;
     HotKeyState hotkeys;
+    TopLevelList topLevels;
 };
 
 // Make and destroy the state: the backend's open and close.
