@@ -70,7 +70,7 @@ MemoryDesktop& desktop() {
 }
 
 MemoryDesktop& openDesktop() {
-    openBackend(BackendKind::Memory);
+    if (activeBackend() != BackendKind::Memory) openBackend(BackendKind::Memory);
     return desktop();
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "x11/x11_clipboard.h"
@@ -29,7 +30,7 @@ private:
 
 struct BackendState {
     // Connects to $DISPLAY; throws PlatformError ("cannot open display ...") when there is
-    // none, or when the server lacks XTEST (synthetic input is what the layer is for).
+    // none. XTEST is asked for at the first synthetic input (see x11_input.h).
     BackendState();
     // Destroys the windows made here and closes the connection; the server drops the grabs.
     ~BackendState();
@@ -41,6 +42,7 @@ struct BackendState {
     AtomCache atoms{nullptr};
     EventLook eventLook;
     PressState press;
+    std::optional<bool> hasXTest;  // asked at the first synthetic input
     ClipboardState clipboard;
     HotKeyState hotkeys;
     TopLevelList topLevels;

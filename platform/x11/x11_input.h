@@ -13,9 +13,9 @@ struct PressState {
     Point at;
 };
 
-// Whether the server can take synthetic input; asked when the backend opens, so that a desktop
-// that cannot is refused at start.
-bool hasInputExtension(Display* display);
+// Synthetic input needs the server's XTEST extension. It is asked for at the first move, press
+// or release, not when the backend opens: a program that only reads the desktop (the picture
+// search inside its caller) needs none. Without it those calls throw PlatformError.
 
 Point cursorPosition();
 void setCursorPosition(Point p);
