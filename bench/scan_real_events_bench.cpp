@@ -9,9 +9,8 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
+#include "bench/per_position.h"
 #include "common/picture.h"
 #include "drawtool/tracer.h"
 #include "drawtool/window/platform_event_pump.h"
@@ -33,8 +32,7 @@ void scanWhitePicture(benchmark::State& run, int side) {
         drawtool::DrawPicture(state, picture, 10, 10);
         benchmark::DoNotOptimize(picture.data());
     }
-    run.counters["per_position"] = benchmark::Counter(
-        double(side) * side, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench::countPerPosition(run, double(side) * side);
 }
 
 void ScanWithTheToolsEventPump(benchmark::State& run) {
@@ -53,18 +51,6 @@ void ScanWithFullHandlingAtEveryPosition(benchmark::State& run) {
 }
 BENCHMARK(ScanWithFullHandlingAtEveryPosition)->Unit(benchmark::kMillisecond);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            auto it = r.counters.find("per_position");
-            if (it != r.counters.end()) nanoseconds[r.benchmark_name()] = it->second.value * 1e9;
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +65,7 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    bench::PerPositionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double pump = reporter.nanoseconds["ScanWithTheToolsEventPump"];
     const double full = reporter.nanoseconds["ScanWithFullHandlingAtEveryPosition"];

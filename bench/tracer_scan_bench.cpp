@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "bench/per_position.h"
 #include "common/picture.h"
 #include "drawtool/preparation.h"
 #include "drawtool/tracer.h"
@@ -31,11 +32,7 @@ common::Picture scatteredLines() {
     return picture;
 }
 
-void perPosition(benchmark::State& run) {
-    run.counters["per_position"] =
-        benchmark::Counter(kPositions, benchmark::Counter::kIsIterationInvariantRate |
-                                           benchmark::Counter::kInvert);
-}
+void perPosition(benchmark::State& run) { bench::countPerPosition(run, kPositions); }
 
 void DrawPictureScan(benchmark::State& run) {
     platform::openBackend(platform::BackendKind::Memory);
@@ -70,23 +67,11 @@ void BareColumnMajorPass(benchmark::State& run) {
 }
 BENCHMARK(BareColumnMajorPass)->Unit(benchmark::kMillisecond);
 
-// Keeps the console table and collects the per-position figures for the closing lines.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            auto it = r.counters.find("per_position");
-            if (it != r.counters.end()) nanoseconds[r.benchmark_name()] = it->second.value * 1e9;
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    bench::PerPositionReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double scan = reporter.nanoseconds["DrawPictureScan"];
     const double bare = reporter.nanoseconds["BareColumnMajorPass"];

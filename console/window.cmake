@@ -18,7 +18,7 @@ add_library(console_window STATIC
 )
 set_target_properties(console_window PROPERTIES AUTOMOC ON)
 target_include_directories(console_window PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(console_window PUBLIC console_board console_search page_capture platform common Qt6::Widgets)
+target_link_libraries(console_window PUBLIC console_board console_search console_embedding page_capture platform common Qt6::Widgets)
 
 add_executable(Pictaro ${CMAKE_CURRENT_LIST_DIR}/window/main.cpp)
 target_link_libraries(Pictaro PRIVATE console_window)

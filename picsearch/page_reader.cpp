@@ -34,8 +34,9 @@ std::optional<std::string> sourceOf(const platform::ObjectRef& element) {
 
 std::optional<std::string> PageReader::GetPictureAddress(platform::WindowHandle window, int n) {
     BindPage(window);
-    PictureAddressList list = CollectPictureAddresses();
-    if (n < 1 || static_cast<std::size_t>(n) > list.size()) return std::nullopt;
+    if (n < 1) return std::nullopt;
+    PictureAddressList list = CollectPictureAddresses(static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) > list.size()) return std::nullopt;
     return list[static_cast<std::size_t>(n) - 1];
 }
 
@@ -48,12 +49,13 @@ bool PageReader::BindPage(platform::WindowHandle window) {
     return document_ != nullptr;
 }
 
-PictureAddressList PageReader::CollectPictureAddresses() const {
+PictureAddressList PageReader::CollectPictureAddresses(std::size_t upTo) const {
     PictureAddressList list;
+    if (upTo == 0) return list;
     {
         platform::ObjectRef inputs = elementsOf(document_, "input");
         std::int64_t n = platform::getProperty(inputs, "length").toInteger();
-        for (std::int64_t i = 0; i < n; ++i) {
+        for (std::int64_t i = 0; i < n && list.size() < upTo; ++i) {
             platform::ObjectRef input = itemOf(inputs, i);
             std::string type = common::utf8ToCp936(platform::getProperty(input, "type").toText());
             if (common::occursIn(kTypeList, type)) list.push_back(sourceOf(input));
@@ -62,7 +64,7 @@ PictureAddressList PageReader::CollectPictureAddresses() const {
     if (common::occursIn(kTypeList, "image")) {
         platform::ObjectRef images = elementsOf(document_, "img");
         std::int64_t m = platform::getProperty(images, "length").toInteger();
-        for (std::int64_t i = 0; i < m; ++i)
+        for (std::int64_t i = 0; i < m && list.size() < upTo; ++i)
             list.push_back(sourceOf(itemOf(images, i)));
     }
     return list;

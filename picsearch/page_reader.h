@@ -1,6 +1,7 @@
 #pragma once
 // Reads the picture addresses of the page that a browser window of the caller shows: binds to
 // the page's document and walks it anew on every call.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ public:
     bool BindPage(platform::WindowHandle window);
 
     // The image inputs first, then every img, each group in document order; duplicates kept.
-    PictureAddressList CollectPictureAddresses() const;
+    // The walk stops once the list holds upTo entries, so that asking for picture N reads no
+    // element after it.
+    PictureAddressList CollectPictureAddresses(std::size_t upTo = SIZE_MAX) const;
 
     // The first "Internet Explorer_Server" below parent, depth first; lets pending window events
     // run after each sibling it passes and stops at a handle that is negative as 32 bits.

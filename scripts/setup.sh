@@ -10,9 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
   libcurl4-openssl-dev libgumbo-dev zlib1g-dev
-  libx11-dev libxtst-dev libxext-dev libxi-dev
+  libx11-dev libxtst-dev libxext-dev libxi-dev libxrandr-dev
   libfreetype-dev fonts-arphic-ukai fonts-dejavu-core
-  xvfb xdotool x11-utils xauth openbox chromium
+  xvfb xdotool x11-utils xauth x11-xserver-utils openbox xinput chromium
   libopencv-contrib-dev
 )
 

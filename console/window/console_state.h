@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "console/embedding/embedding.h"
 #include "platform/automation.h"
 #include "platform/types.h"
 
 namespace console {
-
-// -1 as a 32-bit handle: no drawing tool window was found.
-inline constexpr platform::WindowHandle kNoWindow = 0xFFFFFFFFu;
 
 struct ConsoleState {
     platform::WindowHandle DrawingToolWindow = kNoWindow;

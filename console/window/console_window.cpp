@@ -19,6 +19,7 @@
 #include "console/window/service_window.h"
 #include "platform/page_control.h"
 #include "platform/toolkit_windows.h"
+#include "platform/window_placement.h"
 #include "platform/windows.h"
 
 namespace console {
@@ -46,6 +47,8 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     : QWidget(parent, Qt::Window),
       settings_(std::move(options.settings)),
       programFolder_(options.programFolder.empty() ? runningProgramFolder() : std::move(options.programFolder)),
+      drawingToolProgram_(options.drawingToolProgram.empty() ? drawingToolBesideUs()
+                                                             : std::move(options.drawingToolProgram)),
       library_(std::move(options.libraryPath)) {
     setObjectName(QStringLiteral("ConsoleWindow"));
     setWindowTitle(kCaption);
@@ -55,11 +58,16 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     buildControls();
     connectControls();
     服务窗口 = std::make_unique<ServiceWindow>();
+    // The native window is made at the console's size and where the console goes in its
+    // parent: should the toolkit ever apply its own idea of the geometry, it is the same.
+    setFixedSize(kConsoleWidth, kConsoleHeight);
+    move(0, 300);
     adoptNativeWindow();
     StartUp();
 }
 
 ConsoleWindow::~ConsoleWindow() {
+    if (drawingToolWatch_) platform::stopWatchingWindow(drawingToolWatch_);
     // The page control's render window is a child of ours: it goes first.
     超文本浏览框1.reset();
 }
@@ -152,11 +160,24 @@ void ConsoleWindow::adoptNativeWindow() {
 
 void ConsoleWindow::StartUp() {
     setFixedSize(kConsoleWidth, kConsoleHeight);
-    platform::WindowHandle found = platform::findTopLevelWindow("TForm1");
-    state.DrawingToolWindow = found ? found : kNoWindow;
-    std::uint32_t processId = found ? platform::windowProcessId(found) : 0;
-    state.DrawingToolProcessId = processId ? static_cast<std::int32_t>(processId) : -1;
+    // Only our own drawing tool is joined, so that the notice's end request can never reach
+    // another program whose window happens to carry the class TForm1.
+    state.DrawingToolWindow = FindDrawingToolWindow(drawingToolProgram_);
+    state.DrawingToolProcessId = ProcessIdOfWindow(state.DrawingToolWindow);
+    EmbedIntoWindow(handle_, state.DrawingToolWindow);
+    MoveWindowKeepSize(handle_, 0, 300, std::nullopt, std::nullopt);
     图片框1->setPixmap(QPixmap::fromImage(plusSignImage()));
+    WatchDrawingTool();
+}
+
+void ConsoleWindow::WatchDrawingTool() {
+    if (state.DrawingToolWindow == kNoWindow || drawingToolWatch_) return;
+    // The desktop destroys a child window with its parent but does not end the child's program:
+    // the console watches the drawing tool's window and closes with it.
+    drawingToolWatch_ = platform::watchWindowDestruction(state.DrawingToolWindow, [this](platform::WindowHandle) {
+        drawingToolWatch_ = 0;
+        close();
+    });
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {

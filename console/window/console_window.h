@@ -41,6 +41,8 @@ struct ConsoleOptions {
     common::Settings settings = common::Settings::load();
     std::string libraryPath;    // empty: Vendra.so in the program's folder
     std::string programFolder;  // where the board's "timu.bmp" goes; empty: the program's folder
+    // The drawing tool program whose window the console joins; empty: zorvex beside the program.
+    std::string drawingToolProgram;
 };
 
 class ConsoleWindow : public QWidget {
@@ -101,6 +103,8 @@ public slots:
     void DrawIntoBoard(const common::Picture& picture);
     void ZoomOutClick();
     void ZoomInClick();
+    // Watches the drawing tool's window: the console ends with it, as a child window does.
+    void WatchDrawingTool();
 
 signals:
     void closed();
@@ -119,6 +123,8 @@ private:
 
     common::Settings settings_;
     std::string programFolder_;
+    std::string drawingToolProgram_;
+    int drawingToolWatch_ = 0;
     platform::WindowHandle handle_ = 0;
     PictureSearchLibrary library_;
     picsearch::PageCapture capture_;

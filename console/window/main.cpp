@@ -6,13 +6,11 @@
 #include "drawtool/window/platform_event_pump.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/toolkit_windows.h"
 
 int main(int argc, char** argv) {
-    // The console places itself by screen pixels on the X11 desktop: Qt's xcb platform, unscaled.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    // The console places itself by screen pixels on the X11 desktop.
+    platform::prepareToolkitForDesktop();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictaro"));
     // The program runs until the console window is gone, whatever the service window does.

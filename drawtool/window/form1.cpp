@@ -14,12 +14,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTimer>
 
 #include "drawtool/window/form2.h"
 #include "drawtool/window/picture_view.h"
 #include "drawtool/window/question_picture.h"
 #include "drawtool/window/texts.h"
 #include "platform/toolkit_windows.h"
+#include "platform/window_placement.h"
 
 namespace drawtool {
 namespace {
@@ -73,17 +75,26 @@ TForm1::TForm1(common::Settings settings, QWidget* parent)
     keepStateCurrent();
 
     // Placed at (1235, 0); a narrower screen moves it left so that it stays whole on screen.
+    // The point places the outer frame, title bar included, as on the system's desktop: a window
+    // manager puts the frame's corner there (the toolkit asks for north-west gravity).
     int left = kFormLeft;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         left = std::max(0, std::min(kFormLeft, screen->geometry().width() - kFormWidth));
-    setGeometry(left, 0, kFormWidth, kFormHeight);
+    resize(kFormWidth, kFormHeight);
+    move(left, 0);
     setFixedSize(kFormWidth, kFormHeight);
 
     adoptNativeWindow();
+    HotKeyRetry = new QTimer(this);
+    HotKeyRetry->setObjectName(QStringLiteral("HotKeyRetry"));
+    HotKeyRetry->setInterval(1000);
+    connect(HotKeyRetry, &QTimer::timeout, this, &TForm1::RegisterMissingHotKeys);
+    platform::setScreenSizeHandler([this](platform::ScreenSize size) { keepOnScreen(size); });
     FormCreate();
 }
 
 TForm1::~TForm1() {
+    platform::setScreenSizeHandler({});
     if (Form2) delete Form2.data();
     FormDestroy();
 }
@@ -96,6 +107,8 @@ void TForm1::adoptNativeWindow() {
     // The layer's connection must see the window the toolkit just made.
     QGuiApplication::sync();
     handle_ = platform::adoptToolkitWindow(nativeId, "TForm1", texts::kCaption.toStdString());
+    // The console finds the strip at (0, 300) through the declared client area.
+    platform::declareClientArea(handle_, static_cast<platform::WindowHandle>(ClientArea->winId()));
 }
 
 void TForm1::buildMenu() {

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "common/picture.h"
 #include "common/settings.h"
 #include "drawtool/drawtool_state.h"
+#include "platform/screen.h"
 #include "platform/types.h"
 
 class QAction;
@@ -22,6 +24,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
+class QTimer;
 
 namespace drawtool {
 
@@ -107,6 +110,9 @@ public:
     // The file name the open dialog keeps: its last confirmed choice.
     QString dlgOpen1FileName;
 
+    // Retries, once a second, the hotkeys that another program (a first copy) holds.
+    QTimer* HotKeyRetry = nullptr;
+
 public slots:
     void FormCreate();
     void FormDestroy();
@@ -136,14 +142,22 @@ public slots:
 
     void ChoosePicture();
 
+    // Registers the hotkeys not yet held; reports those another program holds, once when they
+    // are first missing and once when they are all taken over.
+    void RegisterMissingHotKeys();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing during a drawing ends the drawing at its next scan position, as F2 does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void buildMenu();
     void keepStateCurrent();
     void adoptNativeWindow();
+    // A screen that shrank leaves the window's frame whole on it.
+    void keepOnScreen(platform::ScreenSize size);
 
     // Runs a command; an error ends it and shows the error box, the window stays usable.
     void runCommand(const std::function<void()>& command);
@@ -158,6 +172,7 @@ private:
     platform::WindowHandle handle_ = 0;
     bool drawing_ = false;
     bool destroyed_ = false;
+    std::vector<int> missingHotKeys_;  // indexes into the hotkey table
 };
 
 }  // namespace drawtool

@@ -14,6 +14,7 @@
 #include "drawtool/window/question_picture.h"
 #include "drawtool/window/texts.h"
 #include "platform/processes.h"
+#include "platform/window_manager.h"
 #include "platform/windows.h"
 
 namespace drawtool {
@@ -36,10 +37,11 @@ void TForm1::setCaption(const QString& text) {
 }
 
 void TForm1::setTopmost(bool topmost) {
-    if (testAttribute(Qt::WA_WState_Created) && bool(windowFlags() & Qt::WindowStaysOnTopHint) == topmost) return;
-    bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (visible) show();
+    // On the existing native window: the toolkit would make a new one for a changed flag, and
+    // with it lose the handle that the console, the title channel and the hotkeys hold.
+    platform::setWindowTopmost(handle_, topmost);
+    // The toolkit's own record follows, leaving the native window alone.
+    overrideWindowFlags(topmost ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint);
 }
 
 void TForm1::loadPrepareAndShow(common::Picture& picture) {
@@ -89,7 +91,11 @@ void TForm1::N15Click() {
     });
 }
 
-void TForm1::N5Click() { QApplication::quit(); }
+void TForm1::N5Click() {
+    // A drawing under way ends at its next scan position (as after F2), then the program.
+    if (drawing_) state.cancelRequested = 1;
+    QApplication::quit();
+}
 
 void TForm1::N7Click() {
     runCommand([&] {

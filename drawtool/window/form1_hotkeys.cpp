@@ -1,5 +1,8 @@
 // Start-up, the global hotkeys and their dispatch.
 #include <QMetaObject>
+#include <QStringList>
+#include <QTimer>
+#include <iterator>
 
 #include "drawtool/tracer.h"
 #include "drawtool/window/form1.h"
@@ -26,15 +29,16 @@ struct HotKeyEntry {
     int atomIndex;
     std::uint32_t modifiers;
     std::uint32_t virtualKey;
+    const char* name;  // as the player reads it in the log
 };
 
 // Atom "0" gets no hotkey.
 constexpr HotKeyEntry kHotKeys[] = {
-    {1, platform::kModControl, platform::kVk1},  // DragLine
-    {2, platform::kModAlt, platform::kVk2},      // SecondPoint
-    {3, platform::kModControl, platform::kVk2},  // DrawCircle
-    {4, 0, platform::kVkF2},                     // CancelRequested
-    {5, 0, platform::kVkF4},                     // StartPoint, StartDrawing
+    {1, platform::kModControl, platform::kVk1, "Ctrl+1"},  // DragLine
+    {2, platform::kModAlt, platform::kVk2, "Alt+2"},       // SecondPoint
+    {3, platform::kModControl, platform::kVk2, "Ctrl+2"},  // DrawCircle
+    {4, 0, platform::kVkF2, "F2"},                         // CancelRequested
+    {5, 0, platform::kVkF4, "F4"},                         // StartPoint, StartDrawing
 };
 
 }  // namespace
@@ -44,10 +48,8 @@ void TForm1::FormCreate() {
     // Topmost from creation: the window carries the stay-on-top hint since its construction.
     setTopmost(true);
     for (int i = 0; i < 6; ++i) HotkeyAtoms[i] = platform::globalAddAtom(std::to_string(i));
-    for (const HotKeyEntry& hotkey : kHotKeys) {
-        // A combination that another program holds simply never arrives.
-        platform::registerHotKey(handle_, HotkeyAtoms[hotkey.atomIndex], hotkey.modifiers, hotkey.virtualKey);
-    }
+    for (int i = 0; i < static_cast<int>(std::size(kHotKeys)); ++i) missingHotKeys_.push_back(i);
+    RegisterMissingHotKeys();
     // The message arrives on the window thread; it runs as a posted event, so that a drawing
     // inside it can let the toolkit's events run.
     platform::setHotKeyHandler([this](platform::WindowHandle, int id, std::uint32_t lParam) {
@@ -57,9 +59,35 @@ void TForm1::FormCreate() {
     platform::startProgram("Skelm.dll");
 }
 
+void TForm1::RegisterMissingHotKeys() {
+    const bool firstAttempt = !HotKeyRetry->isActive();
+    std::vector<int> stillMissing;
+    for (int index : missingHotKeys_) {
+        const HotKeyEntry& hotkey = kHotKeys[index];
+        if (!platform::registerHotKey(handle_, HotkeyAtoms[hotkey.atomIndex], hotkey.modifiers, hotkey.virtualKey))
+            stillMissing.push_back(index);
+    }
+    const bool tookSome = stillMissing.size() < missingHotKeys_.size();
+    missingHotKeys_ = std::move(stillMissing);
+    if (firstAttempt && !missingHotKeys_.empty()) {
+        // Held by another program, most likely a first copy of this tool: say which, and take
+        // them as soon as it lets them go.
+        QStringList names;
+        for (int index : missingHotKeys_) names << QString::fromLatin1(kHotKeys[index].name);
+        state.appendLog(("热键被其他程序占用：" + names.join(QLatin1Char(' ')) + "，对方退出后自动接管").toStdString());
+        setStatus(QStringLiteral("热键被占用：") + names.join(QLatin1Char(' ')));
+        HotKeyRetry->start();
+    } else if (!firstAttempt && tookSome && missingHotKeys_.empty()) {
+        state.appendLog("已接管全部热键");
+        setStatus(QStringLiteral("已接管全部热键"));
+        HotKeyRetry->stop();
+    }
+}
+
 void TForm1::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    HotKeyRetry->stop();
     platform::setHotKeyHandler({});
     for (int i = 0; i < 6; ++i) {
         platform::unregisterHotKey(handle_, HotkeyAtoms[i]);  // atom "0" has none: ignored

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "drawtool/window/dialogs.h"
 #include "drawtool/window/not_pen.h"
 #include "drawtool/window/picture_image.h"
 #include "platform/screen.h"
@@ -72,10 +73,20 @@ void TForm2::FormCreate() {
 
 void TForm2::Timer1Timer() {
     Timer1->stop();
-    platform::ScreenSize screen = platform::screenSize();
-    screenWidth_ = screen.width;
-    screenHeight_ = screen.height;
+    try {
+        freezeScreen();
+    } catch (const std::exception& error) {
+        // The screen could not be read: the cut ends with the error box, the tool stays.
+        dialogs().showError(this, QString::fromUtf8(error.what()));
+        close();
+    }
+}
+
+void TForm2::freezeScreen() {
+    // A picture of the screen's size now (it follows the desktop's size changes).
     QImage frozen = toImage(platform::captureScreen());
+    screenWidth_ = frozen.width();
+    screenHeight_ = frozen.height();
     ChildImage->setGeometry(0, 0, frozen.width(), frozen.height());
     ChildImage->setImage(std::move(frozen));
     // Maximised over the whole screen: the overlay's client coordinates are screen coordinates.

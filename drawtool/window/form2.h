@@ -67,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void freezeScreen();
     void drawCrosshair(QPoint at);
 
     RegionHandler onRegion_;

@@ -3,15 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "drawtool/window/application.h"
+#include "drawtool/window/button_release_on_exit.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/platform_event_pump.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/toolkit_windows.h"
 
 int main(int argc, char** argv) {
-    // The tool drives the X11 desktop; under a Wayland session it runs through XWayland.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
+    drawtool::releaseHeldButtonOnExit();
+    // The tool drives the X11 desktop in screen pixels.
+    platform::prepareToolkitForDesktop();
+    drawtool::TApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvex"));
     try {
         platform::openBackend(platform::BackendKind::X11);

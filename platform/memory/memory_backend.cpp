@@ -5,7 +5,9 @@
 #include "memory/memory_input.h"
 #include "memory/memory_processes.h"
 #include "memory/memory_screen.h"
+#include "memory/memory_window_manager.h"
 #include "memory/memory_windows.h"
+#include "memory/memory_placement.h"
 #include "src/internal.h"
 
 namespace platform {
@@ -25,11 +27,23 @@ const BackendTable table{
     .setWindowClassName = memory::setWindowClassName,
     .createHiddenWindow = memory::createHiddenWindow,
     .destroyHiddenWindow = memory::destroyHiddenWindow,
+    .windowRect = memory::windowRect,
+    .declareClientArea = memory::declareClientArea,
+    .clientAreaOf = memory::clientAreaOf,
+    .setParentWindow = memory::setParentWindow,
+    .parentWindow = memory::parentWindow,
+    .moveWindow = memory::moveWindow,
+    .desktopWindow = memory::desktopWindow,
+    .watchWindowDestruction = memory::watchWindowDestruction,
+    .stopWatchingWindow = memory::stopWatchingWindow,
     .cursorPosition = memory::cursorPosition,
     .setCursorPosition = memory::setCursorPosition,
     .pressLeftButton = memory::pressLeftButton,
     .releaseLeftButton = memory::releaseLeftButton,
+    .releaseHeldButtonForExit = memory::releaseHeldButtonForExit,
     .waitMilliseconds = memory::waitMilliseconds,
+    .setWindowTopmost = memory::setWindowTopmost,
+    .windowTopmost = memory::windowTopmost,
     .screenSize = memory::screenSize,
     .captureScreen = memory::captureScreen,
     .registerHotKey = memory::registerHotKey,
@@ -47,6 +61,7 @@ const BackendTable table{
     .startProgram = memory::startProgram,
     .openWithDesktopHandler = memory::openWithDesktopHandler,
     .endProcess = memory::endProcess,
+    .processExecutable = memory::processExecutable,
     // Everything happens at the call: there is nothing to watch or to dispatch.
     .eventSourceFd = [] { return -1; },
     .dispatchEvents = [] {},

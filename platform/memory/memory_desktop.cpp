@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/window_thread.h"
 
 namespace platform::memory {
 namespace {
@@ -42,6 +43,18 @@ WindowHandle MemoryDesktop::createWindow(WindowHandle parent, std::string classN
     return id;
 }
 
+bool MemoryDesktop::moveUnder(WindowHandle window, WindowHandle parent) {
+    MemoryWindow* w = find(window);
+    if (!w || (parent && !find(parent))) return false;
+    for (WindowHandle p = parent; p; p = find(p)->parent)
+        if (p == window) return false;
+    std::vector<WindowHandle>& from = w->parent ? find(w->parent)->children : topLevel_;
+    from.erase(std::remove(from.begin(), from.end(), window), from.end());
+    (parent ? find(parent)->children : topLevel_).push_back(window);
+    w->parent = parent;
+    return true;
+}
+
 void MemoryDesktop::destroyWindow(WindowHandle window) {
     MemoryWindow* w = find(window);
     if (!w) return;
@@ -51,6 +64,16 @@ void MemoryDesktop::destroyWindow(WindowHandle window) {
     std::vector<WindowHandle>& siblings = w->parent ? find(w->parent)->children : topLevel_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     windows_.erase(window);
+    for (auto it = watches.byId.begin(); it != watches.byId.end();) {
+        if (it->second.first != window) {
+            ++it;
+            continue;
+        }
+        postToWindowThread([window, handler = std::move(it->second.second)] {
+            if (handler) handler(window);
+        });
+        it = watches.byId.erase(it);
+    }
 }
 
 MemoryWindow* MemoryDesktop::find(WindowHandle window) {

@@ -15,6 +15,7 @@
 #include "memory/memory_input.h"
 #include "memory/memory_processes.h"
 #include "platform/types.h"
+#include "platform/window_placement.h"
 
 namespace platform::memory {
 
@@ -24,7 +25,12 @@ struct MemoryWindow {
     std::string className;    // UTF-8
     std::string title;        // UTF-8
     std::uint32_t processId = 0;
+    bool topmost = false;  // kept above ordinary windows
     std::vector<WindowHandle> children;  // in stacking order, first child first
+    int x = 0, y = 0;                    // in the parent's client area (the screen: top level)
+    int width = 0, height = 0;
+    WindowHandle clientArea = 0;         // the declared client area (a child), 0: the window
+    bool desktopType = false;            // the desktop's icon view window
 };
 
 struct RecordedMouse {
@@ -47,7 +53,14 @@ struct HotKeyTable {
 
 struct ProcessRecord {
     std::vector<ProcessCall> calls;
-    std::vector<std::string> programs;  // what startProgram finds
+    std::vector<std::string> programs;                   // what startProgram finds
+    std::map<std::uint32_t, std::string> executables;    // what processExecutable names
+};
+
+// Who hears of a window's destruction (watchWindowDestruction).
+struct WindowWatches {
+    std::map<int, std::pair<WindowHandle, WindowGoneHandler>> byId;
+    int next = 1;
 };
 
 class MemoryDesktop {
@@ -62,7 +75,10 @@ public:
     // this process.
     WindowHandle createWindow(WindowHandle parent, std::string className, std::string title = {},
                               std::uint32_t processId = 0);
-    // Removes the window and its descendants.
+    // Makes window the last child of parent (0: a top-level window). False when either is gone
+    // or parent lies inside window.
+    bool moveUnder(WindowHandle window, WindowHandle parent);
+    // Removes the window and its descendants; their watches hear of it on the window thread.
     void destroyWindow(WindowHandle window);
 
     MemoryWindow* find(WindowHandle window);
@@ -76,6 +92,7 @@ public:
     ClipboardStore clipboard;
     HotKeyTable hotkeys;
     ProcessRecord processes;
+    WindowWatches watches;
     common::Picture screen{1920, 1080};  // white
 
 private:

@@ -20,7 +20,7 @@ const std::vector<HotKeyRegistration>& registeredHotKeys();
 
 // Another program holding a combination: registering it here then fails.
 void takeHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey);
-// That program letting it go.
+// That program quits: the combination is free again.
 void releaseHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey);
 
 // The user pressing the combination: delivers the hotkey message when it is registered here.

@@ -58,6 +58,10 @@ void releaseLeftButton() {
     record(m, InputEvent::release(m.cursor.x, m.cursor.y));
 }
 
+void releaseHeldButtonForExit() {
+    if (mouse().held) releaseLeftButton();
+}
+
 void waitMilliseconds(int milliseconds) {
     // A wait of 0 or less is no wait at all, so it leaves no trace.
     if (milliseconds <= 0) return;

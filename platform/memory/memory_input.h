@@ -51,6 +51,7 @@ Point cursorPosition();
 void setCursorPosition(Point p);
 void pressLeftButton();
 void releaseLeftButton();
+void releaseHeldButtonForExit();
 void waitMilliseconds(int milliseconds);
 
 }  // namespace platform::memory

@@ -1,6 +1,7 @@
 #include "memory/memory_processes.h"
 
 #include <algorithm>
+#include <map>
 
 #include "memory/memory_desktop.h"
 
@@ -29,6 +30,16 @@ bool openWithDesktopHandler(std::string_view target) {
 bool endProcess(std::uint32_t processId) {
     record().calls.push_back({ProcessCall::Kind::End, {}, processId});
     return processId != 0 && processId <= 0x7FFFFFFF;
+}
+
+void setProcessExecutable(std::uint32_t processId, std::string path) {
+    record().executables[processId] = std::move(path);
+}
+
+std::string processExecutable(std::uint32_t processId) {
+    auto& known = record().executables;
+    auto it = known.find(processId);
+    return it == known.end() ? std::string() : it->second;
 }
 
 }  // namespace platform::memory

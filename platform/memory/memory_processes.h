@@ -21,9 +21,13 @@ void clearRecordedProcessCalls();
 // A program that startProgram finds; any other name is missing (the call answers false).
 void provideProgram(std::string_view fileName);
 
+// The program file that processExecutable names for the process.
+void setProcessExecutable(std::uint32_t processId, std::string path);
+
 // The backend side, reached through platform/processes.h.
 bool startProgram(std::string_view fileName);
 bool openWithDesktopHandler(std::string_view target);
 bool endProcess(std::uint32_t processId);
+std::string processExecutable(std::uint32_t processId);
 
 }  // namespace platform::memory

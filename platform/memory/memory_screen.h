@@ -1,5 +1,6 @@
 #pragma once
-// The memory desktop's screen: a picture the test sets (1920x1080 white after a reset).
+// The memory desktop's screen: a picture the test sets (1920x1080 white after a reset). A picture
+// of another size is the screen changing size: the program's handler hears of it.
 #include "common/picture.h"
 #include "platform/screen.h"
 

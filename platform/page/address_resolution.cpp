@@ -269,4 +269,92 @@ std::optional<std::string> resolveAddress(std::string_view baseText, std::string
 
 bool isWebAddress(std::string_view address) { return parseWebAddress(cleanReference(address)).has_value(); }
 
+bool isDataAddress(std::string_view address) { return schemeOf(cleanReference(address)) == "data"; }
+
+namespace {
+
+bool isAsciiWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        int high, low;
+        if (s[i] == '%' && i + 2 < s.size() && (high = hexValue(s[i + 1])) >= 0 && (low = hexValue(s[i + 2])) >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// Base64 as browsers forgive it: whitespace anywhere, the padding optional.
+std::optional<std::string> forgivingBase64(std::string_view in) {
+    std::string text;
+    text.reserve(in.size());
+    for (char c : in)
+        if (!isAsciiWhitespace(c)) text += c;
+    if (text.size() % 4 == 0 && !text.empty() && text.back() == '=') {
+        text.pop_back();
+        if (!text.empty() && text.back() == '=') text.pop_back();
+    }
+    if (text.size() % 4 == 1) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 4 * 3 + 2);
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        int value = base64Value(c);
+        if (value < 0) return std::nullopt;
+        buffer = (buffer << 6) | static_cast<std::uint32_t>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((buffer >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> dataAddressBytes(std::string_view address) {
+    std::string text = cleanReference(address);
+    if (schemeOf(text) != "data") return std::nullopt;
+    std::string_view rest = std::string_view(text).substr(5);  // after "data:"
+    rest = rest.substr(0, rest.find('#'));
+    std::size_t comma = rest.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    std::string_view type = rest.substr(0, comma);
+    while (!type.empty() && isAsciiWhitespace(type.back())) type.remove_suffix(1);
+    std::string body = percentDecode(rest.substr(comma + 1));
+    // ";base64" at the end of the type, with spaces allowed before "base64".
+    bool base64 = false;
+    if (type.size() >= 6 && lowerAscii(type.substr(type.size() - 6)) == "base64") {
+        std::string_view before = type.substr(0, type.size() - 6);
+        while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+        base64 = !before.empty() && before.back() == ';';
+    }
+    if (!base64) return body;
+    return forgivingBase64(body);
+}
+
 }  // namespace platform::page

@@ -16,4 +16,12 @@ std::optional<std::string> resolveAddress(std::string_view base, std::string_vie
 // Whether address is an absolute http or https address (after normalization).
 bool isWebAddress(std::string_view address);
 
+// Whether address is a data: address (the scheme in any letter case).
+bool isDataAddress(std::string_view address);
+
+// The bytes a data: address carries, as a browser reads them: percent-decoded, then base64-decoded
+// when the media type ends in ";base64" (spaces ignored, padding optional); the fragment is no
+// part of them. Nothing for an address without a comma or with broken base64.
+std::optional<std::string> dataAddressBytes(std::string_view address);
+
 }  // namespace platform::page

@@ -104,6 +104,23 @@ std::optional<common::Picture> firstFrame(GifFileType* gif, const common::Pictur
 
 }  // namespace
 
+// The logical screen, which the first frame is drawn on; a file that gives none is as large as
+// its first frame reaches.
+std::optional<PictureSize> gifSize(std::span<const std::uint8_t> bytes) {
+    auto le16 = [&](std::size_t at) { return std::int64_t{bytes[at]} | std::int64_t{bytes[at + 1]} << 8; };
+    if (bytes.size() < 13) return std::nullopt;
+    if (le16(6) > 0 && le16(8) > 0) return PictureSize{le16(6), le16(8)};
+    std::size_t at = 13;
+    if (bytes[10] & 0x80) at += 3u << ((bytes[10] & 7) + 1);  // the global palette
+    while (at < bytes.size() && bytes[at] == 0x21) {            // extensions: label, sub-blocks
+        at += 2;
+        while (at < bytes.size() && bytes[at] != 0) at += bytes[at] + 1u;
+        ++at;
+    }
+    if (at + 9 > bytes.size() || bytes[at] != 0x2C) return std::nullopt;
+    return PictureSize{le16(at + 1) + le16(at + 5), le16(at + 3) + le16(at + 7)};
+}
+
 std::optional<common::Picture> decodeGif(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits) {
     Reader reader{bytes};
     int error = 0;

@@ -87,10 +87,11 @@ Tag readTag(std::string_view html, std::size_t at) {
 
 }  // namespace
 
-std::optional<std::string> capNesting(std::string_view html, int maxDepth) {
+std::optional<std::string> capNesting(std::string_view html, int maxDepth, std::size_t maxElements) {
     std::string out;
     bool changed = false;
     int depth = 0;
+    std::size_t elements = 0;  // start tags kept
     std::map<std::string, int> leftOut;  // start tags left out, by name, awaiting their end tags
     std::size_t copiedUpTo = 0;
     auto leaveOut = [&](std::size_t from, std::size_t to) {
@@ -103,7 +104,17 @@ std::optional<std::string> capNesting(std::string_view html, int maxDepth) {
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at)) {
         Tag tag = readTag(html, at);
         std::size_t next = std::max(tag.end, at + 1);
-        if (!tag.name.empty() && !tag.closing && holdsRawText(tag.name)) {
+        const bool starts = !tag.name.empty() && !tag.closing;
+        const bool rawText = starts && holdsRawText(tag.name);
+        const bool tooDeep = starts && !rawText && !tag.selfClosing && countsForDepth(tag.name) && depth >= maxDepth;
+        if (starts && !tooDeep) {
+            if (elements == maxElements) {
+                leaveOut(at, html.size());
+                break;
+            }
+            ++elements;
+        }
+        if (rawText) {
             std::size_t close = html.find("</", next);
             while (close != std::string_view::npos &&
                    lowerName(html.substr(close + 2, tag.name.size())) != tag.name)
@@ -119,7 +130,7 @@ std::optional<std::string> capNesting(std::string_view html, int maxDepth) {
                     --depth;
                 }
             } else if (!tag.selfClosing) {
-                if (depth >= maxDepth) {
+                if (tooDeep) {
                     ++leftOut[tag.name];
                     leaveOut(at, tag.end);
                 } else {

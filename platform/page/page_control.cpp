@@ -90,6 +90,10 @@ void PageControl::navigate(const std::string& address) {
     state.cancelAll();
     state.reapFinished();
     std::uint64_t generation = ++state.generation;
+    // A started page counts as shown, as in a browser: from now on the control and its document
+    // report the new address, with an empty page until the load is in.
+    state.location = page::navigationAddress(address);
+    state.document = page::makeDocumentObject(page::emptyPageModel(state.location), state.window);
 
     page::LoadSettings settings;
     settings.timeout = state.timeout;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace platform::page {
@@ -13,6 +14,8 @@ struct Transfer {
     CURL* easy = nullptr;
     std::size_t index = 0;
     std::size_t sizeCap = 0;
+    std::size_t totalCap = 0;
+    std::size_t* batchBytes = nullptr;  // shared by the batch's transfers (one thread)
     bool overCap = false;
     const std::atomic<bool>* cancelled = nullptr;
     FetchResult* result = nullptr;
@@ -22,11 +25,13 @@ struct Transfer {
 std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::size_t bytes = size * count;
-    if (transfer->result->body.size() + bytes > transfer->sizeCap) {
+    if (transfer->result->body.size() + bytes > transfer->sizeCap ||
+        (transfer->totalCap && *transfer->batchBytes + bytes > transfer->totalCap)) {
         transfer->overCap = true;
         return 0;  // ends the transfer: a body without end must not take all memory
     }
     transfer->result->body.append(data, bytes);
+    *transfer->batchBytes += bytes;
     return bytes;
 }
 
@@ -65,16 +70,21 @@ FetchSession::FetchSession() : impl_(std::make_unique<Impl>()) {
 FetchSession::~FetchSession() { curl_share_cleanup(impl_->share); }
 
 std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
-                                  const FetchLimits& limits, int parallel) {
+                                  const FetchLimits& limits, int parallel, const FetchDone& onDone) {
     std::vector<FetchResult> results(addresses.size());
     if (addresses.empty()) return results;
     std::vector<Transfer> transfers(addresses.size());
+    std::size_t batchBytes = 0;
     CURLM* multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(parallel));
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
+    const std::size_t atOnce = static_cast<std::size_t>(std::max(parallel, 1));
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(atOnce));
+    std::size_t started = 0;
+    auto start = [&](std::size_t i) {
         Transfer& t = transfers[i];
         t.index = i;
         t.sizeCap = limits.sizeCap;
+        t.totalCap = limits.totalCap;
+        t.batchBytes = &batchBytes;
         t.cancelled = limits.cancelled;
         t.result = &results[i];
         t.easy = curl_easy_init();
@@ -100,11 +110,20 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
         curl_multi_add_handle(multi, e);
-    }
+    };
+    auto finish = [&](Transfer& t) {
+        curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    };
+    auto pastDeadline = [&] { return std::chrono::steady_clock::now() >= limits.deadline; };
+    auto cancelled = [&] { return limits.cancelled && limits.cancelled->load(); };
 
-    int running = 1;
-    while (running > 0) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    std::size_t active = 0;
+    for (; started < addresses.size() && active < atOnce; ++started, ++active) start(started);
+    while (active > 0) {
+        int stillRunning = 0;
+        if (curl_multi_perform(multi, &stillRunning) != CURLM_OK) break;
         CURLMsg* message;
         int queued;
         while ((message = curl_multi_info_read(multi, &queued))) {
@@ -122,25 +141,34 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
             CURLcode code = message->data.result;
             r.received = code == CURLE_OK;
             if (!r.received) {
+                batchBytes -= r.body.size();
                 r.body.clear();
                 r.body.shrink_to_fit();
                 r.error = t->overCap || code == CURLE_FILESIZE_EXCEEDED ? "the body is larger than the cap"
                           : t->errorText[0]                           ? t->errorText
                                                                       : curl_easy_strerror(code);
             }
+            finish(*t);
+            --active;
+            if (onDone) onDone(t->index, r);
+            if (started < addresses.size() && !cancelled() && !pastDeadline()) {
+                start(started++);
+                ++active;
+            }
         }
-        if (running == 0) break;
-        if (limits.cancelled && limits.cancelled->load()) break;
+        if (active == 0 || cancelled() || pastDeadline()) break;
         // Short waits, so that a cancel is seen soon even while nothing moves.
         curl_multi_poll(multi, nullptr, 0, 100, nullptr);
-        if (limits.cancelled && limits.cancelled->load()) break;
+        if (cancelled()) break;
     }
 
     for (Transfer& t : transfers) {
-        if (!t.result->received && t.result->error.empty()) t.result->error = "cancelled";
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        if (!t.result) continue;  // never started
+        if (!t.result->received && t.result->error.empty()) t.result->error = cancelled() ? "cancelled" : "out of time";
+        if (t.easy) finish(t);
     }
+    for (FetchResult& r : results)
+        if (!r.received && r.error.empty()) r.error = cancelled() ? "cancelled" : "out of time";
     curl_multi_cleanup(multi);
     return results;
 }

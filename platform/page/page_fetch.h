@@ -1,10 +1,11 @@
 #pragma once
 // The page control's downloads, with libcurl: http and https only, redirects followed, cookies
 // kept for the control's whole session, compressed bodies accepted, a deadline for the whole
-// load and a cap on each body's size. Transfers of one batch run in parallel.
+// load, a cap on each body's size and on a batch's bytes. Transfers of one batch run in parallel.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ private:
 };
 
 struct FetchLimits {
-    std::chrono::steady_clock::time_point deadline;
-    std::size_t sizeCap = 0;
+    std::chrono::steady_clock::time_point deadline;  // transfers still running then are ended
+    std::size_t sizeCap = 0;                          // each body
+    std::size_t totalCap = 0;                         // all bodies of one batch together; 0: none
     const std::atomic<bool>* cancelled = nullptr;  // checked while waiting; ends every transfer
     std::string referer;                           // sent with the request when not empty
 };
@@ -42,8 +44,12 @@ struct FetchResult {
     std::string error;         // why nothing was received
 };
 
-// Fetches every address at most `parallel` at a time; results in the order of addresses.
+// Fetches every address at most `parallel` at a time (transfers are made as they start, so a
+// long list costs little before its turn); results in the order of addresses.
+// onDone, when given, runs on the calling thread as each transfer ends, with its index and
+// result; the result is not touched by the fetch afterwards (its body may be taken).
+using FetchDone = std::function<void(std::size_t index, FetchResult& result)>;
 std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
-                                  const FetchLimits& limits, int parallel);
+                                  const FetchLimits& limits, int parallel, const FetchDone& onDone = {});
 
 }  // namespace platform::page

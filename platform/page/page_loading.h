@@ -1,6 +1,7 @@
 #pragma once
 // One page load of the page control, run on its worker: the page, its parse, then its pictures
-// fetched in parallel and decoded.
+// fetched in parallel (or read from their data: addresses) and decoded, all within one deadline
+// and within budgets that a hostile page cannot pass.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -12,8 +13,14 @@
 namespace platform::page {
 
 struct LoadSettings {
+    // The whole load: the page, its parse and its pictures. What is not done by then is not
+    // loaded (pictures); a page not received by then is an empty page.
     std::chrono::milliseconds timeout{15000};
-    std::size_t sizeCap = 64u << 20;
+    std::size_t sizeCap = 64u << 20;  // each body
+    // The page's pictures together: their downloaded bytes, and their decoded pixels at four
+    // bytes each. A picture beyond either counts as not loaded.
+    std::size_t pictureBytesCap = 256u << 20;
+    std::size_t pictureBudget = 256u << 20;
     int parallelPictures = 6;
 };
 
@@ -21,5 +28,9 @@ struct LoadSettings {
 // its address; an HTTP error's body is the page.
 std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& address,
                                     const LoadSettings& settings, const std::atomic<bool>& cancelled);
+
+// The address a navigation to address shows: its browser form, or the text as given when it is
+// no web address.
+std::string navigationAddress(const std::string& address);
 
 }  // namespace platform::page

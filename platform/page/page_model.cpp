@@ -134,8 +134,8 @@ void findBodyAndBase(PageModel& model) {
     }
 }
 
-// Resolves every src once and gives each picture element the slot of its address; one
-// address on several elements is loaded once.
+// Resolves every src once and gives each picture element the slot of its address (web and data:
+// addresses); one address on several elements is loaded once.
 void resolveSources(PageModel& model) {
     std::map<std::string, int> slots;
     for (std::uint32_t index : model.elements) {
@@ -144,7 +144,8 @@ void resolveSources(PageModel& model) {
         if (!src) continue;
         auto resolved = resolveAddress(model.baseAddress, *src);
         node.source = resolved ? *resolved : *src;
-        if (!model.isPictureElement(index) || !resolved || !isWebAddress(*resolved)) continue;
+        if (!model.isPictureElement(index) || !resolved || !(isWebAddress(*resolved) || isDataAddress(*resolved)))
+            continue;
         // An empty src names no picture, although it reads as the page's own address.
         if (src->find_first_not_of(" \t\n\f\r") == std::string::npos) continue;
         std::string address = *resolved;

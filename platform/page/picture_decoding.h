@@ -21,4 +21,13 @@ std::optional<common::Picture> decodePicture(std::span<const std::uint8_t> bytes
 // Whether a picture of this size may be decoded on a page.
 bool acceptablePictureSize(std::int64_t width, std::int64_t height);
 
+struct PictureSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// The size that the bytes' header gives, read without decoding (the size decodePicture would
+// make); nothing when the bytes are no picture or their header does not say.
+std::optional<PictureSize> pictureSize(std::span<const std::uint8_t> bytes);
+
 }  // namespace platform::page

@@ -7,6 +7,7 @@
 
 #include "common/picture.h"
 #include "common/picture_limits.h"
+#include "page/picture_decoding.h"
 
 namespace platform::page {
 
@@ -14,5 +15,11 @@ std::optional<common::Picture> decodeGif(std::span<const std::uint8_t> bytes, co
 std::optional<common::Picture> decodeWebp(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits);
 std::optional<common::Picture> decodeJpegPicture(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits);
 std::optional<common::Picture> decodeBmpPicture(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits);
+
+// The sizes their headers give (see pictureSize).
+std::optional<PictureSize> gifSize(std::span<const std::uint8_t> bytes);
+std::optional<PictureSize> webpSize(std::span<const std::uint8_t> bytes);
+std::optional<PictureSize> jpegSize(std::span<const std::uint8_t> bytes);
+std::optional<PictureSize> bmpSize(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform::page

@@ -4,6 +4,12 @@
 
 namespace platform::page {
 
+std::optional<PictureSize> webpSize(std::span<const std::uint8_t> bytes) {
+    int width = 0, height = 0;
+    if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height)) return std::nullopt;
+    return PictureSize{width, height};
+}
+
 std::optional<common::Picture> decodeWebp(std::span<const std::uint8_t> bytes, const common::PictureLimits& limits) {
     int width = 0, height = 0;
     if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height)) return std::nullopt;

@@ -90,4 +90,11 @@ bool endProcess(std::uint32_t processId) {
     return ::kill(static_cast<pid_t>(processId), SIGKILL) == 0;
 }
 
+std::string processExecutable(std::uint32_t processId) {
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) return {};
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(processId) + "/exe", error);
+    return error ? std::string() : exe.string();
+}
+
 }  // namespace platform::posix

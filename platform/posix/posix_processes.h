@@ -10,6 +10,7 @@ namespace platform::posix {
 bool startProgram(std::string_view fileName);
 bool openWithDesktopHandler(std::string_view target);
 bool endProcess(std::uint32_t processId);
+std::string processExecutable(std::uint32_t processId);
 
 // Where startProgram finds a bare file name: the running program's folder, then PATH; "" when
 // nowhere.

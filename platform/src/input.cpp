@@ -32,6 +32,8 @@ void releaseLeftButton() {
     backend().releaseLeftButton();
 }
 
+void releaseHeldButtonForExit() { backend().releaseHeldButtonForExit(); }
+
 void waitMilliseconds(int milliseconds) {
     noteSyntheticInput();
     backend().waitMilliseconds(milliseconds);

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/screen.h"
 #include "platform/types.h"
+#include "platform/window_placement.h"
 
 namespace platform {
 
@@ -47,14 +48,33 @@ struct BackendTable {
                                        std::string_view className) = nullptr;
     void (*destroyHiddenWindow)(WindowHandle window) = nullptr;
 
+    // Placing windows inside other programs' windows (platform/window_placement.h); a watched
+    // window's destruction is posted to the window thread.
+    std::optional<Rect> (*windowRect)(WindowHandle window) = nullptr;
+    bool (*declareClientArea)(WindowHandle window, WindowHandle clientArea) = nullptr;
+    WindowHandle (*clientAreaOf)(WindowHandle window) = nullptr;
+    bool (*setParentWindow)(WindowHandle window, WindowHandle parent) = nullptr;
+    WindowHandle (*parentWindow)(WindowHandle window) = nullptr;
+    bool (*moveWindow)(WindowHandle window, int x, int y, int width, int height) = nullptr;
+    WindowHandle (*desktopWindow)() = nullptr;
+    int (*watchWindowDestruction)(WindowHandle window, WindowGoneHandler handler) = nullptr;
+    void (*stopWatchingWindow)(int id) = nullptr;
+
     // Synthetic mouse input (platform/input.h).
     Point (*cursorPosition)() = nullptr;
     void (*setCursorPosition)(Point p) = nullptr;
     void (*pressLeftButton)() = nullptr;
     void (*releaseLeftButton)() = nullptr;
+    // Any thread: lets go of a button this program holds and presses no more.
+    void (*releaseHeldButtonForExit)() = nullptr;
     void (*waitMilliseconds)(int milliseconds) = nullptr;
 
-    // The primary screen (platform/screen.h).
+    // What the window manager decides for a top-level window (platform/window_manager.h).
+    bool (*setWindowTopmost)(WindowHandle window, bool topmost) = nullptr;
+    bool (*windowTopmost)(WindowHandle window) = nullptr;
+
+    // The primary screen (platform/screen.h); a change of its size comes back through
+    // deliverScreenSize.
     ScreenSize (*screenSize)() = nullptr;
     common::Picture (*captureScreen)() = nullptr;
 
@@ -79,6 +99,7 @@ struct BackendTable {
     bool (*startProgram)(std::string_view fileName) = nullptr;
     bool (*openWithDesktopHandler)(std::string_view target) = nullptr;
     bool (*endProcess)(std::uint32_t processId) = nullptr;
+    std::string (*processExecutable)(std::uint32_t processId) = nullptr;
 
     // The layer's own events (platform/event_source.h, platform/window_thread.h).
     int (*eventSourceFd)() = nullptr;
@@ -101,6 +122,8 @@ const BackendTable& memoryBackendTable();
 
 // A registered hotkey was pressed: hands the hotkey message to the program's handler.
 void deliverHotKey(WindowHandle window, int id, std::uint32_t lParam);
+// The screen changed size: hands the new size to the program's handler.
+void deliverScreenSize(ScreenSize size);
 
 // What the layer itself forgets when a backend closes (its backend's state goes with it).
 void forgetClipboardSession();

@@ -1,5 +1,6 @@
 // The x11 backend's table: the real desktop, on the layer's own X connection.
 #include "posix/posix_processes.h"
+#include "x11/x11_placement.h"
 #include "src/internal.h"
 #include "x11/x11_clipboard.h"
 #include "x11/x11_connection.h"
@@ -7,6 +8,7 @@
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
 #include "x11/x11_screen.h"
+#include "x11/x11_window_manager.h"
 #include "x11/x11_windows.h"
 
 namespace platform {
@@ -26,11 +28,23 @@ const BackendTable table{
     .setWindowClassName = x11::setWindowClassName,
     .createHiddenWindow = x11::createHiddenWindow,
     .destroyHiddenWindow = x11::destroyHiddenWindow,
+    .windowRect = x11::windowRect,
+    .declareClientArea = x11::declareClientArea,
+    .clientAreaOf = x11::clientAreaOf,
+    .setParentWindow = x11::setParentWindow,
+    .parentWindow = x11::parentWindow,
+    .moveWindow = x11::moveWindow,
+    .desktopWindow = x11::desktopWindow,
+    .watchWindowDestruction = x11::watchWindowDestruction,
+    .stopWatchingWindow = x11::stopWatchingWindow,
     .cursorPosition = x11::cursorPosition,
     .setCursorPosition = x11::setCursorPosition,
     .pressLeftButton = x11::pressLeftButton,
     .releaseLeftButton = x11::releaseLeftButton,
+    .releaseHeldButtonForExit = x11::releaseHeldButtonForExit,
     .waitMilliseconds = x11::waitMilliseconds,
+    .setWindowTopmost = x11::setWindowTopmost,
+    .windowTopmost = x11::windowTopmost,
     .screenSize = x11::screenSize,
     .captureScreen = x11::captureScreen,
     .registerHotKey = x11::registerHotKey,
@@ -51,6 +65,7 @@ const BackendTable table{
     .startProgram = posix::startProgram,
     .openWithDesktopHandler = posix::openWithDesktopHandler,
     .endProcess = posix::endProcess,
+    .processExecutable = posix::processExecutable,
     .eventSourceFd = x11::eventSourceFd,
     .dispatchEvents = x11::dispatchPendingEvents,
     .eventsMayBePending = x11::eventsMayBePending,

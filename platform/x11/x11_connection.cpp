@@ -45,6 +45,7 @@ BackendState::BackendState() {
 }
 
 BackendState::~BackendState() {
+    letGoOfButton(display, button);
     if (clipboard.window) XDestroyWindow(display, clipboard.window);
     XDestroyWindow(display, wakeWindow);
     XCloseDisplay(display);

@@ -14,6 +14,8 @@
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
 #include "x11/x11_windows.h"
+#include "x11/x11_placement.h"
+#include "x11/x11_screen.h"
 
 namespace platform::x11 {
 
@@ -32,7 +34,9 @@ struct BackendState {
     // Connects to $DISPLAY; throws PlatformError ("cannot open display ...") when there is
     // none. XTEST is asked for at the first synthetic input (see x11_input.h).
     BackendState();
-    // Destroys the windows made here and closes the connection; the server drops the grabs.
+    // Lets go of a button our press holds (whatever way the program ends, the player's mouse is
+    // free again), destroys the windows made here and closes the connection; the server drops
+    // the grabs.
     ~BackendState();
     BackendState(const BackendState&) = delete;
     BackendState& operator=(const BackendState&) = delete;
@@ -43,6 +47,9 @@ struct BackendState {
     EventLook eventLook;
     PressState press;
     std::optional<bool> hasXTest;  // asked at the first synthetic input
+    ButtonState button;
+    ScreenWatch screen;
+    WindowWatches watches;
     ClipboardState clipboard;
     HotKeyState hotkeys;
     TopLevelList topLevels;

@@ -5,15 +5,17 @@
 #include "x11/x11_clipboard.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_hotkeys.h"
+#include "x11/x11_placement.h"
+#include "x11/x11_screen.h"
 
 namespace platform::x11 {
 
 void dispatchPendingEvents() {
-    // A hotkey's handler may close the backend: the connection is asked for again each time.
+    // A hotkey's or a screen size's handler may close the backend: the connection is asked for again each time.
     while (connected() && XPending(display()) > 0) {
         XEvent event;
         XNextEvent(display(), &event);
-        if (handleHotKeyEvent(event)) continue;
+        if (handleHotKeyEvent(event) || handleScreenEvent(event) || handleWindowWatchEvent(event)) continue;
         handleClipboardEvent(event);
     }
 }

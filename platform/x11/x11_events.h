@@ -1,6 +1,7 @@
 #pragma once
 // The one reader of the layer's X event queue: each event goes to the facility it belongs to
-// (hotkeys, the clipboard's selection traffic); the wake-up messages end there.
+// (hotkeys, the screen's size changes, watched windows' destruction, the clipboard's selection
+// traffic); the wake-up messages end there.
 #include <chrono>
 
 namespace platform::x11 {

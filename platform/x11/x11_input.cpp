@@ -3,6 +3,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "platform/errors.h"
@@ -61,8 +62,13 @@ Display* inputDisplay() {
 // that is flushed before a press is applied before it.
 void sendButton(bool pressed) {
     Display* d = inputDisplay();
+    BackendState& s = state();
+    ButtonState& b = s.button;
+    std::lock_guard guard(b.lock);
+    if (pressed && b.ending) return;
     XTestFakeButtonEvent(d, kLeftButton, pressed ? True : False, CurrentTime);
     XFlush(d);
+    b.held = pressed;
 }
 }  // namespace
 
@@ -95,6 +101,25 @@ void releaseLeftButton() {
     state().press.awaitsFirstMove = false;
     sendButton(false);
     waitUntilApplied(display(), [](const PointerState& s) { return !s.leftDown; });
+}
+
+void letGoOfButton(Display* display, ButtonState& button) {
+    std::lock_guard guard(button.lock);
+    if (!button.held) return;
+    XTestFakeButtonEvent(display, kLeftButton, False, CurrentTime);
+    XSync(display, False);
+    button.held = false;
+}
+
+void releaseHeldButtonForExit() {
+    if (!connected()) return;
+    BackendState& s = state();
+    {
+        std::lock_guard guard(s.button.lock);
+        s.button.ending = true;
+    }
+    // The connection is shared with the window thread; Xlib serialises the threads' requests.
+    letGoOfButton(s.display, s.button);
 }
 
 void waitMilliseconds(int milliseconds) {

@@ -2,6 +2,8 @@
 // The X11 side of synthetic mouse input: XTest fake events on the layer's connection.
 #include <X11/Xlib.h>
 
+#include <mutex>
+
 #include "platform/types.h"
 
 namespace platform::x11 {
@@ -13,6 +15,15 @@ struct PressState {
     Point at;
 };
 
+// Whether our press holds the button, and whether the program is ending (no more presses). The
+// lock keeps a press and the ending release of another thread apart, so that no press can follow
+// that release. Part of the BackendState: a backend that closes lets go of a button it holds.
+struct ButtonState {
+    std::mutex lock;
+    bool held = false;
+    bool ending = false;
+};
+
 // Synthetic input needs the server's XTEST extension. It is asked for at the first move, press
 // or release, not when the backend opens: a program that only reads the desktop (the picture
 // search inside its caller) needs none. Without it those calls throw PlatformError.
@@ -21,6 +32,10 @@ Point cursorPosition();
 void setCursorPosition(Point p);
 void pressLeftButton();
 void releaseLeftButton();
+// Any thread.
+void releaseHeldButtonForExit();
+// Lets go of the button if our press holds it, and waits until the server has it.
+void letGoOfButton(Display* display, ButtonState& button);
 void waitMilliseconds(int milliseconds);
 
 }  // namespace platform::x11

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <thread>
 
+#include "memory/memory_desktop.h"
+#include "memory/memory_processes.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
 #include "tests/support/qt_application_environment.h"
@@ -29,6 +31,8 @@ void ConsoleTest::SetUp() {
     programFolder = folder / "program";
     std::filesystem::create_directories(programFolder);
     std::filesystem::create_directories(folder / "work");
+    ourTool = (programFolder / "zorvex").string();
+    std::ofstream(ourTool) << "program";
     std::filesystem::current_path(folder / "work");
     server = std::make_unique<testsupport::HttpServer>();
     fake = std::make_unique<FakeVendra>();
@@ -42,7 +46,13 @@ void ConsoleTest::makeConsole(std::string settingsText, std::string libraryPath)
     options.settings = common::Settings::fromText(settingsText.empty() ? defaultSettings() : settingsText);
     options.libraryPath = std::move(libraryPath);
     options.programFolder = programFolder.string();
+    options.drawingToolProgram = ourTool;
     window = std::make_unique<console::ConsoleWindow>(std::move(options));
+}
+
+platform::WindowHandle ConsoleTest::makeDrawingTool(const std::string& title, std::uint32_t process) {
+    platform::memory::setProcessExecutable(process, ourTool);
+    return platform::memory::desktop().createWindow(0, "TForm1", title, process);
 }
 
 void ConsoleTest::TearDown() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/window/console_window.h"
+#include "platform/types.h"
 #include "tests/console/fake_vendra.h"
 #include "tests/support/http_server.h"
 
@@ -23,6 +24,8 @@ protected:
 
     // A fresh console; search_host points at the server unless the settings text says otherwise.
     void makeConsole(std::string settingsText = {}, std::string libraryPath = fakeLibraryPath());
+    // A TForm1 window of our drawing tool's process (a process that runs ourTool).
+    platform::WindowHandle makeDrawingTool(const std::string& title = {}, std::uint32_t process = 4242);
     // Runs the layer's posted work and Qt's events until done() or the time is up.
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
     void pumpFor(std::chrono::milliseconds time);
@@ -34,6 +37,7 @@ protected:
     std::unique_ptr<FakeVendra> fake;
     std::unique_ptr<console::ConsoleWindow> window;
     std::filesystem::path folder, programFolder, previousFolder;
+    std::string ourTool;  // the drawing tool program the console joins
 };
 
 }  // namespace consoletest

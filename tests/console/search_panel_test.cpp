@@ -48,9 +48,7 @@ protected:
         for (int n = 1; n <= 10; ++n) fake->set(n, server->url("/p/" + std::to_string(n) + ".png").c_str());
     }
 
-    void drawingToolTitled(const std::string& title) {
-        platform::memory::desktop().createWindow(0, "TForm1", title);
-    }
+    void drawingToolTitled(const std::string& title) { makeDrawingTool(title); }
     void searchAndWaitForTheList(int items = 9) {
         window->读网页按钮->click();
         ASSERT_TRUE(pumpUntil([&] { return window->列表框1->count() == items; }));

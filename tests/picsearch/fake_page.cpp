@@ -24,7 +24,10 @@ struct Body : platform::AutomationObject {
 }  // namespace
 
 platform::Variant Element::get(std::string_view name) {
-    if (name == "src") return src;
+    if (name == "src") {
+        ++srcReads;
+        return src;
+    }
     if (name == "type") return type;
     if (name == "contentEditable") return contentEditable;
     if (name == "tagName") return tag;

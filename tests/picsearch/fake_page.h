@@ -15,6 +15,7 @@ struct Element : platform::AutomationObject {
     std::string tag, src, type, contentEditable = "inherit";
     common::Picture picture;  // what a copy of it puts on the clipboard
     std::vector<std::string> editableHistory;
+    int srcReads = 0;
 
     platform::Variant get(std::string_view name) override;
     bool put(std::string_view name, const platform::Variant& value) override;

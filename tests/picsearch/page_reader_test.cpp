@@ -43,6 +43,27 @@ protected:
     std::vector<WindowHandle> served;
 };
 
+TEST_F(PageReaderTest, AnAddressCallReadsNoElementAfterThePictureItReturns) {
+    auto page = std::make_shared<fakepage::Page>();
+    std::vector<fakepage::ElementRef> inputs, images;
+    for (int i = 0; i < 3; ++i) inputs.push_back(page->add("input", "http://h/b" + std::to_string(i) + ".png", "image"));
+    for (int i = 0; i < 5000; ++i) images.push_back(page->add("img", "http://h/" + std::to_string(i) + ".jpg"));
+    WindowHandle w = browser(page);
+    auto reads = [](const std::vector<fakepage::ElementRef>& elements) {
+        int n = 0;
+        for (const auto& e : elements) n += e->srcReads;
+        return n;
+    };
+
+    EXPECT_EQ(reader.GetPictureAddress(w, 2), "http://h/b1.png");
+    EXPECT_EQ(reads(inputs), 2);
+    EXPECT_EQ(reads(images), 0);
+    EXPECT_EQ(reader.GetPictureAddress(w, 10), "http://h/6.jpg");
+    EXPECT_EQ(reads(inputs), 5);
+    EXPECT_EQ(reads(images), 7);
+    EXPECT_EQ(reader.CollectPictureAddresses().size(), 5003u);  // the whole list when asked for
+}
+
 TEST_F(PageReaderTest, ImageButtonsComeFirstThenEveryImgWithDuplicates) {
     auto page = std::make_shared<fakepage::Page>();
     page->add("img", "http://h/1.jpg");

@@ -67,6 +67,9 @@ protected:
                                               "<img src=\"pics/broken.png\">"
                                               "</body></html>"));
         server->add("/one.html", response("text/html", "<html><body><p>only</p><img src=\"pics/two.gif\"></body></html>"));
+        server->add("/inline.html", response("text/html", "<html><body><img src=\"data:image/png;base64," +
+                                                              testpictures::base64(testpictures::encodePng(png)) + "\"></body></html>"));
+        server->add("/late.html", testsupport::respond("").neverAnswering());
         std::string why;
         vendra = new vendratest::Vendra;
         ASSERT_TRUE(vendra->load(why)) << why;
@@ -191,6 +194,22 @@ TEST_F(VendraPages, ThePageTestFindsTheLoadedPageByItsAddress) {
         SCOPED_TRACE(c.text ? c.text : "null");
         EXPECT_EQ(vendra->pageOpen(c.text), c.expected);
     }
+}
+
+TEST_F(VendraPages, APictureGivenByItsDataAddressIsCopiedOut) {
+    show("/inline.html");
+    const std::string address = text(vendra->address[1](top));
+    EXPECT_EQ(address.rfind("data:image/png;base64,", 0), 0u) << address;
+    std::uint8_t* data = vendra->data(top, "data:image/png");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(pictureOf(data), png);
+}
+
+TEST_F(VendraPages, ThePageTestCountsAPageThatHasStartedLoading) {
+    show("/one.html");
+    control->navigate(server->url("/late.html"));  // never answers
+    EXPECT_EQ(vendra->pageOpen("late.html"), 1);
+    EXPECT_EQ(vendra->pageOpen("one.html"), 0);
 }
 
 }  // namespace

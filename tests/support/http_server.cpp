@@ -48,7 +48,10 @@ const char* reason(int status) {
 struct Request {
     std::string target;
     std::map<std::string, std::string> headers;  // lower-case names
+    std::string body;                            // as long as its Content-Length says
 };
+
+constexpr std::size_t kMaxRequestBody = 16 << 20;
 
 }  // namespace
 
@@ -78,6 +81,7 @@ struct HttpServer::Impl {
     std::map<std::string, HttpResponse> routes;
     std::map<std::string, int> counts;
     std::map<std::string, std::map<std::string, std::string>> lastHeaders;
+    std::map<std::string, std::string> lastBodies;
     std::vector<std::thread> connections;
     int port = 0;
 
@@ -131,6 +135,19 @@ struct HttpServer::Impl {
                 request.headers[lower(trim(header.substr(0, colon)))] = trim(header.substr(colon + 1));
             pos = e + 2;
         }
+        // A body (a page posting what it holds) follows the head, as long as its length says.
+        request.body = buffer.substr(headEnd + 4);
+        if (request.headers.count("content-length")) {
+            const std::size_t length = std::stoul(request.headers["content-length"]);
+            if (length > kMaxRequestBody) return false;
+            while (request.body.size() < length) {
+                if (!waitReadable(fd, 30000)) return false;
+                ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+                if (n <= 0) return false;
+                request.body.append(chunk, static_cast<std::size_t>(n));
+            }
+            request.body.resize(length);
+        }
         return true;
     }
 
@@ -144,9 +161,11 @@ struct HttpServer::Impl {
             std::lock_guard lock(mutex);
             counts[request.target]++;
             lastHeaders[request.target] = request.headers;
+            lastBodies[request.target] = request.body;
             if (path != request.target) {
                 counts[path]++;
                 lastHeaders[path] = request.headers;
+                lastBodies[path] = request.body;
             }
             auto it = routes.find(request.target);
             if (it == routes.end()) it = routes.find(path);
@@ -288,6 +307,12 @@ std::string HttpServer::lastRequestHeader(const std::string& path, const std::st
     if (it == impl_->lastHeaders.end()) return {};
     auto h = it->second.find(lower(name));
     return h == it->second.end() ? std::string() : h->second;
+}
+
+std::string HttpServer::lastRequestBody(const std::string& path) const {
+    std::lock_guard lock(impl_->mutex);
+    auto it = impl_->lastBodies.find(path);
+    return it == impl_->lastBodies.end() ? std::string() : it->second;
 }
 
 }  // namespace testsupport

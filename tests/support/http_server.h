@@ -16,6 +16,7 @@
 //   server.add("/private", respond("secret").requiringCookie("session=42")); // 403 without it
 //   std::string address = server.url("/page.html");                       // http://127.0.0.1:PORT/page.html
 //   server.requestCount("/a.png");                                         // how often it was asked for
+//   server.lastRequestBody("/report");                                     // what a page posted last
 //
 // A route matches the request's path with its query, else its path alone; anything else is 404.
 // Routes may be added while the server runs. The destructor ends every connection, hanging
@@ -81,6 +82,8 @@ public:
     int requestCount(const std::string& path) const;
     // The last request's header value (name compared case-insensitively), empty when none.
     std::string lastRequestHeader(const std::string& path, const std::string& name) const;
+    // The last request's body (a page's POST), empty when none.
+    std::string lastRequestBody(const std::string& path) const;
 
     struct Impl;
 

@@ -6,6 +6,7 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -152,6 +153,55 @@ std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
     putBigEndian(out, 9);
     out += idat;
     putBigEndian(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(idat.data()), idat.size())));
+    return out;
+}
+
+std::string largePng(std::uint32_t width, std::uint32_t height, std::uint8_t grey) {
+    auto chunk = [](std::string& out, const std::string& typeAndData) {
+        putBigEndian(out, static_cast<std::uint32_t>(typeAndData.size() - 4));
+        out += typeAndData;
+        putBigEndian(out, static_cast<std::uint32_t>(
+                              crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), typeAndData.size())));
+    };
+    std::string ihdr = "IHDR";
+    putBigEndian(ihdr, width);
+    putBigEndian(ihdr, height);
+    ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8 bits, grey
+    // Rows of one grey, each with filter 0, compressed in one stream.
+    std::string row(1 + static_cast<std::size_t>(width), static_cast<char>(grey));
+    row[0] = 0;
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    std::string idat = "IDAT";
+    std::vector<unsigned char> buffer(1 << 16);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, flush);
+            idat.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::string out = "\x89PNG\r\n\x1a\n";
+    chunk(out, ihdr);
+    chunk(out, idat);
+    chunk(out, "IEND");
+    return out;
+}
+
+std::string base64(const std::string& bytes) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<std::uint8_t>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    }
     return out;
 }
 

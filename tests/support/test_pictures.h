@@ -17,6 +17,12 @@ std::string encodeWebpLossless(const common::Picture& picture);
 std::string encodeJpeg(const common::Picture& picture, int quality = 95);
 std::string encodeBmp(const common::Picture& picture);
 
+// A valid PNG of one grey, made in milliseconds however large (a few kilobytes for 8192 x 8192).
+std::string largePng(std::uint32_t width, std::uint32_t height, std::uint8_t grey = 0x80);
+
+// The bytes in base64 with padding, as in a data: address.
+std::string base64(const std::string& bytes);
+
 // Headers that claim a size (nothing behind them is valid).
 std::string pngClaiming(std::uint32_t width, std::uint32_t height);
 std::string gifClaiming(std::uint16_t width, std::uint16_t height);

@@ -5,8 +5,9 @@
 // navigate() returns at once; a worker fetches the page (http and https only), parses it as
 // HTML5, fetches and decodes the pictures of its `img` and image-`input` elements in parallel,
 // and only then posts the page-loaded notification to the window thread, where the new document
-// is swapped in and the handler runs. A newer navigate() supersedes an older one: the older
-// load is cancelled and never notifies.
+// is swapped in and the handler runs. Meanwhile, from the navigate() on, the document is an empty
+// page at the new address: a page that has started loading counts as shown. A newer navigate()
+// supersedes an older one: the older load is cancelled and never notifies.
 //
 // A page that cannot be loaded (HTTP error status, network failure, time-out, a body over the
 // size cap, an address that is not http/https) still ends in a page-loaded notification, as a
@@ -49,9 +50,10 @@ public:
     // Runs on the window thread after each page (or error page) has been put into the document.
     void setPageLoadedHandler(std::function<void(const std::string& address)> handler);
 
-    // The loaded page's document; null before any page has loaded.
+    // The shown page's document (an empty page while a navigation loads); null before the first
+    // navigate().
     ObjectRef document() const;
-    // The address of the loaded page (empty before any page).
+    // The address of the shown page, the one loading included (empty before any navigate()).
     std::string locationURL() const;
 
     // Bounds a whole load, the page and its pictures; a picture still missing at the end is

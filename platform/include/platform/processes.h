@@ -5,6 +5,7 @@
 // Thread rule: the window thread (on the real desktop they touch no window and are safe from
 // any thread).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,5 +20,9 @@ bool openWithDesktopHandler(std::string_view target);
 // Ends the process at once. False for an id that names no single process (0, or one that
 // does not fit a process id), or when the process cannot be ended.
 bool endProcess(std::uint32_t processId);
+
+// The full path of the program file that the process runs; "" when there is no such process
+// or its program cannot be read.
+std::string processExecutable(std::uint32_t processId);
 
 }  // namespace platform

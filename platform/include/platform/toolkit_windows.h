@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// Call first in a program's main(), before its QApplication exists: the toolkit then talks to
+// the X server the layer uses (xcb; under a Wayland session through XWayland) and scales
+// nothing, so that every size and position is in screen pixels as the windows' layouts give them,
+// whatever the desktop's scale settings or Xft.dpi say.
+void prepareToolkitForDesktop();
+
 // nativeId: the toolkit's native window id (ignored by the memory desktop). Returns the handle
 // to use with the other facilities, 0 when the window is gone.
 WindowHandle adoptToolkitWindow(std::uintptr_t nativeId, std::string_view className,

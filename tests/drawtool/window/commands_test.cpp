@@ -14,6 +14,7 @@
 #include "drawtool/window/texts.h"
 #include "platform/memory/memory_processes.h"
 #include "platform/windows.h"
+#include "platform/window_manager.h"
 #include "tests/drawtool/window/window_fixture.h"
 
 namespace windowtest {
@@ -43,11 +44,19 @@ TEST_F(WindowTest, StatusTextsOfTheCommands) {
     EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("欢迎使用你画我猜辅助！~"));
 }
 
-TEST_F(WindowTest, TopmostSwitchesOffAndOn) {
+// The flag changes on the desktop's window itself: the same window, never a new one.
+TEST_F(WindowTest, TopmostSwitchesOffAndOnOnTheSameWindow) {
+    const platform::WindowHandle window = form->handle();
+    const WId nativeId = form->winId();
+    EXPECT_TRUE(platform::windowTopmost(window)) << "topmost from creation";
     form->N8Click();
+    EXPECT_FALSE(platform::windowTopmost(window));
     EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     form->N7Click();
+    EXPECT_TRUE(platform::windowTopmost(window));
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(form->winId(), nativeId);
+    EXPECT_EQ(form->handle(), window);
 }
 
 TEST_F(WindowTest, HelpAndAboutBoxes) {

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <unistd.h>
 
+#include "drawtool/window/application.h"
 #include "platform/backend.h"
 #include "tests/support/qt_application_environment.h"
 
 namespace windowtest {
 namespace {
 
-[[maybe_unused]] auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new testsupport::QtApplicationEnvironment("drawtool_window_test"));
+// The program's own application object, with its safety net for errors in slots.
+[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new testsupport::QtApplicationEnvironment(
+    "drawtool_window_test",
+    [](int& argc, char** argv) -> std::unique_ptr<QApplication> { return std::make_unique<drawtool::TApplication>(argc, argv); }));
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "page/address_resolution.h"
 
 namespace {
@@ -63,6 +66,33 @@ TEST(WebAddress, OnlyHttpAndHttpsAreWebAddresses) {
     EXPECT_FALSE(platform::page::isWebAddress("file:///etc/passwd"));
     EXPECT_FALSE(platform::page::isWebAddress("pic.png"));
     EXPECT_FALSE(platform::page::isWebAddress(""));
+}
+
+TEST(DataAddress, CarriesItsBytesAsABrowserReadsThem) {
+    using platform::page::dataAddressBytes;
+    struct Case {
+        const char* address;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"data:image/png;base64,R0lGODlh", "GIF89a"},
+        {"DATA:image/png;BASE64,R0lG ODlh\n", "GIF89a"},                 // spaces and line breaks ignored
+        {"data:;base64,QUJDRA", "ABCD"},                                   // padding may be left out
+        {"data:;base64,QUJDRA==", "ABCD"},
+        {"data:image/gif; base64,QUJD", "ABC"},                            // spaces before "base64"
+        {"data:text/plain;base64,QU%4A%44RA==", "ABCD"},                   // percent-decoded first
+        {"data:image/svg+xml,%3Csvg%3E%20x", "<svg> x"},                   // no base64: percent-decoded
+        {"data:,a%zzb", "a%zzb"},                                          // a broken escape stays as it is
+        {"data:;base64,QUJD#fragment", "ABC"},
+        {"data:image/png;base64", std::nullopt},                           // no comma
+        {"data:;base64,QUJDR", std::nullopt},                              // one character too many
+        {"data:;base64,QU*D", std::nullopt},
+        {"data:;base64,Q===", std::nullopt},
+        {"http://h.test/a.png", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dataAddressBytes(c.address), c.bytes) << c.address;
+    EXPECT_TRUE(platform::page::isDataAddress(" Data:,x"));
+    EXPECT_FALSE(platform::page::isDataAddress("http://h.test/data:,x"));
 }
 
 }  // namespace

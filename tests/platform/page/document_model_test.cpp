@@ -219,22 +219,32 @@ TEST(DocumentModel, DeeplyNestedPagesAreWalkedWithoutExhaustingTheStack) {
     }
 }
 
-TEST(NestingCap, LeavesOutOnlyTheTagsBeyondTheCap) {
+TEST(PageCaps, LeaveOutTheTagsTooDeepAndCutThePageAfterTheElementsKept) {
     using platform::page::capNesting;
-    struct Case { const char* page; std::optional<std::string> capped; };
+    struct Case { const char* page; std::size_t elements; std::optional<std::string> capped; };
+    const std::size_t any = 1000;
     const Case cases[] = {
-        {"<div><div><div>x</div></div></div>", std::nullopt},
-        {"<div><div><div><div>x</div></div></div></div>", "<div><div><div>x</div></div></div>"},
-        {"<div><span><b>x<i>y</i></b></span></div>", "<div><span><b>xy</b></span></div>"},
+        // At most three open elements.
+        {"<div><div><div>x</div></div></div>", any, std::nullopt},
+        {"<div><div><div><div>x</div></div></div></div>", any, "<div><div><div>x</div></div></div>"},
+        {"<div><span><b>x<i>y</i></b></span></div>", any, "<div><span><b>xy</b></span></div>"},
         // Void and self-closing-by-sibling elements never make a page deep.
-        {"<div><ul><li>a<li>b<li>c<li>d<li>e</ul><br><br><br><img src=a.png></div>", std::nullopt},
+        {"<div><ul><li>a<li>b<li>c<li>d<li>e</ul><br><br><br><img src=a.png></div>", any, std::nullopt},
         // Markup inside scripts, comments and quoted attribute values is not markup.
-        {"<div><div><script>'<div><div><div>'</script><!-- <div><div> --><a title='>'>x</a></div></div>",
+        {"<div><div><script>'<div><div><div>'</script><!-- <div><div> --><a title='>'>x</a></div></div>", any,
          std::nullopt},
         // Tags of other names close normally; only the left-out ones lose their end tags.
-        {"<div><div><div><section>x</div></section></div></div>", "<div><div><div>x</div></div></div>"},
+        {"<div><div><div><section>x</div></section></div></div>", any, "<div><div><div>x</div></div></div>"},
+        // At most three elements: the page ends before the fourth start tag.
+        {"<p>a</p><p>b</p><p>c</p>", 3, std::nullopt},
+        {"<p>a</p><p>b</p><p>c</p><p>d</p>", 3, "<p>a</p><p>b</p><p>c</p>"},
+        {"<b><i><u>x</u></i><s>y</s></b>", 3, "<b><i><u>x</u></i>"},
+        // End tags, comments, doctypes and the content of scripts are no elements.
+        {"<!doctype html><!-- <p><p> --><script>'<p><p><p>'</script><p>a</p></p></p><p>b", 3, std::nullopt},
+        // Start tags left out for their depth are not kept, so they do not count.
+        {"<div><div><div><div><div>x</div></div></div></div></div><p>y", 3, "<div><div><div>x</div></div></div>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(capNesting(c.page, 3), c.capped) << c.page;
+    for (const Case& c : cases) EXPECT_EQ(capNesting(c.page, 3, c.elements), c.capped) << c.page;
 }
 
 }  // namespace

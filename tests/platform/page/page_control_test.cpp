@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -292,6 +294,7 @@ TEST_F(PageControlTest, LargePagesLoadAndEndlessBodiesStopAtTheCap) {
     server.add("/endless.png", respond("").endlessBody());
 
     PageControl control;
+    control.setTimeout(120s);  // the whole load of 50 MB, parse included, on a busy machine
     ASSERT_TRUE(load(control, server.url("/big.html"), 120s));
     ObjectRef images = object(getProperty(control.document(), "images"));
     ASSERT_EQ(length(images), 1);
@@ -302,6 +305,61 @@ TEST_F(PageControlTest, LargePagesLoadAndEndlessBodiesStopAtTheCap) {
     EXPECT_EQ(length(object(getProperty(control.document(), "all"))), 3);
     ASSERT_TRUE(load(control, server.url("/endless-picture.html")));
     EXPECT_EQ(copyElement(control.document(), item(object(getProperty(control.document(), "images")), 0)), 0);
+}
+
+std::string percentEncoded(const std::string& bytes) {
+    std::string out;
+    char hex[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        out += hex;
+    }
+    return out;
+}
+
+TEST_F(PageControlTest, DataAddressPicturesAreDecodedAsABrowserDoes) {
+    const common::Picture png = testpictures::samplePicture(6, 3), gif = testpictures::samplePicture(4, 4);
+    const std::string pngData = "data:image/png;base64," + testpictures::base64(testpictures::encodePng(png));
+    const std::string html = "<img src=\"" + pngData + "\">"
+                             "<img src=\"data:image/gif," + percentEncoded(testpictures::encodeGif(gif)) + "\">"
+                             "<img src=\"data:image/png;base64,!!not base64!!\">"
+                             "<img src=\"data:image/png;base64," + testpictures::base64(testpictures::pngClaiming(100000, 100000)) + "\">";
+    server.add("/data.html", respond(html));
+    PageControl control;
+    ASSERT_TRUE(load(control, server.url("/data.html")));
+    ObjectRef images = object(getProperty(control.document(), "images"));
+    ASSERT_EQ(length(images), 4);
+    EXPECT_EQ(text(item(images, 0), "src"), pngData);
+    ASSERT_EQ(copyElement(control.document(), item(images, 0)), 1);
+    EXPECT_EQ(clipboardPicture(), png);
+    ASSERT_EQ(copyElement(control.document(), item(images, 1)), 1);
+    EXPECT_EQ(clipboardPicture(), gif);
+    // Broken bytes, and a size beyond the pictures' limits, are no picture.
+    EXPECT_EQ(copyElement(control.document(), item(images, 2)), 0);
+    EXPECT_EQ(copyElement(control.document(), item(images, 3)), 0);
+}
+
+TEST_F(PageControlTest, APageThatHasStartedLoadingIsShownAtItsAddress) {
+    server.add("/first.html", respond("<img src=a.png>"));
+    server.add("/second.html", respond("<p>second</p>").delayed(800));
+    PageControl control;
+    ASSERT_TRUE(load(control, server.url("/first.html")));
+
+    std::optional<std::string> loaded;
+    control.setPageLoadedHandler([&](const std::string& a) { loaded = a; });
+    control.navigate(server.url("/second.html"));
+    // At once, before the page has come: the control and the document its window serves report
+    // the new address, with an empty page.
+    EXPECT_EQ(control.locationURL(), server.url("/second.html"));
+    ObjectRef shown = platform::objectFromToken(platform::answerPageDocumentRequest(control.window()));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(text(shown, "location"), server.url("/second.html"));
+    EXPECT_EQ(length(object(getProperty(shown, "images"))), 0);
+    EXPECT_FALSE(loaded);
+
+    ASSERT_TRUE(pumpUntil([&] { return loaded.has_value(); }, 10s));
+    EXPECT_EQ(text(control.document(), "location"), server.url("/second.html"));
+    EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "second");
 }
 
 TEST_F(PageControlTest, NewerNavigationSupersedesTheOlderOne) {

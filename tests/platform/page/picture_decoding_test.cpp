@@ -71,6 +71,29 @@ TEST(PictureDecoding, AbsurdSizesAreRefusedFromTheHeader) {
     EXPECT_FALSE(decodePicture(bytesOf(testpictures::gifClaiming(20000, 1))).has_value());
 }
 
+TEST(PictureDecoding, HeadersTellTheSizeThatDecodingMakes) {
+    const common::Picture source = testpictures::samplePicture(13, 9);
+    std::string gifWithoutScreen = testpictures::encodeGif(source);
+    gifWithoutScreen.replace(6, 4, 4, '\0');  // no logical screen: the frame gives the size
+    const std::string files[] = {testpictures::encodePng(source),  testpictures::encodeGif(source),
+                                 testpictures::encodeGif(source, true), gifWithoutScreen,
+                                 testpictures::encodeWebpLossless(source), testpictures::encodeBmp(source),
+                                 testpictures::encodeJpeg(source)};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.substr(0, 4));
+        auto size = platform::page::pictureSize(bytesOf(file));
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(size->width, 13);
+        EXPECT_EQ(size->height, 9);
+        auto decoded = decodePicture(bytesOf(file));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded->width(), 13);
+        EXPECT_EQ(decoded->height(), 9);
+    }
+    for (const std::string& bytes : {std::string("not a picture"), std::string("\x89PNG\r\n\x1a\n", 8), std::string("GIF89a")})
+        EXPECT_FALSE(platform::page::pictureSize(bytesOf(bytes)).has_value());
+}
+
 TEST(PictureDecoding, SizeLimits) {
     using platform::page::acceptablePictureSize;
     EXPECT_TRUE(acceptablePictureSize(1, 1));

@@ -4,6 +4,7 @@
 
 #include "memory/memory_desktop.h"
 #include "platform/backend.h"
+#include "platform/window_manager.h"
 #include "platform/windows.h"
 #include "tests/platform/contract/memory_test_desktop.h"
 
@@ -28,6 +29,19 @@ TEST(RegisteredMessages, SameNameSameNumberInTheRegisteredRange) {
     EXPECT_NE(a, b);
     EXPECT_EQ(platform::registerWindowMessage("WM_HTML_GETOBJECT"), a);
     EXPECT_EQ(platform::registerWindowMessage(""), 0u);
+}
+
+TEST(MemoryWindows, TopmostIsAFlagOfTheTopLevelWindow) {
+    contract::MemoryTestDesktop desktop;
+    const WindowHandle top = desktop.makeWindow(0, "A", "", 0);
+    const WindowHandle child = desktop.makeWindow(top, "B", "", 0);
+    EXPECT_FALSE(platform::windowTopmost(top));
+    EXPECT_TRUE(platform::setWindowTopmost(top, true));
+    EXPECT_TRUE(platform::windowTopmost(top));
+    EXPECT_TRUE(platform::setWindowTopmost(top, false));
+    EXPECT_FALSE(platform::windowTopmost(top));
+    EXPECT_FALSE(platform::setWindowTopmost(child, true)) << "only top-level windows stack";
+    EXPECT_FALSE(platform::setWindowTopmost(0x7FFFFF, true));
 }
 
 }  // namespace

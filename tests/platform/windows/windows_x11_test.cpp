@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/errors.h"
+#include "platform/window_manager.h"
 #include "platform/windows.h"
 #include "tests/platform/contract/x11_test_desktop.h"
 #include "tests/support/x11_backend_environment.h"
@@ -126,6 +127,53 @@ TEST_F(X11Windows, TitlesAreReadFromLatin1AndWrittenToBothNameProperties) {
     XDestroyWindow(other, w);
     XDestroyWindow(other, bare);
     XSync(other, False);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Stays-on-top is the _NET_WM_STATE_ABOVE state of the window itself. With no window manager
+// the layer keeps the state and raises a mapped window; a vanished window is refused.
+TEST_F(X11Windows, TopmostIsTheAboveStateOfTheWindowItself) {
+    const Window below = make(0), window = make(0);
+    XMapWindow(other, window);
+    XMapWindow(other, below);  // mapped last: on top
+    XSync(other, False);
+    const Atom above = atom("_NET_WM_STATE_ABOVE");
+    auto states = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<Atom> list;
+        XGetWindowProperty(other, window, atom("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format, &items,
+                           &after, &data);
+        for (unsigned long i = 0; data && i < items; ++i) list.push_back(static_cast<Atom>(reinterpret_cast<long*>(data)[i]));
+        if (data) XFree(data);
+        return list;
+    };
+    auto topOfStack = [&] {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(other, DefaultRootWindow(other), &rootReturn, &parent, &children, &count);
+        const Window top = count ? children[count - 1] : 0;
+        if (children) XFree(children);
+        return top;
+    };
+
+    EXPECT_FALSE(platform::windowTopmost(window));
+    EXPECT_TRUE(platform::setWindowTopmost(window, true));
+    EXPECT_TRUE(platform::windowTopmost(window));
+    EXPECT_EQ(states(), std::vector<Atom>{above});
+    EXPECT_EQ(topOfStack(), window) << "raised";
+
+    EXPECT_TRUE(platform::setWindowTopmost(window, false));
+    EXPECT_FALSE(platform::windowTopmost(window));
+    EXPECT_TRUE(states().empty());
+
+    XDestroyWindow(other, window);
+    XDestroyWindow(other, below);
+    XSync(other, False);
+    EXPECT_FALSE(platform::setWindowTopmost(window, true));
+    EXPECT_FALSE(platform::windowTopmost(window));
     EXPECT_TRUE(errors.empty());
 }
 

@@ -1,0 +1,166 @@
+#include "x11/x11_placement.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/window_thread.h"
+#include "x11/x11_connection.h"
+#include "x11/x11_properties.h"
+#include "x11/x11_windows.h"
+
+namespace platform::x11 {
+namespace {
+
+// The property in which a program names its client area window (a window id).
+constexpr const char* kClientAreaProperty = "_ZORVEX_CLIENT_AREA";
+
+// The 32-bit items of a property of the given type; empty when missing or the window is gone.
+std::vector<unsigned long> longItems(Window window, const char* property, Atom type) {
+    std::vector<unsigned long> values;
+    std::optional<Property> read = readProperty(window, atom(property), type);
+    if (read && read->format == 32) {
+        auto* longs = reinterpret_cast<const unsigned long*>(read->bytes.data());
+        values.assign(longs, longs + read->bytes.size() / sizeof(long));
+    }
+    return values;
+}
+
+// The window's parent in the server's tree (the root for a top-level window or a frame);
+// 0 for a vanished window.
+Window treeParent(Window window) {
+    ErrorTrap trap;
+    Window rootReturn = 0, parentReturn = 0, *children = nullptr;
+    unsigned count = 0;
+    Status ok = XQueryTree(display(), window, &rootReturn, &parentReturn, &children, &count);
+    if (children) XFree(children);
+    return (ok && !trap.failed()) ? parentReturn : 0;
+}
+
+bool hasWmState(Window window) { return readProperty(window, atom("WM_STATE")).has_value(); }
+
+std::map<int, Watch>& watches() { return state().watches.byId; }
+
+// Hands the handlers of the window's watches to the window thread, once.
+void reportGone(WindowHandle window) {
+    std::vector<WindowGoneHandler> handlers;
+    for (auto it = watches().begin(); it != watches().end();) {
+        if (it->second.window == window) {
+            handlers.push_back(std::move(it->second.handler));
+            it = watches().erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (WindowGoneHandler& handler : handlers)
+        postToWindowThread([window, handler = std::move(handler)] {
+            if (handler) handler(window);
+        });
+}
+
+}  // namespace
+
+std::optional<Rect> windowRect(WindowHandle window) {
+    if (window == 0) return std::nullopt;
+    Display* d = display();
+    ErrorTrap trap;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, window, &attributes) || trap.failed()) return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, window, root(), 0, 0, &x, &y, &child);
+    if (trap.failed()) return std::nullopt;
+    const int border = attributes.border_width;
+    Rect rect{x - border, y - border, x + attributes.width + border, y + attributes.height + border};
+    // A window that a window manager frames: its outer rectangle is the frame's.
+    if (hasWmState(window)) {
+        std::vector<unsigned long> extents = longItems(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (extents.size() == 4) {
+            rect.left -= static_cast<int>(extents[0]);
+            rect.right += static_cast<int>(extents[1]);
+            rect.top -= static_cast<int>(extents[2]);
+            rect.bottom += static_cast<int>(extents[3]);
+        }
+    }
+    return rect;
+}
+
+bool declareClientArea(WindowHandle window, WindowHandle clientArea) {
+    if (window == 0 || clientArea == 0) return false;
+    Display* d = display();
+    ErrorTrap trap;
+    long value = static_cast<long>(clientArea);
+    XChangeProperty(d, window, atom(kClientAreaProperty), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+    return !trap.failed() && isWindow(clientArea);
+}
+
+WindowHandle clientAreaOf(WindowHandle window) {
+    if (!isWindow(window)) return 0;
+    std::vector<unsigned long> named = longItems(window, kClientAreaProperty, XA_WINDOW);
+    // Only a child of the window itself counts: a stale or foreign id is no client area.
+    if (named.size() == 1 && named[0] != 0 && treeParent(static_cast<Window>(named[0])) == window)
+        return static_cast<WindowHandle>(named[0]);
+    return window;
+}
+
+bool setParentWindow(WindowHandle window, WindowHandle parent) {
+    if (!isWindow(window)) return false;
+    Window target = parent ? clientAreaOf(parent) : root();
+    if (target == 0) return false;
+    ErrorTrap trap;
+    XReparentWindow(display(), window, target, 0, 0);
+    return !trap.failed();
+}
+
+WindowHandle parentWindow(WindowHandle window) {
+    Window parent = treeParent(window);
+    // A top-level window's parent is the root, or a window manager's frame.
+    if (parent == 0 || parent == root() || hasWmState(window)) return 0;
+    return static_cast<WindowHandle>(parent);
+}
+
+bool moveWindow(WindowHandle window, int x, int y, int width, int height) {
+    if (window == 0) return false;
+    ErrorTrap trap;
+    // The server knows no empty window: a zero size is one pixel.
+    XMoveResizeWindow(display(), window, x, y, static_cast<unsigned>(std::max(width, 1)),
+                      static_cast<unsigned>(std::max(height, 1)));
+    return !trap.failed();
+}
+
+WindowHandle desktopWindow() {
+    const Atom desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    for (WindowHandle w : topLevelWindows()) {
+        for (unsigned long type : longItems(w, "_NET_WM_WINDOW_TYPE", XA_ATOM))
+            if (type == desktopType) return w;
+    }
+    return 0;
+}
+
+int watchWindowDestruction(WindowHandle window, WindowGoneHandler handler) {
+    Display* d = display();
+    const int id = state().watches.next++;
+    watches().emplace(id, Watch{window, std::move(handler)});
+    ErrorTrap trap;
+    XWindowAttributes attributes{};
+    bool exists = window != 0 && XGetWindowAttributes(d, window, &attributes);
+    // Our own interest is added to what this connection already selects on the window.
+    if (exists) XSelectInput(d, window, attributes.your_event_mask | StructureNotifyMask);
+    if (trap.failed() || !exists) reportGone(window);
+    return id;
+}
+
+void stopWatchingWindow(int id) { watches().erase(id); }
+
+bool handleWindowWatchEvent(XEvent& event) {
+    if (event.type != DestroyNotify) return false;
+    // Structure events of a watched window name it as the event window too.
+    if (event.xdestroywindow.event != event.xdestroywindow.window) return false;
+    reportGone(static_cast<WindowHandle>(event.xdestroywindow.window));
+    return true;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,156 @@
+// A whole turn with the real programs on Xvfb: zorvex runs, "启动游戏" starts Pictaro inside it;
+// a word typed into zorvex is searched with "搜图" on a loopback results page of twelve
+// pictures; after the tick 按钮3 puts picture 4 into the board and "timu.bmp"; zorvex's
+// "↖图片转到绘画窗口" and F4 over the canvas draw exactly the dark pixels of that file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "common/bmp.h"
+#include "common/luminance.h"
+#include "platform/backend.h"
+#include "platform/screen.h"
+#include "platform/windows.h"
+#include "tests/console/x11/desktop_programs.h"
+#include "tests/support/canvas_client.h"
+#include "tests/support/http_server.h"
+#include "tests/support/test_pictures.h"
+#include "tests/support/xvfb_display.h"
+
+namespace consolex11 {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr int kCanvasLeft = 60, kCanvasTop = 60, kCanvasWidth = 420, kCanvasHeight = 320;
+constexpr int kThreshold = 160;  // the drawing tool's slider at start
+
+// Picture n of the results page: a dark frame and a diagonal on white, its size its own.
+common::Picture resultPicture(int n) {
+    common::Picture p(40 + 4 * n, 30 + 2 * n);
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            bool frame = x == 0 || y == 0 || x == p.width() - 1 || y == p.height() - 1;
+            bool diagonal = x == y + n;
+            p.setPixel(x, y, frame || diagonal ? 0x101010 : 0xFFFFFF);
+        }
+    return p;
+}
+
+TEST(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
+    testsupport::XvfbDisplay xvfb(1920, 1080);
+    platform::openBackend(platform::BackendKind::X11);
+    becomeSubreaper();
+    ProgramFolder programs;
+
+    testsupport::HttpServer server;
+    std::string page = "<html><body>";
+    for (int n = 1; n <= 12; ++n) {
+        const std::string path = "/p/" + std::to_string(n) + ".png";
+        server.add(path, testsupport::respond(testpictures::encodePng(resultPicture(n)), "image/png"));
+        page += "<a href=\"#\"><img src=\"" + path + "\"></a>";
+    }
+    server.add("/i", testsupport::respond(page + "</body></html>"));
+
+    auto zorvex = std::make_unique<RunningProgram>(
+        programs.path() / "zorvex", programs.path(),
+        std::map<std::string, std::string>{{"XDG_CONFIG_HOME", (programs.path() / "config").string()},
+                                           {"ZORVEX_SEARCH_HOST", server.url("")}});
+    const WindowHandle tool = waitForWindow([] { return platform::findTopLevelWindow("TForm1"); });
+    ASSERT_NE(tool, 0u);
+    const WindowHandle clientArea = waitForWindow([&] { return clientAreaOf(tool); });
+    ASSERT_NE(clientArea, 0u);
+    std::this_thread::sleep_for(500ms);
+    const Placement area = placementOf(clientArea);
+    auto clickInTool = [&](int x, int y) {
+        xdotool({"mousemove", std::to_string(area.screenX + x), std::to_string(area.screenY + y)});
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(300ms);
+    };
+
+    clickInTool(8 + 40, 232 + 36 + 12);  // 启动游戏
+    const WindowHandle console = waitForWindow([&] { return findDescendant(clientArea, "TPictaroConsole"); });
+    ASSERT_NE(console, 0u);
+    std::this_thread::sleep_for(700ms);
+    const Placement placed = placementOf(console);
+    EXPECT_EQ(placed.screenX, area.screenX);
+    EXPECT_EQ(placed.screenY, area.screenY + 300);
+
+    clickInTool(119 + 60, 232 + 8 + 10);  // the question box
+    xdotool({"type", "cat"});
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(platform::windowTitle(tool), "本次题目是：cat");
+
+    clickInTool(362 + 27, 300 + 1 + 16);  // 搜图
+    const std::string query = "/i?ie=utf-8&src=hao_360so&q=cat%E7%AE%80%E7%AC%94%E7%94%BB";
+    ASSERT_NE(waitForWindow([&] { return WindowHandle(server.requestCount(query) > 0); }), 0u)
+        << "the console asked for no results page";
+    // The tick comes 1000 ms after the page and its pictures are in.
+    ASSERT_NE(waitForWindow([&] { return WindowHandle(server.requestCount("/p/12.png") > 0); }), 0u);
+    std::this_thread::sleep_for(2500ms);
+
+    const fs::path handOff = programs.path() / "timu.bmp";
+    clickInTool(10, 300 + 48 + 10);  // 按钮3
+    ASSERT_NE(waitForWindow([&] { return WindowHandle(fs::exists(handOff) && fs::file_size(handOff) > 0); }), 0u);
+    std::this_thread::sleep_for(500ms);
+    const common::Picture board = common::readBmpFile(handOff.string());
+    ASSERT_EQ(board.width(), 340);
+    ASSERT_EQ(board.height(), 250);
+    const common::Picture chosen = resultPicture(4);
+    const int offsetX = (340 - chosen.width()) / 2, offsetY = (250 - chosen.height()) / 2;
+    int different = 0;
+    for (int y = 0; y < chosen.height(); ++y)
+        for (int x = 0; x < chosen.width(); ++x) different += board.pixel(offsetX + x, offsetY + y) != chosen.pixel(x, y);
+    EXPECT_EQ(different, 0) << "picture 4 is centred in the board";
+
+    // With PICTARO_SCREENSHOT=<file.png>: the drawing tool with the console inside, as now.
+    if (const char* screenshot = std::getenv("PICTARO_SCREENSHOT")) {
+        std::this_thread::sleep_for(500ms);
+        const common::Picture screen = platform::captureScreen();
+        const Placement frame = placementOf(tool);
+        common::Picture cut(frame.width, frame.height);
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (screen.contains(frame.screenX + x, frame.screenY + y))
+                    cut.setPixel(x, y, screen.pixel(frame.screenX + x, frame.screenY + y));
+        std::ofstream(screenshot, std::ios::binary) << testpictures::encodePng(cut);
+    }
+
+    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    clickInTool(272 + 72, 232 + 36 + 12);  // ↖图片转到绘画窗口
+    xdotool({"mousemove", std::to_string(kCanvasLeft + 10), std::to_string(kCanvasTop + 10)});
+    xdotool({"key", "F4"});
+    common::Picture drawn = canvas.picture();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(800ms);
+        common::Picture now = canvas.picture();
+        if (now == drawn && i > 0) break;
+        drawn = now;
+    }
+    int wrong = 0, meantDark = 0;
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            const int px = x - 10, py = y - 10;
+            const bool meant = board.contains(px, py) && common::luminance(board.pixel(px, py)) <= kThreshold;
+            meantDark += meant;
+            wrong += meant != (drawn.pixel(x, y) == common::kBlack);
+        }
+    EXPECT_GT(meantDark, 100);
+    EXPECT_EQ(wrong, 0);
+
+    // Closing zorvex ends the console.
+    const pid_t consoleProcess = static_cast<pid_t>(platform::windowProcessId(console));
+    zorvex->kill(SIGTERM);
+    EXPECT_TRUE(zorvex->waitExit(5s));
+    EXPECT_EQ(waitOrphan(consoleProcess, 3s), std::optional<int>(0));
+    platform::closeBackend();
+}
+
+}  // namespace
+}  // namespace consolex11

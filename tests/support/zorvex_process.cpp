@@ -1,0 +1,77 @@
+#include "tests/support/zorvex_process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/windows.h"
+
+extern char** environ;
+
+namespace testsupport {
+namespace {
+
+// The top-level window of that class that the process owns.
+platform::WindowHandle windowOf(pid_t pid) {
+    for (platform::WindowHandle w = platform::findChildWindow(0, 0); w; w = platform::findChildWindow(0, w))
+        if (platform::windowClassName(w) == "TForm1" && platform::windowProcessId(w) == static_cast<std::uint32_t>(pid))
+            return w;
+    return 0;
+}
+
+}  // namespace
+
+ZorvexProcess::ZorvexProcess(const std::filesystem::path& folder) {
+    const std::string program = std::string(ZORVEX_BIN_DIR) + "/zorvex";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + program);
+    for (int i = 0; i < 200 && !window_ && running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window_ = windowOf(pid_);
+    }
+    if (!window_) throw std::runtime_error("zorvex did not come up");
+    // Mapped, placed and painted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+}
+
+ZorvexProcess::~ZorvexProcess() {
+    if (running()) {
+        ::kill(pid_, SIGTERM);
+        waitForExit(std::chrono::seconds(10));
+    }
+    if (running()) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool ZorvexProcess::running() {
+    if (pid_ <= 0 || reaped_) return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) reaped_ = true;
+    return !reaped_;
+}
+
+void ZorvexProcess::signal(int signalNumber) {
+    if (running()) ::kill(pid_, signalNumber);
+}
+
+bool ZorvexProcess::waitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (running()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace testsupport
