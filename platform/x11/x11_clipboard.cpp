@@ -68,18 +68,35 @@ std::optional<Answer> answerFor(Atom target) {
 void forgetAbandonedTransfers() {
     std::vector<OutgoingTransfer>& outgoing = clipboard().outgoing;
     const auto now = Clock::now();
-    std::erase_if(outgoing, [&](const OutgoingTransfer& t) { return now - t.lastStep > kAbandonedAfter; });
+    auto abandoned = [&](const OutgoingTransfer& t) { return now - t.lastStep > kAbandonedAfter; };
+    ErrorTrap trap;  // their windows may be gone
+    for (const OutgoingTransfer& t : outgoing) {
+        if (!abandoned(t)) continue;
+        bool live = std::any_of(outgoing.begin(), outgoing.end(), [&](const OutgoingTransfer& other) {
+            return other.requestor == t.requestor && !abandoned(other);
+        });
+        if (!live) XSelectInput(display(), t.requestor, t.previousMask);
+    }
+    std::erase_if(outgoing, abandoned);
 }
 
 // Starts a piecewise answer: the INCR mark with the size, and from then on the pieces.
 void startPiecewise(Window requestor, Atom property, const Answer& answer) {
     Display* d = display();
     forgetAbandonedTransfers();
-    XSelectInput(d, requestor, PropertyChangeMask);
+    // Added to what this connection already asks of that window, and given back at the end.
+    XWindowAttributes attributes{};
+    long previousMask = XGetWindowAttributes(d, requestor, &attributes) ? attributes.your_event_mask : 0;
+    auto same = [&](const OutgoingTransfer& t) { return t.requestor == requestor; };
+    if (auto running = std::find_if(clipboard().outgoing.begin(), clipboard().outgoing.end(), same);
+        running != clipboard().outgoing.end())
+        previousMask = running->previousMask;
+    XSelectInput(d, requestor, previousMask | PropertyChangeMask);
     long size = static_cast<long>(std::min<std::size_t>(answer.bytes->size(), 0xFFFFFFFFu));
     XChangeProperty(d, requestor, property, atom("INCR"), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&size), 1);
-    clipboard().outgoing.push_back(OutgoingTransfer{requestor, property, answer.type, answer.bytes, 0, false, Clock::now()});
+    clipboard().outgoing.push_back(
+        OutgoingTransfer{requestor, property, answer.type, answer.bytes, 0, false, previousMask, Clock::now()});
 }
 
 void serve(const XSelectionRequestEvent& request) {
@@ -145,10 +162,11 @@ bool continuePiecewise(const XPropertyEvent& event) {
     }
     if (done || trap.failed()) {
         const Window requestor = it->requestor;
+        const long previousMask = it->previousMask;
         outgoing.erase(it);
         bool more = std::any_of(outgoing.begin(), outgoing.end(),
                                 [&](const OutgoingTransfer& t) { return t.requestor == requestor; });
-        if (!more) XSelectInput(d, requestor, NoEventMask);
+        if (!more) XSelectInput(d, requestor, previousMask);
     }
     XFlush(d);
     return true;

@@ -32,6 +32,7 @@ struct OutgoingTransfer {
     std::shared_ptr<const std::string> bytes;  // kept even if the clipboard changes meanwhile
     std::size_t offset = 0;
     bool ended = false;  // the empty piece is written
+    long previousMask = 0;  // what we asked of the requestor's window before (a watch, say)
     std::chrono::steady_clock::time_point lastStep;
 };
 
