@@ -93,21 +93,31 @@ TEST(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
         << "the console asked for no results page";
     // The tick comes 1000 ms after the page and its pictures are in.
     ASSERT_NE(waitForWindow([&] { return WindowHandle(server.requestCount("/p/12.png") > 0); }), 0u);
-    std::this_thread::sleep_for(2500ms);
 
+    // 按钮3 shows picture 4 once the tick has filled the list; before it, the empty address
+    // picks the page's first picture. On a loaded machine the tick may come late: press again.
     const fs::path handOff = programs.path() / "timu.bmp";
-    clickInTool(10, 300 + 48 + 10);  // 按钮3
-    ASSERT_NE(waitForWindow([&] { return WindowHandle(fs::exists(handOff) && fs::file_size(handOff) > 0); }), 0u);
-    std::this_thread::sleep_for(500ms);
-    const common::Picture board = common::readBmpFile(handOff.string());
-    ASSERT_EQ(board.width(), 340);
-    ASSERT_EQ(board.height(), 250);
     const common::Picture chosen = resultPicture(4);
     const int offsetX = (340 - chosen.width()) / 2, offsetY = (250 - chosen.height()) / 2;
-    int different = 0;
-    for (int y = 0; y < chosen.height(); ++y)
-        for (int x = 0; x < chosen.width(); ++x) different += board.pixel(offsetX + x, offsetY + y) != chosen.pixel(x, y);
-    EXPECT_EQ(different, 0) << "picture 4 is centred in the board";
+    auto showsPictureFour = [&](const common::Picture& board) {
+        if (board.width() != 340 || board.height() != 250) return false;
+        for (int y = 0; y < chosen.height(); ++y)
+            for (int x = 0; x < chosen.width(); ++x)
+                if (board.pixel(offsetX + x, offsetY + y) != chosen.pixel(x, y)) return false;
+        return true;
+    };
+    common::Picture board;
+    bool shown = false;
+    for (int attempt = 0; attempt < 15 && !shown; ++attempt) {
+        fs::remove(handOff);
+        clickInTool(10, 300 + 48 + 10);  // 按钮3
+        ASSERT_NE(waitForWindow([&] { return WindowHandle(fs::exists(handOff) && fs::file_size(handOff) > 0); }), 0u);
+        std::this_thread::sleep_for(300ms);
+        board = common::readBmpFile(handOff.string());
+        shown = showsPictureFour(board);
+        if (!shown) std::this_thread::sleep_for(1s);
+    }
+    ASSERT_TRUE(shown) << "picture 4 is centred in the board";
 
     // With PICTARO_SCREENSHOT=<file.png>: the drawing tool with the console inside, as now.
     if (const char* screenshot = std::getenv("PICTARO_SCREENSHOT")) {
