@@ -13,15 +13,18 @@ namespace {
 using platform::Variant;
 using platform::WindowHandle;
 
-// What the clipboard held before the copy: a text, or else a picture as BMP bytes.
+// What the clipboard held before the copy: a text, or else a picture as BMP bytes; and whether
+// it held a picture at all.
 struct SavedClipboard {
     std::string text;
     Bytes picture;
+    bool heldPicture = false;
 };
 
 SavedClipboard saveClipboard(WindowHandle owner) {
     SavedClipboard saved;
     if (!platform::openClipboard(owner)) return saved;
+    saved.heldPicture = platform::clipboardHasPicture();
     if (std::optional<std::string> text = platform::clipboardText()) {
         saved.text = *text;
     } else if (std::optional<common::Picture> picture = platform::clipboardPicture()) {
@@ -76,9 +79,10 @@ Bytes PageCapture::CapturePagePicture(WindowHandle browserWindow, std::string_vi
         if (!common::occursIn(source, address)) continue;
 
         SavedClipboard saved = saveClipboard(ClipboardOwnerWindow);
-        // A copy that puts nothing must not hand back what the clipboard held before as this
-        // image's picture.
-        emptyClipboard(ClipboardOwnerWindow);
+        // A copy that puts nothing must not hand back the picture the clipboard held before as
+        // this image's. Only a clipboard with a picture is emptied for that: other content
+        // (a list of files, say), which could not be put back, survives a failed copy.
+        if (saved.heldPicture) emptyClipboard(ClipboardOwnerWindow);
         platform::putProperty(image, "contentEditable", Variant("true"));
         platform::callMethod(range, "add", {Variant(image)});
         platform::callMethod(range, "execCommand", {Variant("Copy")});

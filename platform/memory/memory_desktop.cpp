@@ -93,7 +93,7 @@ MemoryDesktop& desktop() {
 }
 
 MemoryDesktop& openDesktop() {
-    openBackend(BackendKind::Memory);
+    if (activeBackend() != BackendKind::Memory) openBackend(BackendKind::Memory);
     return desktop();
 }
 

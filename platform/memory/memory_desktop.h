@@ -104,8 +104,8 @@ private:
 // The open memory backend's desktop; throws PlatformError when the memory backend is not open.
 MemoryDesktop& desktop();
 
-// Opens the memory backend unless it is open, and gives its desktop: for test fixtures that
-// hold the desktop from their construction on.
+// Opens the memory backend unless it is open (an open that the fixture closes once), and gives
+// its desktop: for test fixtures that hold the desktop from their construction on.
 MemoryDesktop& openDesktop();
 
 // The backend's open and close.

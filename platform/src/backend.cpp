@@ -8,6 +8,9 @@ namespace platform {
 namespace {
 // Read from any thread (a worker posting to the window thread wakes it through the table).
 std::atomic<const BackendTable*> active{nullptr};
+// How many opens of the active backend are not yet closed (window thread only): a library
+// loaded before its caller opened the desktop, and the caller, share one backend.
+int openCount = 0;
 
 const BackendTable& tableFor(BackendKind kind) {
     switch (kind) {
@@ -24,21 +27,34 @@ const BackendTable& backend() {
     return table ? *table : closedBackendTable();
 }
 
-void openBackend(BackendKind kind) {
-    if (kind == activeBackend()) return;
-    closeBackend();
-    const BackendTable& table = tableFor(kind);
-    table.open();
-    active.store(&table, std::memory_order_release);
-}
-
-void closeBackend() {
+namespace {
+void closeActive() {
     const BackendTable& table = backend();
+    openCount = 0;
     if (table.kind == BackendKind::Closed) return;
     forgetClipboardSession();
     forgetPageDocumentTokens();
     active.store(nullptr, std::memory_order_release);
     table.close();
+}
+}  // namespace
+
+void openBackend(BackendKind kind) {
+    if (kind == BackendKind::Closed) return;
+    if (kind == activeBackend()) {
+        ++openCount;
+        return;
+    }
+    closeActive();
+    const BackendTable& table = tableFor(kind);
+    table.open();
+    active.store(&table, std::memory_order_release);
+    openCount = 1;
+}
+
+void closeBackend() {
+    if (activeBackend() == BackendKind::Closed || --openCount > 0) return;
+    closeActive();
 }
 
 BackendKind activeBackend() { return backend().kind; }

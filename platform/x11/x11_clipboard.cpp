@@ -11,6 +11,7 @@
 #include "common/bmp.h"
 #include "common/png.h"
 #include "platform/errors.h"
+#include "platform/pending_events.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_latin1.h"
 #include "x11/x11_events.h"
@@ -19,54 +20,113 @@
 namespace platform::x11 {
 namespace {
 
-constexpr int kReadTimeoutMs = 1000;
+using Clock = std::chrono::steady_clock;
+
+// How long another owner may take to answer a request, and to hand over each piece of a large
+// answer; a whole transfer ends after kTransferLimit however it goes, and an answer larger than
+// kLargestAnswer is refused: a misbehaving owner can neither stall nor exhaust the program.
+constexpr auto kAnswerTimeout = std::chrono::milliseconds(1000);
+constexpr auto kTransferLimit = std::chrono::seconds(5);
+constexpr std::size_t kLargestAnswer = std::size_t(256) << 20;
 
 ClipboardState& clipboard() { return state().clipboard; }
 
-std::size_t largestProperty() {
+// Answers up to this size go whole; larger ones piecewise (INCR), in pieces of kPiece, which
+// stays far below the largest request any server takes.
+constexpr std::size_t kLargestWhole = std::size_t(1) << 20;
+constexpr std::size_t kPiece = std::size_t(256) << 10;
+// A requestor that has not taken a piece for this long has given up.
+constexpr auto kAbandonedAfter = std::chrono::seconds(10);
+
+// The answer to one request: its type and bytes (format 8), or a list of atoms (format 32).
+struct Answer {
+    Atom type = None;
+    std::shared_ptr<const std::string> bytes;
+    std::vector<long> atoms;
+};
+
+std::optional<Answer> answerFor(Atom target) {
+    const OwnContent& own = clipboard().own;
+    const Atom utf8 = atom("UTF8_STRING");
+    const Atom bmpType = atom("image/bmp");
+    if (target == atom("TARGETS")) {
+        Answer answer{XA_ATOM, nullptr, {static_cast<long>(atom("TARGETS"))}};
+        if (own.text) {
+            for (Atom a : {utf8, atom("TEXT"), XA_STRING}) answer.atoms.push_back(static_cast<long>(a));
+        }
+        if (own.bmp) answer.atoms.push_back(static_cast<long>(bmpType));
+        return answer;
+    }
+    if (own.text && (target == utf8 || target == atom("TEXT")))
+        return Answer{utf8, std::make_shared<const std::string>(*own.text), {}};
+    if (own.text && target == XA_STRING)
+        return Answer{XA_STRING, std::make_shared<const std::string>(utf8ToLatin1(*own.text)), {}};
+    if (own.bmp && target == bmpType) return Answer{bmpType, own.bmp, {}};
+    return std::nullopt;
+}
+
+void forgetAbandonedTransfers() {
+    std::vector<OutgoingTransfer>& outgoing = clipboard().outgoing;
+    const auto now = Clock::now();
+    auto abandoned = [&](const OutgoingTransfer& t) { return now - t.lastStep > kAbandonedAfter; };
+    ErrorTrap trap;  // their windows may be gone
+    for (const OutgoingTransfer& t : outgoing) {
+        if (!abandoned(t)) continue;
+        bool live = std::any_of(outgoing.begin(), outgoing.end(), [&](const OutgoingTransfer& other) {
+            return other.requestor == t.requestor && !abandoned(other);
+        });
+        if (!live) XSelectInput(display(), t.requestor, t.previousMask);
+    }
+    std::erase_if(outgoing, abandoned);
+}
+
+// Starts a piecewise answer: the INCR mark with the size, and from then on the pieces.
+void startPiecewise(Window requestor, Atom property, const Answer& answer) {
     Display* d = display();
-    long units = XExtendedMaxRequestSize(d);
-    if (units == 0) units = XMaxRequestSize(d);
-    return static_cast<std::size_t>(units) * 4 - 1024;
+    forgetAbandonedTransfers();
+    // Added to what this connection already asks of that window, and given back at the end.
+    XWindowAttributes attributes{};
+    long previousMask = XGetWindowAttributes(d, requestor, &attributes) ? attributes.your_event_mask : 0;
+    auto same = [&](const OutgoingTransfer& t) { return t.requestor == requestor; };
+    if (auto running = std::find_if(clipboard().outgoing.begin(), clipboard().outgoing.end(), same);
+        running != clipboard().outgoing.end())
+        previousMask = running->previousMask;
+    XSelectInput(d, requestor, previousMask | PropertyChangeMask);
+    long size = static_cast<long>(std::min<std::size_t>(answer.bytes->size(), 0xFFFFFFFFu));
+    XChangeProperty(d, requestor, property, atom("INCR"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&size), 1);
+    clipboard().outgoing.push_back(
+        OutgoingTransfer{requestor, property, answer.type, answer.bytes, 0, false, previousMask, Clock::now()});
 }
 
 void serve(const XSelectionRequestEvent& request) {
-    ClipboardState& s = clipboard();
     Display* d = display();
     Atom property = request.property != None ? request.property : request.target;
-    Atom utf8 = atom("UTF8_STRING");
-    Atom bmpType = atom("image/bmp");
-    const OwnContent& own = s.own;
     bool answered = false;
     {
         ErrorTrap trap;
-        auto put = [&](Atom type, int format, const void* data, std::size_t count) {
-            XChangeProperty(d, request.requestor, property, type, format, PropModeReplace,
-                            static_cast<const unsigned char*>(data), static_cast<int>(count));
+        std::optional<Answer> answer;
+        if (request.selection == atom("CLIPBOARD") && clipboard().own.active) answer = answerFor(request.target);
+        if (answer && !answer->bytes) {
+            XChangeProperty(d, request.requestor, property, answer->type, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(answer->atoms.data()),
+                            static_cast<int>(answer->atoms.size()));
             answered = true;
-        };
-        if (request.selection == atom("CLIPBOARD") && own.active) {
-            if (request.target == atom("TARGETS")) {
-                std::vector<long> targets{static_cast<long>(atom("TARGETS"))};
-                if (own.text) {
-                    for (Atom a : {utf8, atom("TEXT"), XA_STRING}) targets.push_back(static_cast<long>(a));
-                }
-                if (!own.bmp.empty()) targets.push_back(static_cast<long>(bmpType));
-                put(XA_ATOM, 32, targets.data(), targets.size());
-            } else if (own.text && (request.target == utf8 || request.target == atom("TEXT"))) {
-                put(utf8, 8, own.text->data(), own.text->size());
-            } else if (own.text && request.target == XA_STRING) {
-                std::string latin1 = utf8ToLatin1(*own.text);
-                put(XA_STRING, 8, latin1.data(), latin1.size());
-            } else if (!own.bmp.empty() && request.target == bmpType) {
-                if (own.bmp.size() <= largestProperty()) {
-                    put(bmpType, 8, own.bmp.data(), own.bmp.size());
-                } else {
-                    reportError("the clipboard picture is too large to hand over");
-                }
-            }
+        } else if (answer && answer->bytes->size() <= kLargestWhole) {
+            XChangeProperty(d, request.requestor, property, answer->type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(answer->bytes->data()),
+                            static_cast<int>(answer->bytes->size()));
+            answered = true;
+        } else if (answer) {
+            startPiecewise(request.requestor, property, *answer);
+            answered = true;
         }
-        if (trap.failed()) answered = false;
+        if (trap.failed()) {
+            answered = false;
+            std::erase_if(clipboard().outgoing, [&](const OutgoingTransfer& t) {
+                return t.requestor == request.requestor && t.property == property;
+            });
+        }
     }
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
@@ -79,6 +139,37 @@ void serve(const XSelectionRequestEvent& request) {
     ErrorTrap trap;  // the requestor may be gone already
     XSendEvent(d, request.requestor, False, 0, &reply);
     XFlush(d);
+}
+
+// The requestor took a piece (deleted the property): the next one, or the end.
+bool continuePiecewise(const XPropertyEvent& event) {
+    std::vector<OutgoingTransfer>& outgoing = clipboard().outgoing;
+    auto it = std::find_if(outgoing.begin(), outgoing.end(), [&](const OutgoingTransfer& t) {
+        return t.requestor == event.window && t.property == event.atom;
+    });
+    if (it == outgoing.end()) return false;
+    if (event.state != PropertyDelete) return true;
+    Display* d = display();
+    ErrorTrap trap;  // the requestor may be gone
+    bool done = it->ended;
+    if (!done) {
+        const std::size_t length = std::min(kPiece, it->bytes->size() - it->offset);
+        XChangeProperty(d, it->requestor, it->property, it->type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(it->bytes->data() + it->offset), static_cast<int>(length));
+        it->offset += length;
+        it->ended = length == 0;
+        it->lastStep = Clock::now();
+    }
+    if (done || trap.failed()) {
+        const Window requestor = it->requestor;
+        const long previousMask = it->previousMask;
+        outgoing.erase(it);
+        bool more = std::any_of(outgoing.begin(), outgoing.end(),
+                                [&](const OutgoingTransfer& t) { return t.requestor == requestor; });
+        if (!more) XSelectInput(d, requestor, previousMask);
+    }
+    XFlush(d);
+    return true;
 }
 
 }  // namespace
@@ -97,14 +188,16 @@ bool handleClipboardEvent(XEvent& event) {
         return true;
     case SelectionNotify:
         if (event.xselection.requestor != s.window) return false;
-        if (s.transfer.waiting && event.xselection.target == s.transfer.target) {
+        if (s.transfer.waiting && event.xselection.target == s.transfer.target &&
+            (event.xselection.property == None || event.xselection.property == s.transfer.into)) {
             s.transfer.notified = true;
             s.transfer.property = event.xselection.property;
         }
         return true;
     case PropertyNotify:
-        if (event.xproperty.window != s.window) return false;
-        if (event.xproperty.state == PropertyNewValue) s.transfer.newValue = true;
+        if (event.xproperty.window != s.window) return continuePiecewise(event.xproperty);
+        if (event.xproperty.state == PropertyNewValue && event.xproperty.atom == s.transfer.into)
+            s.transfer.newValue = true;
         return true;
     default:
         return false;
@@ -130,60 +223,112 @@ bool weOwn() {
     return false;
 }
 
-// Dispatches the layer's own events until done() or the time-out.
-bool waitFor(const std::function<bool()>& done) {
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::milliseconds(kReadTimeoutMs);
-    Display* d = display();
+// Lets pending events run until done() or the deadline; false when the deadline passed or the
+// backend closed meanwhile. The owner may be this very program: its toolkit answers only when
+// the toolkit's own events run, so the wait runs them too (through the pending-events hook, which
+// the layer's cheap look keeps open while a transfer waits), in short slices.
+bool waitFor(const std::function<bool()>& done, Clock::time_point deadline) {
+    constexpr int kSliceMs = 2;
     for (;;) {
-        dispatchPendingEvents();
+        letPendingEventsRun();
+        if (!connected()) return false;
         if (done()) return true;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
-        pollfd watch{ConnectionNumber(d), POLLIN, 0};
-        poll(&watch, 1, static_cast<int>(std::min<long long>(left, 50)));
+        pollfd watch{ConnectionNumber(display()), POLLIN, 0};
+        poll(&watch, 1, static_cast<int>(std::min<long long>(left, kSliceMs)));
     }
 }
 
-// Reads and deletes the transfer property; nothing when it is missing.
-std::optional<Property> takeProperty(Atom name) {
+// Reads and deletes the transfer property; nothing when it is missing or larger than limit.
+std::optional<Property> takeProperty(Atom name, std::size_t limit) {
     Window w = clipboard().window;
-    std::optional<Property> property = readProperty(w, name);
-    if (property) XDeleteProperty(display(), w, name);
+    std::optional<Property> property = readProperty(w, name, AnyPropertyType, limit);
+    XDeleteProperty(display(), w, name);
     return property;
 }
 
+// The size that an INCR answer announces (a lower bound of what follows).
+std::size_t announcedSize(const Property& incr) {
+    if (incr.format != 32 || incr.bytes.size() < sizeof(long)) return 0;
+    long value = 0;
+    std::copy_n(incr.bytes.data(), sizeof value, reinterpret_cast<char*>(&value));
+    return static_cast<std::size_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFul);
+}
+
+// While it lives, a transfer waits (and the layer's cheap look says so); the backend may have
+// closed by its end.
+struct WaitingTransfer {
+    WaitingTransfer(Atom target, Atom into) { clipboard().transfer = Transfer{true, target, into, false, None, false}; }
+    ~WaitingTransfer() {
+        if (!connected()) return;
+        ClipboardState& s = clipboard();
+        s.transfer.waiting = false;
+        if (!completed) {
+            // An owner that did not finish may still write into the property: the next transfer
+            // goes into another one.
+            s.transferProperty = None;
+            ++s.givenUp;
+        }
+    }
+    bool completed = false;
+    WaitingTransfer(const WaitingTransfer&) = delete;
+    WaitingTransfer& operator=(const WaitingTransfer&) = delete;
+};
+
 // Asks the current owner for the selection in the target; nothing when there is no owner, it
-// refuses, or it does not answer in time. Large answers arrive piecewise (INCR).
+// refuses, does not answer in time, or its answer is too large. Large answers arrive piecewise
+// (INCR): each piece within kAnswerTimeout, the whole within kTransferLimit.
 std::optional<Property> convert(Atom target) {
     Display* d = display();
-    ClipboardState& s = clipboard();
     Window w = ensureWindow();
     Atom selection = atom("CLIPBOARD");
     if (XGetSelectionOwner(d, selection) == None) return std::nullopt;
-    Atom property = atom("ZORVEX_SELECTION");
+    ClipboardState& s = clipboard();
+    if (s.transferProperty == None) {
+        const std::string name = "ZORVEX_SELECTION" + (s.givenUp ? "_" + std::to_string(s.givenUp % 16) : "");
+        s.transferProperty = atom(name.c_str());
+    }
+    const Atom property = s.transferProperty;
     XDeleteProperty(d, w, property);
-    s.transfer = Transfer{true, target, false, None, false};
+    WaitingTransfer waiting(target, property);
     XConvertSelection(d, selection, target, property, w, CurrentTime);
     XFlush(d);
-    bool notified = waitFor([&] { return s.transfer.notified; });
-    s.transfer.waiting = false;
-    if (!notified || s.transfer.property == None) return std::nullopt;
-    std::optional<Property> answer = takeProperty(s.transfer.property);
-    if (answer && answer->type == atom("INCR")) {
-        answer->bytes.clear();
-        for (;;) {
-            s.transfer.newValue = false;
-            if (!waitFor([&] { return s.transfer.newValue; })) return std::nullopt;
-            std::optional<Property> piece = takeProperty(property);
-            if (!piece) continue;  // the notice of our own deletion
-            if (piece->bytes.empty()) break;
-            answer->bytes += piece->bytes;
-            answer->type = piece->type;
-            answer->format = piece->format;
+    const auto transferEnd = Clock::now() + kTransferLimit;
+    // The state is asked for again after each wait: the events run meanwhile may have closed the
+    // backend.
+    auto waitUntil = [&](bool (*done)(const Transfer&)) {
+        return waitFor([&] { return done(clipboard().transfer); },
+                       std::min(transferEnd, Clock::now() + kAnswerTimeout));
+    };
+    if (!waitUntil([](const Transfer& t) { return t.notified; })) return std::nullopt;
+    const Atom answeredIn = clipboard().transfer.property;
+    waiting.completed = true;  // a refusal or a whole answer: nothing more will be written
+    if (answeredIn == None) return std::nullopt;
+    std::optional<Property> answer = takeProperty(answeredIn, kLargestAnswer);
+    if (!answer || answer->type != atom("INCR")) return answer;
+    waiting.completed = false;
+    if (announcedSize(*answer) > kLargestAnswer) return std::nullopt;
+    answer->bytes.clear();
+    for (;;) {
+        clipboard().transfer.newValue = false;
+        if (!waitUntil([](const Transfer& t) { return t.newValue; })) return std::nullopt;
+        std::optional<std::size_t> size = propertySize(w, property);
+        if (!size) continue;  // the notice of our own deletion
+        if (answer->bytes.size() + *size > kLargestAnswer) {
+            XDeleteProperty(d, w, property);
+            return std::nullopt;
         }
+        std::optional<Property> piece = takeProperty(property, kLargestAnswer);
+        if (!piece) return std::nullopt;
+        if (piece->bytes.empty()) {
+            waiting.completed = true;
+            return answer;
+        }
+        answer->bytes += piece->bytes;
+        answer->type = piece->type;
+        answer->format = piece->format;
     }
-    return answer;
 }
 
 const std::vector<Atom>& otherTargets() {
@@ -262,7 +407,7 @@ bool clipboardHasText() {
 }
 
 bool clipboardHasPicture() {
-    if (weOwn()) return !clipboard().own.bmp.empty();
+    if (weOwn()) return clipboard().own.bmp != nullptr;
     const std::vector<Atom>& targets = otherTargets();
     if (std::any_of(targets.begin(), targets.end(), pictureTarget)) return true;
     return targets.empty() && clipboardPicture().has_value();
@@ -298,7 +443,7 @@ bool clipboardSetPicture(const common::Picture& picture) {
     }
     if (!weOwn() && !clipboardEmpty()) return false;
     clipboard().own.picture = picture;
-    clipboard().own.bmp = std::move(bmp);
+    clipboard().own.bmp = std::make_shared<const std::string>(bmp.begin(), bmp.end());
     return true;
 }
 

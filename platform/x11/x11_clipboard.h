@@ -3,7 +3,9 @@
 // layer's own and served from the layer's event dispatch.
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,20 @@ struct OwnContent {
     bool active = false;
     std::optional<std::string> text;
     std::optional<common::Picture> picture;
-    std::vector<std::uint8_t> bmp;  // the picture as served
+    std::shared_ptr<const std::string> bmp;  // the picture as served; null when none
+};
+
+// A large answer that we hand over piecewise (INCR): each piece follows the requestor's deletion
+// of the previous one, and an empty piece ends it.
+struct OutgoingTransfer {
+    Window requestor = 0;
+    Atom property = None;
+    Atom type = None;
+    std::shared_ptr<const std::string> bytes;  // kept even if the clipboard changes meanwhile
+    std::size_t offset = 0;
+    bool ended = false;  // the empty piece is written
+    long previousMask = 0;  // what we asked of the requestor's window before (a watch, say)
+    std::chrono::steady_clock::time_point lastStep;
 };
 
 // What one open-close session has read from another owner.
@@ -32,6 +47,7 @@ struct SessionCache {
 struct Transfer {
     bool waiting = false;
     Atom target = None;
+    Atom into = None;  // the property of our window that receives it
     bool notified = false;
     Atom property = None;
     bool newValue = false;
@@ -43,6 +59,11 @@ struct ClipboardState {
     OwnContent own;
     SessionCache session;
     Transfer transfer;
+    // The property that receives transfers; another one after a transfer was given up, since
+    // the owner may go on writing into it.
+    Atom transferProperty = None;
+    unsigned givenUp = 0;
+    std::vector<OutgoingTransfer> outgoing;
 };
 
 // One open-close session: reads made from another owner are remembered until the close.

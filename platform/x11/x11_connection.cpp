@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "x11/x11_input.h"
 
 namespace platform::x11 {
 namespace {
@@ -41,11 +40,6 @@ BackendState::BackendState() {
                             "\": no X server (set DISPLAY, or run under Xvfb)");
     XSetErrorHandler(trapHandler);
     atoms = AtomCache(display);
-    if (!hasInputExtension(display)) {
-        XCloseDisplay(display);
-        throw PlatformError(
-            "the X server has no XTEST extension: synthetic mouse input is not possible");
-    }
     wakeWindow = XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, 0, InputOnly,
                                CopyFromParent, 0, nullptr);
 }

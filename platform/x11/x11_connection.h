@@ -6,12 +6,14 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "x11/x11_clipboard.h"
 #include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
+#include "x11/x11_windows.h"
 #include "x11/x11_placement.h"
 #include "x11/x11_screen.h"
 
@@ -30,7 +32,7 @@ private:
 
 struct BackendState {
     // Connects to $DISPLAY; throws PlatformError ("cannot open display ...") when there is
-    // none, or when the server lacks XTEST (synthetic input is what the layer is for).
+    // none. XTEST is asked for at the first synthetic input (see x11_input.h).
     BackendState();
     // Lets go of a button our press holds (whatever way the program ends, the player's mouse is
     // free again), destroys the windows made here and closes the connection; the server drops
@@ -44,11 +46,13 @@ struct BackendState {
     AtomCache atoms{nullptr};
     EventLook eventLook;
     PressState press;
+    std::optional<bool> hasXTest;  // asked at the first synthetic input
     ButtonState button;
     ScreenWatch screen;
     WindowWatches watches;
     ClipboardState clipboard;
     HotKeyState hotkeys;
+    TopLevelList topLevels;
 };
 
 // Make and destroy the state: the backend's open and close.

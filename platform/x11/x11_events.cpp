@@ -24,6 +24,9 @@ bool eventsMayBePending() {
     if (!connected()) return false;
     BackendState& s = state();
     if (XQLength(s.display) > 0) return true;
+    // A clipboard read waits for another owner, which may be this program's own toolkit: its
+    // events must run for the answer to come.
+    if (s.clipboard.transfer.waiting) return true;
     // The socket is asked only now and then: a system call at every pixel position of a scan
     // would cost more than the scan.
     using Clock = std::chrono::steady_clock;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/errors.h"
 #include "x11/x11_connection.h"
 
 namespace platform::x11 {
@@ -45,29 +46,38 @@ void waitUntilApplied(Display* d, Applied applied) {
         std::this_thread::sleep_for(kApplyPollInterval);
 }
 
+// The connection's display, once the server is known to take synthetic input.
+Display* inputDisplay() {
+    BackendState& s = state();
+    if (!s.hasXTest) {
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        s.hasXTest = XTestQueryExtension(s.display, &eventBase, &errorBase, &major, &minor) != 0;
+    }
+    if (!*s.hasXTest)
+        throw PlatformError("the X server has no XTEST extension: synthetic mouse input is not possible");
+    return s.display;
+}
+
 // Every request goes out at once: the server handles one client's requests in order, so a move
 // that is flushed before a press is applied before it.
 void sendButton(bool pressed) {
+    Display* d = inputDisplay();
     BackendState& s = state();
     ButtonState& b = s.button;
     std::lock_guard guard(b.lock);
     if (pressed && b.ending) return;
-    XTestFakeButtonEvent(s.display, kLeftButton, pressed ? True : False, CurrentTime);
-    XFlush(s.display);
+    XTestFakeButtonEvent(d, kLeftButton, pressed ? True : False, CurrentTime);
+    XFlush(d);
     b.held = pressed;
 }
 }  // namespace
 
-bool hasInputExtension(Display* display) {
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
-}
 
 Point cursorPosition() { return queryPointer(display()).at; }
 
 void setCursorPosition(Point p) {
+    Display* d = inputDisplay();
     BackendState& s = state();
-    Display* d = s.display;
     XTestFakeMotionEvent(d, kPrimaryScreen, p.x, p.y, CurrentTime);
     XFlush(d);
     PressState& press = s.press;

@@ -24,9 +24,9 @@ struct ButtonState {
     bool ending = false;
 };
 
-// Whether the server can take synthetic input; asked when the backend opens, so that a desktop
-// that cannot is refused at start.
-bool hasInputExtension(Display* display);
+// Synthetic input needs the server's XTEST extension. It is asked for at the first move, press
+// or release, not when the backend opens: a program that only reads the desktop (the picture
+// search inside its caller) needs none. Without it those calls throw PlatformError.
 
 Point cursorPosition();
 void setCursorPosition(Point p);
@@ -36,7 +36,6 @@ void releaseLeftButton();
 void releaseHeldButtonForExit();
 // Lets go of the button if our press holds it, and waits until the server has it.
 void letGoOfButton(Display* display, ButtonState& button);
-void releaseHeldButtonForExit();
 void waitMilliseconds(int milliseconds);
 
 }  // namespace platform::x11

@@ -8,7 +8,7 @@
 
 namespace platform::x11 {
 
-std::optional<Property> readProperty(Window window, Atom name, Atom wanted) {
+std::optional<Property> readProperty(Window window, Atom name, Atom wanted, std::size_t limit) {
     // In 4-byte units per request, the protocol's own measure.
     constexpr long kPieceUnits = 1L << 20;
     Display* d = display();
@@ -23,6 +23,9 @@ std::optional<Property> readProperty(Window window, Atom name, Atom wanted) {
         int status = XGetWindowProperty(d, window, name, offset, kPieceUnits, False, wanted, &type, &format,
                                         &items, &after, &data);
         bool ok = status == Success && type != None && (wanted == AnyPropertyType || type == wanted) && data;
+        // What has come and what is left, in the server's bytes.
+        const std::size_t serverBytes = static_cast<std::size_t>(offset) * 4 + items * (format / 8) + after;
+        if (ok && serverBytes > limit) ok = false;
         if (ok) {
             std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
             property.bytes.append(reinterpret_cast<const char*>(data), items * unit);
@@ -36,6 +39,19 @@ std::optional<Property> readProperty(Window window, Atom name, Atom wanted) {
     }
     if (trap.failed()) return std::nullopt;
     return property;
+}
+
+std::optional<std::size_t> propertySize(Window window, Atom name) {
+    ErrorTrap trap;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(display(), window, name, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                                    &after, &data);
+    if (data) XFree(data);
+    if (trap.failed() || status != Success || type == None) return std::nullopt;
+    return static_cast<std::size_t>(after);
 }
 
 std::optional<std::string> textOf(const Property& property) {

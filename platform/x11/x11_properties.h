@@ -4,6 +4,8 @@
 // transfers) goes through here.
 #include <X11/Xlib.h>
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -16,8 +18,14 @@ struct Property {
 };
 
 // The whole property (read piecewise however long it is); nothing when it is missing, of
-// another type than wanted (AnyPropertyType: any), or when the window has vanished meanwhile.
-std::optional<Property> readProperty(Window window, Atom property, Atom wanted = AnyPropertyType);
+// another type than wanted (AnyPropertyType: any), longer than limit bytes (as the server
+// measures it), or when the window has vanished meanwhile.
+std::optional<Property> readProperty(Window window, Atom property, Atom wanted = AnyPropertyType,
+                                     std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// The property's length in bytes as the server keeps it, without reading it; nothing when it is
+// missing or the window has vanished.
+std::optional<std::size_t> propertySize(Window window, Atom property);
 
 // The text of a text property: UTF8_STRING as it is, STRING as Latin-1, other encodings
 // (COMPOUND_TEXT and the like) through Xlib; nothing when Xlib cannot convert it.

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "x11/x11_connection.h"
@@ -54,35 +57,86 @@ Window clientOf(Window frame, Atom wmState) {
     return 0;
 }
 
-}  // namespace
+// The window's parent; 0 for the root or a vanished window.
+Window parentOf(Window window) {
+    ErrorTrap trap;
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Status status = XQueryTree(display(), window, &rootReturn, &parent, &children, &count);
+    if (children) XFree(children);
+    return trap.failed() || !status ? 0 : parent;
+}
 
-std::vector<WindowHandle> topLevelWindows() {
+// The frames of the clients that the window manager lists (_NET_CLIENT_LIST), found by going up
+// from each client: a step or two per client instead of a search through every frame. The list
+// holds the windows it manages, which are those it marks with WM_STATE.
+std::unordered_map<Window, Window> framesOfListedClients(const std::vector<Window>& rootChildren) {
+    std::unordered_map<Window, Window> clientOfFrame;
+    std::optional<Property> listed = readProperty(root(), atom("_NET_CLIENT_LIST"), XA_WINDOW);
+    if (!listed || listed->format != 32) return clientOfFrame;
+    const std::unordered_set<Window> topLevel(rootChildren.begin(), rootChildren.end());
+    const std::size_t count = listed->bytes.size() / sizeof(long);
+    for (std::size_t i = 0; i < count; ++i) {
+        long value = 0;
+        std::copy_n(listed->bytes.data() + i * sizeof(long), sizeof value, reinterpret_cast<char*>(&value));
+        const auto client = static_cast<Window>(value);
+        // A frame nests its client a few levels deep at most; a longer chain is not a frame's.
+        constexpr int kDeepestClient = 8;
+        Window frame = client;
+        for (int depth = 0; frame != 0 && !topLevel.contains(frame) && depth < kDeepestClient; ++depth)
+            frame = parentOf(frame);
+        if (frame != 0 && topLevel.contains(frame)) clientOfFrame.emplace(frame, client);
+    }
+    return clientOfFrame;
+}
+
+std::vector<WindowHandle> listTopLevels(const std::vector<Window>& rootChildren) {
     std::vector<WindowHandle> list;
-    std::vector<Window> children = childrenOf(root());
+    list.reserve(rootChildren.size());
     if (!windowManagerRuns()) {
-        for (Window w : children) list.push_back(static_cast<WindowHandle>(w));
+        for (Window w : rootChildren) list.push_back(static_cast<WindowHandle>(w));
         return list;
     }
     // Under a window manager the frames stand for their clients; windows it does not manage
     // (unmapped or override-redirect ones) are top-level windows in their own right.
-    Atom wmState = atom("WM_STATE");
-    for (Window w : children) {
-        Window client = clientOf(w, wmState);
+    const Atom wmState = atom("WM_STATE");
+    const std::unordered_map<Window, Window> listedFrames = framesOfListedClients(rootChildren);
+    for (Window w : rootChildren) {
+        auto listed = listedFrames.find(w);
+        const Window client = listed != listedFrames.end() ? listed->second : clientOf(w, wmState);
         list.push_back(static_cast<WindowHandle>(client ? client : w));
     }
     return list;
 }
 
-WindowHandle findChildWindow(WindowHandle parent, WindowHandle after) {
-    std::vector<WindowHandle> list;
-    if (parent == 0) {
-        list = topLevelWindows();
-    } else {
-        for (Window w : childrenOf(parent)) list.push_back(static_cast<WindowHandle>(w));
+// The top-level list for a step of a walk: made anew for the walk's first step, and again
+// whenever the root's children have changed since it was made.
+const std::vector<WindowHandle>& topLevelsForWalk(bool firstStep) {
+    TopLevelList& cache = state().topLevels;
+    std::vector<Window> rootChildren = childrenOf(root());
+    if (firstStep || rootChildren != cache.rootChildren) {
+        cache.windows = listTopLevels(rootChildren);
+        cache.rootChildren = std::move(rootChildren);
     }
-    if (after == 0) return list.empty() ? 0 : list.front();
-    auto it = std::find(list.begin(), list.end(), after);
-    if (it == list.end() || ++it == list.end()) return 0;
+    return cache.windows;
+}
+
+}  // namespace
+
+std::vector<WindowHandle> topLevelWindows() { return topLevelsForWalk(true); }
+
+WindowHandle findChildWindow(WindowHandle parent, WindowHandle after) {
+    std::vector<WindowHandle> children;
+    const std::vector<WindowHandle>* list = &children;
+    if (parent == 0) {
+        list = &topLevelsForWalk(after == 0);
+    } else {
+        for (Window w : childrenOf(parent)) children.push_back(static_cast<WindowHandle>(w));
+    }
+    if (after == 0) return list->empty() ? 0 : list->front();
+    auto it = std::find(list->begin(), list->end(), after);
+    if (it == list->end() || ++it == list->end()) return 0;
     return *it;
 }
 

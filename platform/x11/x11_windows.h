@@ -1,5 +1,7 @@
 #pragma once
 // The x11 backend of platform/windows.h.
+#include <X11/Xlib.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +10,14 @@
 #include "platform/types.h"
 
 namespace platform::x11 {
+
+// The desktop's top-level list of the last walk (part of the BackendState). Under a window
+// manager each entry costs a search through its frame, so the list is made once per walk and
+// kept while the root's children stay the same.
+struct TopLevelList {
+    std::vector<Window> rootChildren;  // what the list was made from, in stacking order
+    std::vector<WindowHandle> windows;
+};
 
 WindowHandle findChildWindow(WindowHandle parent, WindowHandle after);
 bool isWindow(WindowHandle window);

@@ -20,7 +20,6 @@ struct ClipboardContent {
 class PageCaptureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::openBackend(platform::BackendKind::Memory);
         page = std::make_shared<fakepage::Page>();
         top = desk.createWindow(0, "Shell Embedding");
         server = desk.createWindow(desk.createWindow(top, "Shell DocObject View"), "Internet Explorer_Server");

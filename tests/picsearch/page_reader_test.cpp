@@ -14,7 +14,6 @@ using Address = std::optional<std::string>;
 
 class PageReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::openBackend(platform::BackendKind::Memory); }
     void TearDown() override {
         for (WindowHandle w : served) platform::stopServingPageDocument(w);
         platform::setPendingEventsHook({});

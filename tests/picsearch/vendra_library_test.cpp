@@ -29,7 +29,6 @@ std::int32_t int32Before(const std::uint8_t* p, int offset) {
 class VendraLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::openBackend(platform::BackendKind::Memory);
         page = std::make_shared<fakepage::Page>();
         page->location = "http://image.so.com/i?ie=utf-8&src=hao_360so&q=%E7%8B%97";
         page->add("input", "http://h/button.png", "image");

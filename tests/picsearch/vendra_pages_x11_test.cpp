@@ -175,6 +175,11 @@ TEST_F(VendraPages, TheClipboardOfAnotherProgramIsPutBack) {
     ASSERT_TRUE(bmp.has_value());
     EXPECT_EQ(common::readBmp(bytesOf(*bmp)), gif);
 
+    // a failed copy (a picture that does not decode) leaves content that it cannot put back
+    peer.own({{"text/uri-list", "file:///home/player/%E7%8B%97.png\r\n"}});
+    EXPECT_EQ(vendra->data(top, "broken.png"), nullptr);
+    EXPECT_EQ(peer.read("text/uri-list", pump), "file:///home/player/%E7%8B%97.png\r\n");
+
     // nothing matched: the clipboard is not touched
     peer.own({{"UTF8_STRING", "untouched"}});
     EXPECT_EQ(vendra->data(top, "absent.png"), nullptr);

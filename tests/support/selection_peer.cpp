@@ -48,11 +48,12 @@ SelectionPeer::~SelectionPeer() {
     XCloseDisplay(display_);
 }
 
-void SelectionPeer::own(std::map<std::string, std::string> content, std::size_t incrChunk) {
+void SelectionPeer::own(std::map<std::string, std::string> content, std::size_t incrChunk, Pieces pieces) {
     {
         std::lock_guard lock(contentMutex);
         content_ = std::move(content);
         incrChunk_ = incrChunk;
+        pieces_ = pieces;
     }
     XSetSelectionOwner(display_, atom(display_, "CLIPBOARD"), window_, CurrentTime);
     XSync(display_, False);
@@ -76,10 +77,12 @@ void SelectionPeer::serveLoop() {
 
         std::map<std::string, std::string> content;
         std::size_t chunk = 0;
+        Pieces pieces = Pieces::Honest;
         {
             std::lock_guard lock(contentMutex);
             content = content_;
             chunk = incrChunk_;
+            pieces = pieces_;
         }
         bool answered = true;
         bool incremental = false;
@@ -93,7 +96,7 @@ void SelectionPeer::serveLoop() {
             bytes = it->second;
             if (chunk && bytes.size() > chunk) {
                 incremental = true;
-                long size = static_cast<long>(bytes.size());
+                long size = pieces == Pieces::AnnouncingHugeSize ? 300L << 20 : static_cast<long>(bytes.size());
                 XSelectInput(d, request.requestor, PropertyChangeMask);
                 XChangeProperty(d, request.requestor, property, atom(d, "INCR"), 32, PropModeReplace,
                                 reinterpret_cast<unsigned char*>(&size), 1);
@@ -120,8 +123,9 @@ void SelectionPeer::serveLoop() {
             return e.type == PropertyNotify && e.xproperty.window == requestor &&
                    e.xproperty.atom == property && e.xproperty.state == PropertyDelete;
         };
-        for (std::size_t offset = 0;; offset += chunk) {
+        for (std::size_t offset = 0; !stop_; offset += chunk) {
             if (!nextEvent(d, event, deleted, 2000)) break;
+            if (pieces == Pieces::Endless) offset %= bytes.size();
             std::size_t length = offset < bytes.size() ? std::min(chunk, bytes.size() - offset) : 0;
             XChangeProperty(d, requestor, property, request.target, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(bytes.data() + std::min(offset, bytes.size())),
@@ -147,18 +151,50 @@ std::optional<std::string> SelectionPeer::read(const std::string& target, void (
         poll(&watch, 1, 2);
     }
     if (event.xselection.property == None) return std::nullopt;
+    auto take = [&](Atom* typeOut) -> std::string {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, readerWindow_, property, 0, 1L << 24, True, AnyPropertyType, &type, &format, &items,
+                           &after, &data);
+        std::string bytes;
+        if (data) {
+            std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
+            bytes.assign(reinterpret_cast<char*>(data), items * unit);
+            XFree(data);
+        }
+        if (typeOut) *typeOut = type;
+        return bytes;
+    };
+    // Piece notices must be asked for before the INCR mark is taken (its deletion starts them).
+    XSelectInput(d, readerWindow_, PropertyChangeMask);
     Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(d, readerWindow_, property, 0, 1L << 24, True, AnyPropertyType, &type, &format,
-                       &items, &after, &data);
-    std::string bytes;
-    if (data) {
-        std::size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);
-        bytes.assign(reinterpret_cast<char*>(data), items * unit);
-        XFree(data);
+    std::string bytes = take(&type);
+    if (type != atom(d, "INCR")) {
+        XSelectInput(d, readerWindow_, NoEventMask);
+        return bytes;
     }
+    bytes.clear();
+    for (;;) {
+        bool arrived = false;
+        while (!arrived) {
+            while (XCheckTypedWindowEvent(d, readerWindow_, PropertyNotify, &event))
+                arrived |= event.xproperty.atom == property && event.xproperty.state == PropertyNewValue;
+            if (arrived) break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                XSelectInput(d, readerWindow_, NoEventMask);
+                return std::nullopt;
+            }
+            if (pump) pump();
+            pollfd watch{ConnectionNumber(d), POLLIN, 0};
+            poll(&watch, 1, 2);
+        }
+        std::string piece = take(nullptr);
+        if (piece.empty()) break;
+        bytes += piece;
+    }
+    XSelectInput(d, readerWindow_, NoEventMask);
     return bytes;
 }
 

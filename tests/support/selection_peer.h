@@ -10,6 +10,10 @@
 
 namespace testsupport {
 
+// How a piecewise (INCR) answer goes: as it should, announcing a size far larger than it has
+// (300 MB), or never ending (pieces follow one another until the requestor stops taking them).
+enum class Pieces { Honest, AnnouncingHugeSize, Endless };
+
 class SelectionPeer {
 public:
     // Connects to $DISPLAY; throws std::runtime_error when it cannot.
@@ -21,12 +25,13 @@ public:
     // Owns the selection and serves each target with its bytes (typed by the target's own name,
     // STRING/UTF8_STRING as themselves) and TARGETS, from a thread of its own. Answers larger
     // than incrChunk go piecewise (INCR) in pieces of that size; 0 never does.
-    void own(std::map<std::string, std::string> content, std::size_t incrChunk = 0);
+    void own(std::map<std::string, std::string> content, std::size_t incrChunk = 0, Pieces pieces = Pieces::Honest);
     // Gives the selection up (no owner afterwards).
     void disown();
 
-    // Reads the selection as that target from whoever owns it: nothing when refused or after
-    // the time-out. The owner must be served meanwhile: pump is called while waiting.
+    // Reads the selection as that target from whoever owns it, piecewise (INCR) when the owner
+    // answers so: nothing when refused or after the time-out. The owner must be served
+    // meanwhile: pump is called while waiting.
     std::optional<std::string> read(const std::string& target, void (*pump)() = nullptr,
                                      int timeoutMs = 2000);
 
@@ -41,6 +46,7 @@ private:
     Window readerWindow_ = 0;
     std::map<std::string, std::string> content_;
     std::size_t incrChunk_ = 0;
+    Pieces pieces_ = Pieces::Honest;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -9,12 +9,14 @@ namespace platform {
 enum class BackendKind { Closed, X11, Memory };
 
 // Opens the backend. X11 connects to $DISPLAY and throws PlatformError with a clear text when
-// there is no display or the server lacks what the layer needs. Opening the kind that is
-// already open does nothing; opening another closes the first.
+// there is none. Opens are counted: opening the kind that is already open shares it (a library
+// that opened the desktop before its caller did, and the caller), and it stays open until each
+// open is closed. Opening another kind closes the first, however often it was opened.
 void openBackend(BackendKind kind);
 
-// Closes the active backend: everything it held (the X connection and what lives on it, or the
-// memory desktop) goes; the layer's own clipboard session and unused document tokens too.
+// Closes one open of the active backend. At the last, everything it held (the X connection and
+// what lives on it, or the memory desktop) goes; the layer's own clipboard session and unused
+// document tokens too.
 void closeBackend();
 
 BackendKind activeBackend();

@@ -75,7 +75,10 @@ protected:
         platform::setPendingEventsHook(nullptr);
         state.log = [this](const std::string& line) { logLines.push_back(line); };
     }
-    void TearDown() override { platform::setPendingEventsHook(nullptr); }
+    void TearDown() override {
+        platform::setPendingEventsHook(nullptr);
+        platform::closeBackend();
+    }
 
     const Events& recorded() const { return platform::memory::recordedInput(); }
 

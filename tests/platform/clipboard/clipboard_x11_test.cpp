@@ -4,7 +4,9 @@
 // After gtest: Xlib defines None.
 #include <png.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/bmp.h"
@@ -128,6 +130,70 @@ TEST_F(X11Clipboard, ReadsPicturesFromAnotherOwnerAsBmpPngAndPiecewise) {
         EXPECT_EQ(platform::clipboardPicture(), picture);
         platform::closeClipboard();
     }
+}
+
+TEST_F(X11Clipboard, LargeContentIsHandedOverPiecewise) {
+    // A player's 4K screenshot (24.9 MB as BMP), and a long text.
+    const common::Picture screenshot = gradient(3840, 2160);
+    std::string longText;
+    for (int i = 0; longText.size() < (3u << 20); ++i) longText += "本次题目是：狗 " + std::to_string(i) + "\n";
+    struct Case {
+        const char* what;
+        std::function<void()> put;
+        const char* target;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"screenshot", [&] { ASSERT_TRUE(platform::setClipboardPicture(screenshot)); }, "image/bmp",
+                               bmpBytes(screenshot)},
+                          Case{"long text", [&] { ASSERT_TRUE(platform::setClipboardText(longText)); }, "UTF8_STRING",
+                               longText}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(platform::openClipboard(1));
+        platform::emptyClipboard();
+        c.put();
+        platform::closeClipboard();
+        std::optional<std::string> read = peer.read(c.target, pump, 60000);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(*read == c.expected) << read->size() << " bytes instead of " << c.expected.size();
+    }
+    // Two readers at once, each served to the end while this program's window thread runs.
+    ASSERT_TRUE(platform::openClipboard(1));
+    platform::emptyClipboard();
+    ASSERT_TRUE(platform::setClipboardPicture(screenshot));
+    platform::closeClipboard();
+    testsupport::SelectionPeer second;
+    std::optional<std::string> first, other;
+    std::atomic<int> done{0};
+    std::thread readers[] = {std::thread([&] { first = peer.read("image/bmp", nullptr, 60000); ++done; }),
+                             std::thread([&] { other = second.read("image/bmp", nullptr, 60000); ++done; })};
+    while (done < 2) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::thread& t : readers) t.join();
+    ASSERT_TRUE(first.has_value() && other.has_value());
+    EXPECT_TRUE(*first == bmpBytes(screenshot) && *other == *first);
+}
+
+TEST_F(X11Clipboard, APiecewiseAnswerThatIsTooLargeOrNeverEndsIsNoAnswer) {
+    const std::string bmp = bmpBytes(gradient(64, 64));
+    // A bound against a hang only: an endless answer is given up after a few seconds.
+    constexpr auto kHangGuard = std::chrono::seconds(60);
+    for (testsupport::Pieces pieces : {testsupport::Pieces::AnnouncingHugeSize, testsupport::Pieces::Endless}) {
+        SCOPED_TRACE(static_cast<int>(pieces));
+        testsupport::SelectionPeer owner;
+        owner.own({{"image/bmp", bmp}}, 1024, pieces);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(platform::openClipboard(1));
+        EXPECT_FALSE(platform::clipboardPicture().has_value());
+        platform::closeClipboard();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
+    }
+    // An honest owner is read in full afterwards, though the last one may still be writing.
+    peer.own({{"image/bmp", bmp}}, 1024);
+    ASSERT_TRUE(platform::openClipboard(1));
+    EXPECT_EQ(platform::clipboardPicture(), gradient(64, 64));
+    platform::closeClipboard();
 }
 
 TEST_F(X11Clipboard, APictureThatDoesNotDecodeIsNoPicture) {

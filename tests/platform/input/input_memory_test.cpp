@@ -21,7 +21,10 @@ protected:
         platform::openBackend(platform::BackendKind::Memory);
         platform::memory::desktop().reset();
     }
-    void TearDown() override { platform::setPendingEventsHook(nullptr); }
+    void TearDown() override {
+        platform::setPendingEventsHook(nullptr);
+        platform::closeBackend();
+    }
 };
 
 TEST_F(MemoryMouse, RecordsMovesPressesReleasesAndWaitsInOrder) {

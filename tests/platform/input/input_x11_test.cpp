@@ -1,9 +1,10 @@
 // The mouse on a real X server: the shared table of cases, what the pointer does on a real
-// screen and canvas, and a desktop that cannot take synthetic input refused when the backend
-// opens.
+// screen and canvas, and a desktop that cannot take synthetic input refused at the first input.
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "tests/support/canvas_client.h"
 #include "tests/platform/contract/x11_test_desktop.h"
 #include "tests/support/x11_backend_environment.h"
@@ -80,19 +82,36 @@ TEST_F(OtherDisplay, NoDisplayIsAPlatformErrorAtOpen) {
     EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
 }
 
-TEST_F(OtherDisplay, ServerWithoutXTestIsAPlatformErrorAtOpen) {
+TEST_F(OtherDisplay, ServerWithoutXTestIsAPlatformErrorAtTheFirstSyntheticInput) {
     // A second server of our own, with the XTEST extension switched off.
     testsupport::XvfbDisplay withoutXTest(320, 240, {"-extension", "XTEST"});
     const std::string name = withoutXTest.name();
 
     setenv("DISPLAY", name.c_str(), 1);
-    try {
-        platform::openBackend(platform::BackendKind::X11);
-        ADD_FAILURE() << "opened a server without XTEST";
-    } catch (const platform::PlatformError& error) {
-        EXPECT_NE(std::string(error.what()).find("XTEST"), std::string::npos) << error.what();
+    // The desktop opens: what reads it (the picture search in its caller) needs no XTEST.
+    ASSERT_NO_THROW(platform::openBackend(platform::BackendKind::X11));
+    EXPECT_EQ(platform::activeBackend(), platform::BackendKind::X11);
+    EXPECT_EQ(platform::screenSize().width, 320);
+    EXPECT_NO_THROW(platform::cursorPosition());
+
+    // Each call that would send synthetic input refuses with a clear text, every time.
+    const std::pair<const char*, std::function<void()>> inputs[] = {
+        {"move", [] { platform::setCursorPosition({10, 10}); }},
+        {"press", [] { platform::pressLeftButton(); }},
+        {"release", [] { platform::releaseLeftButton(); }},
+        {"move again", [] { platform::setCursorPosition({20, 20}); }},
+    };
+    for (const auto& [what, input] : inputs) {
+        SCOPED_TRACE(what);
+        try {
+            input();
+            ADD_FAILURE() << "sent synthetic input to a server without XTEST";
+        } catch (const platform::PlatformError& error) {
+            EXPECT_NE(std::string(error.what()).find("XTEST"), std::string::npos) << error.what();
+        }
     }
-    EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
+    EXPECT_EQ(platform::activeBackend(), platform::BackendKind::X11);
+    platform::closeBackend();
 }
 
 }  // namespace
