@@ -168,10 +168,12 @@ bool command(Canvas& canvas, const std::string& line) {
     } else if (line.rfind("motions ", 0) == 0) {
         std::ofstream out(line.substr(8));
         for (auto [x, y] : canvas.motions) out << x << ' ' << y << '\n';
+        out.close();  // whole on disk before the answer lets the test read it
         reply("written " + count);
     } else if (line.rfind("events ", 0) == 0) {
         std::ofstream out(line.substr(7));
         for (const auto& e : canvas.events) out << e.kind << ' ' << e.x << ' ' << e.y << '\n';
+        out.close();
         reply("written " + std::to_string(canvas.events.size()));
     } else if (line == "clear") {
         canvas.picture = common::Picture(canvas.picture.width(), canvas.picture.height());
