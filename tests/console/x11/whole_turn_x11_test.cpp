@@ -84,7 +84,7 @@ TEST(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
 
     clickInTool(119 + 60, 232 + 8 + 10);  // the question box
     xdotool({"type", "cat"});
-    std::this_thread::sleep_for(300ms);
+    waitForWindow([&] { return WindowHandle(platform::windowTitle(tool) == "本次题目是：cat"); });
     ASSERT_EQ(platform::windowTitle(tool), "本次题目是：cat");
 
     clickInTool(362 + 27, 300 + 1 + 16);  // 搜图
@@ -136,11 +136,14 @@ TEST(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
     clickInTool(272 + 72, 232 + 36 + 12);  // ↖图片转到绘画窗口
     xdotool({"mousemove", std::to_string(kCanvasLeft + 10), std::to_string(kCanvasTop + 10)});
     xdotool({"key", "F4"});
-    common::Picture drawn = canvas.picture();
+    // The drawing is over once the canvas has taken ink and then stays the same for a while; on a
+    // loaded machine the first stroke may come late.
+    const common::Picture blank = canvas.picture();
+    common::Picture drawn = blank;
     for (int i = 0; i < 100; ++i) {
         std::this_thread::sleep_for(800ms);
         common::Picture now = canvas.picture();
-        if (now == drawn && i > 0) break;
+        if (now == drawn && now != blank) break;
         drawn = now;
     }
     int wrong = 0, meantDark = 0;
