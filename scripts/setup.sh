@@ -14,6 +14,8 @@ packages=(
   libfreetype-dev fonts-arphic-ukai fonts-dejavu-core
   xvfb xdotool x11-utils xauth x11-xserver-utils openbox xinput chromium
   libopencv-contrib-dev
+  fonts-wqy-zenhei fonts-noto-cjk libtesseract-dev tesseract-ocr-chi-sim
+  dovecot-core dovecot-pop3d
 )
 
 missing=()
