@@ -25,6 +25,8 @@ public:
     static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // "yes": STLS or no login
     static constexpr std::string_view kMailCaFile = "mail_ca_file";  // certificates trusted for STLS
     static constexpr std::string_view kAccessCode = "access_code";
+    // The console's page engine: "web" (the default) or "static".
+    static constexpr std::string_view kPageEngine = "page_engine";
 
     // Reads the user's settings file; a missing or unreadable file gives no values.
     static Settings load();

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
   libcurl4-openssl-dev libgumbo-dev zlib1g-dev

@@ -15,6 +15,7 @@
 
 #include "console/window/console_timer.h"
 #include "console/window/drawing_board.h"
+#include "console/window/page_engine_choice.h"
 #include "console/window/pointer_images.h"
 #include "console/window/service_window.h"
 #include "platform/page_control.h"
@@ -49,6 +50,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
       programFolder_(options.programFolder.empty() ? runningProgramFolder() : std::move(options.programFolder)),
       drawingToolProgram_(options.drawingToolProgram.empty() ? drawingToolBesideUs()
                                                              : std::move(options.drawingToolProgram)),
+      webPageEngine_(std::move(options.webPageEngine)),
       library_(std::move(options.libraryPath)) {
     setObjectName(QStringLiteral("ConsoleWindow"));
     setWindowTitle(kCaption);
@@ -155,7 +157,7 @@ void ConsoleWindow::adoptNativeWindow() {
     // The layer's connection must see the window the toolkit just made.
     QGuiApplication::sync();
     handle_ = platform::adoptToolkitWindow(nativeId, kConsoleClassName, kCaption.toStdString());
-    超文本浏览框1 = std::make_unique<platform::PageControl>(handle_);
+    超文本浏览框1 = std::make_unique<platform::PageControl>(handle_, choosePageEngine(settings_, webPageEngine_));
     超文本浏览框1->setPageLoadedHandler([this](const std::string&) { ArmAddressTimer(); });
 }
 

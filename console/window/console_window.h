@@ -4,6 +4,7 @@
 // inside the drawing tool's window at start-up and hands the chosen picture over as "timu.bmp".
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "console/search/picture_search_library.h"
 #include "console/window/console_state.h"
 #include "picsearch/capture/page_capture.h"
+#include "platform/page_control.h"
 #include "platform/types.h"
 
 class QCheckBox;
@@ -43,6 +45,9 @@ struct ConsoleOptions {
     std::string programFolder;  // where the board's "timu.bmp" goes; empty: the program's folder
     // The drawing tool program whose window the console joins; empty: zorvex beside the program.
     std::string drawingToolProgram;
+    // Makes the web page engine that the setting page_engine chooses by default; Pictaro gives
+    // platform::webPageEngine. Without it the page control loads with the static engine.
+    std::function<platform::PageEngine()> webPageEngine;
 };
 
 class ConsoleWindow : public QWidget {
@@ -135,6 +140,7 @@ private:
     common::Settings settings_;
     std::string programFolder_;
     std::string drawingToolProgram_;
+    std::function<platform::PageEngine()> webPageEngine_;
     int drawingToolWatch_ = 0;
     platform::WindowHandle handle_ = 0;
     PictureSearchLibrary library_;

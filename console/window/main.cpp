@@ -7,10 +7,12 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/toolkit_windows.h"
+#include "platform/web_page_engine.h"
 
 int main(int argc, char** argv) {
     // The console places itself by screen pixels on the X11 desktop.
     platform::prepareToolkitForDesktop();
+    platform::prepareWebPageEngine();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictaro"));
     // The program runs until the console window is gone, whatever the service window does.
@@ -23,7 +25,10 @@ int main(int argc, char** argv) {
     }
     {
         drawtool::PlatformEventPump pump;
-        console::ConsoleWindow window;
+        console::ConsoleOptions options;
+        // Chromium starts at the first search, not with the window.
+        options.webPageEngine = platform::webPageEngine;
+        console::ConsoleWindow window(std::move(options));
         QObject::connect(&window, &console::ConsoleWindow::closed, &application, &QApplication::quit);
         window.show();
         QApplication::exec();

@@ -69,6 +69,15 @@ FetchSession::FetchSession() : impl_(std::make_unique<Impl>()) {
 
 FetchSession::~FetchSession() { curl_share_cleanup(impl_->share); }
 
+void FetchSession::addCookies(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    CURL* e = curl_easy_init();
+    if (!e) return;
+    curl_easy_setopt(e, CURLOPT_SHARE, impl_->share);
+    for (const std::string& line : lines) curl_easy_setopt(e, CURLOPT_COOKIELIST, line.c_str());
+    curl_easy_cleanup(e);
+}
+
 std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
                                   const FetchLimits& limits, int parallel, const FetchDone& onDone) {
     std::vector<FetchResult> results(addresses.size());

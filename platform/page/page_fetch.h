@@ -20,6 +20,10 @@ public:
     FetchSession(const FetchSession&) = delete;
     FetchSession& operator=(const FetchSession&) = delete;
 
+    // Puts cookies into the store, each a line of the Netscape cookie file format (domain,
+    // subdomains TRUE/FALSE, path, secure TRUE/FALSE, expiry in seconds or 0, name, value, by tabs).
+    void addCookies(const std::vector<std::string>& lines);
+
     struct Impl;
     Impl& impl() { return *impl_; }
 

@@ -175,13 +175,22 @@ std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& ad
     // The time-out passed during the parse: the page is shown without its pictures.
     if (Clock::now() >= deadline) return model;
 
-    limits.referer = location;
-    limits.totalCap = settings.pictureBytesCap;
-    PictureDecoders decoders(*model, settings, deadline, cancelled);
-    loadPictures(session, *model, limits, settings, decoders);
-    decoders.finish();
+    loadPagePictures(session, *model, settings, deadline, cancelled);
     if (cancelled) return nullptr;
     return model;
+}
+
+void loadPagePictures(FetchSession& session, PageModel& model, const LoadSettings& settings,
+                      Clock::time_point deadline, const std::atomic<bool>& cancelled) {
+    FetchLimits limits;
+    limits.deadline = deadline;
+    limits.sizeCap = settings.sizeCap;
+    limits.cancelled = &cancelled;
+    limits.referer = model.location;
+    limits.totalCap = settings.pictureBytesCap;
+    PictureDecoders decoders(model, settings, deadline, cancelled);
+    loadPictures(session, model, limits, settings, decoders);
+    decoders.finish();
 }
 
 }  // namespace platform::page

@@ -136,14 +136,20 @@ void findBodyAndBase(PageModel& model) {
 
 // Resolves every src once and gives each picture element the slot of its address (web and data:
 // addresses); one address on several elements is loaded once.
-void resolveSources(PageModel& model) {
+// With sourcesGiven, each element's source is the address its browser resolved, kept as it is.
+void resolveSources(PageModel& model, bool sourcesGiven) {
     std::map<std::string, int> slots;
     for (std::uint32_t index : model.elements) {
         PageNode& node = model.nodes[index];
         const std::string* src = node.attribute("src");
         if (!src) continue;
-        auto resolved = resolveAddress(model.baseAddress, *src);
-        node.source = resolved ? *resolved : *src;
+        std::optional<std::string> resolved;
+        if (sourcesGiven) {
+            if (!node.source.empty()) resolved = node.source;
+        } else {
+            resolved = resolveAddress(model.baseAddress, *src);
+            node.source = resolved ? *resolved : *src;
+        }
         if (!model.isPictureElement(index) || !resolved || !(isWebAddress(*resolved) || isDataAddress(*resolved)))
             continue;
         // An empty src names no picture, although it reads as the page's own address.
@@ -211,7 +217,26 @@ std::shared_ptr<PageModel> buildPageModel(std::string_view html, const std::stri
     if (output && output->root) copyTree(output->root, *model);
     measureSubtrees(*model);
     findBodyAndBase(*model);
-    resolveSources(*model);
+    resolveSources(*model, false);
+    return model;
+}
+
+std::shared_ptr<PageModel> pageModelFromNodes(std::vector<PageNode> nodes, const std::string& location) {
+    auto model = std::make_shared<PageModel>();
+    model->location = location;
+    model->nodes = std::move(nodes);
+    for (std::uint32_t i = 0; i < model->nodes.size(); ++i) {
+        PageNode& node = model->nodes[i];
+        // A parent comes before its children; anything else is no tree and is cut loose.
+        if (node.parent != kNoNode && node.parent >= i) node.parent = kNoNode;
+        if (node.parent != kNoNode && !model->nodes[node.parent].isElement) node.parent = kNoNode;
+        if (!node.isElement) continue;
+        node.rank = static_cast<std::uint32_t>(model->elements.size());
+        model->elements.push_back(i);
+    }
+    measureSubtrees(*model);
+    findBodyAndBase(*model);
+    resolveSources(*model, true);
     return model;
 }
 

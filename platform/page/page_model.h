@@ -55,6 +55,12 @@ struct PageModel {
 // Parses html as an HTML5 page at location. Never recurses per nesting level.
 std::shared_ptr<PageModel> buildPageModel(std::string_view html, const std::string& location);
 
+// A page taken from a browser's live document: nodes in document order, each with its parent's
+// index (kNoNode for the root), tag, attributes and text filled in, and `source` holding the
+// address the browser resolved for an element's src (empty when it has none). The rest is
+// worked out as for a parsed page.
+std::shared_ptr<PageModel> pageModelFromNodes(std::vector<PageNode> nodes, const std::string& location);
+
 // A page without elements other than the bare html, head and body, at location.
 std::shared_ptr<PageModel> emptyPageModel(const std::string& location);
 

@@ -2,10 +2,15 @@
 // The page control: a hidden browser that loads a page and its pictures and serves the page's
 // document through its render window (class "Internet Explorer_Server").
 //
-// navigate() returns at once; a worker fetches the page (http and https only), parses it as
-// HTML5, fetches and decodes the pictures of its `img` and image-`input` elements in parallel,
-// and only then posts the page-loaded notification to the window thread, where the new document
-// is swapped in and the handler runs. Meanwhile, from the navigate() on, the document is an empty
+// Two engines load the pages (chosen when the control is made, the setting `page_engine`):
+// - static (staticPageEngine() below): a worker fetches the page (http and https only), parses
+//   it as HTML5, fetches and decodes the pictures of its `img` and image-`input` elements in
+//   parallel; no scripts run;
+// - web (platform/web_page_engine.h, a library of its own): Chromium loads the page and runs its
+//   scripts; once they have settled, the live document is taken as it stands, and its pictures
+//   are fetched with the page's cookies and decoded by the same decoders.
+// Either way the page-loaded notification is posted to the window thread only when the page and
+// its pictures are in, and there the new document is swapped in and the handler runs. Meanwhile, from the navigate() on, the document is an empty
 // page at the new address: a page that has started loading counts as shown. A newer navigate()
 // supersedes an older one: the older load is cancelled and never notifies.
 //
@@ -16,7 +21,7 @@
 // document's `location` is the address that was asked for (after redirects, where any
 // were followed).
 //
-// The document runs no scripts. It answers `body`, `all`, `images`, `location`; elements answer
+// The document is a snapshot: scripts of the page never change it afterwards. It answers `body`, `all`, `images`, `location`; elements answer
 // `all`, `tagName`, `src`, `type`, `contentEditable`, `getAttribute`, `innerText`; the body
 // answers `createControlRange`; collections answer `length`, `item(index)`, `tags(name)`; a
 // control range answers `add(element)` and `execCommand("Copy")`, which puts the element's
@@ -33,10 +38,20 @@
 
 namespace platform {
 
+namespace page {
+class PageLoader;
+}
+// A control's engine; one per control.
+using PageEngine = std::shared_ptr<page::PageLoader>;
+
+// The engine without scripts (libcurl and an HTML5 parse).
+PageEngine staticPageEngine();
+
 class PageControl {
 public:
-    // Creates the render window now, a child of parent (the root / top level when 0).
-    explicit PageControl(WindowHandle parent = 0);
+    // Creates the render window now, a child of parent (the root / top level when 0). Without an
+    // engine the static one loads the pages.
+    explicit PageControl(WindowHandle parent = 0, PageEngine engine = nullptr);
     // Stops loading, destroys the render window and stops serving its document.
     ~PageControl();
     PageControl(const PageControl&) = delete;
@@ -57,7 +72,9 @@ public:
     std::string locationURL() const;
 
     // Bounds a whole load, the page and its pictures; a picture still missing at the end is
-    // "no picture". Applies to later navigations.
+    // "no picture". On the web engine it bounds the wait for the page's scripts to settle; the
+    // pictures then have what is left of it, and at least a third of it. Applies to later
+    // navigations.
     static constexpr std::chrono::milliseconds kDefaultTimeout{15000};
     void setTimeout(std::chrono::milliseconds timeout);
 

@@ -21,6 +21,7 @@
 #include "common/text936.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/http_server.h"
+#include "tests/platform/page/page_control_contract.h"
 
 namespace {
 
@@ -55,18 +56,6 @@ std::optional<common::Picture> clipboardPicture() {
     return picture;
 }
 
-// A loopback port that nobody listens on.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 class PageControlTest : public testing::Test {
 protected:
@@ -125,161 +114,13 @@ TEST_F(PageControlTest, RenderWindowIsAServerClassChildThatServesTheLoadedDocume
     EXPECT_TRUE(desktop.find(renderWindow));
 }
 
-TEST_F(PageControlTest, ResultsPagePicturesAreLoadedOnceAndDecodedToTheirPixels) {
-    common::Picture png = testpictures::samplePicture(9, 4), gif = testpictures::samplePicture(5, 6),
-                    webp = testpictures::samplePicture(8, 8), bmp = testpictures::samplePicture(3, 2);
-    common::Picture jpegSource(8, 8);  // one flat colour: JPEG keeps it within a step or two
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) jpegSource.setPixel(x, y, 0x3060C0);
-    std::string jpeg = testpictures::encodeJpeg(jpegSource, 100);
-    server.add("/base/button1.png", respond(testpictures::encodePng(png), "image/png"));
-    server.add("/cdn/button2.gif", respond(testpictures::encodeGif(gif), "image/gif"));
-    server.add("/base/one.jpg", respond(jpeg, "image/jpeg"));
-    server.add("/two.webp", respond(testpictures::encodeWebpLossless(webp), "image/webp"));
-    server.add("/base/three.bmp", respond(testpictures::encodeBmp(bmp), "application/octet-stream"));
-    std::string authority = server.url("");
-    authority = authority.substr(authority.find("//"));
-    server.add("/dir/page.html", respond("<html><head><base href='" + server.url("/base/") + "'></head><body>"
-                                         "<input type=image src=button1.png>"
-                                         "<input type=image src='" + authority + "/cdn/button2.gif'>"
-                                         "<input name=q><img src=one.jpg>"
-                                         "<div><img src='" + server.url("/two.webp") + "'></div>"
-                                         "<img src=one.jpg><img src=three.bmp></body></html>"));
-
+TEST_F(PageControlTest, APictureOnTwoElementsIsFetchedOnce) {
+    server.add("/one.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
+    server.add("/twice.html", respond("<img src=one.png><p><img src=one.png>"));
     PageControl control;
-    ASSERT_EQ(load(control, server.url("/dir/page.html")), server.url("/dir/page.html"));
-    ObjectRef document = control.document();
-    ObjectRef all = allOf(document);
-    ObjectRef inputs = tags(all, "input");
-    ASSERT_EQ(length(inputs), 3);
-    EXPECT_EQ(text(item(inputs, 0), "src"), server.url("/base/button1.png"));
-    EXPECT_EQ(text(item(inputs, 1), "src"), server.url("/cdn/button2.gif"));
-    EXPECT_EQ(text(item(inputs, 2), "type"), "text");
-    ObjectRef images = tags(all, "img");
-    ASSERT_EQ(length(images), 4);
-    EXPECT_EQ(text(item(images, 0), "src"), server.url("/base/one.jpg"));
-    EXPECT_EQ(text(item(images, 1), "src"), server.url("/two.webp"));
-    EXPECT_EQ(text(item(images, 2), "src"), server.url("/base/one.jpg"));
-    EXPECT_EQ(server.requestCount("/base/one.jpg"), 1);
-    EXPECT_EQ(server.lastRequestHeader("/base/one.jpg", "Referer"), server.url("/dir/page.html"));
-
-    struct Expected { ObjectRef element; common::Picture picture; };
-    common::Picture jpegDecoded;
-    ASSERT_TRUE(common::decodeJpeg({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()}, jpegDecoded));
-    for (const Expected& e : {Expected{item(inputs, 0), png}, Expected{item(inputs, 1), gif},
-                              Expected{item(images, 0), jpegDecoded}, Expected{item(images, 1), webp},
-                              Expected{item(images, 2), jpegDecoded}, Expected{item(images, 3), bmp}}) {
-        ASSERT_EQ(copyElement(document, e.element), 1) << text(e.element, "src");
-        auto copied = clipboardPicture();
-        ASSERT_TRUE(copied.has_value());
-        EXPECT_EQ(*copied, e.picture) << text(e.element, "src");
-    }
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            for (int shift : {0, 8, 16})
-                EXPECT_NEAR(int((jpegDecoded.pixel(x, y) >> shift) & 0xFF), int((0x3060C0 >> shift) & 0xFF), 3);
-}
-
-TEST_F(PageControlTest, PictureThatCannotBeShownCopiesNothingAndLeavesTheClipboard) {
-    server.add("/broken.png", respond("\x89PNG\r\n\x1a\nthis is not the rest of a png", "image/png"));
-    server.add("/huge.png", respond(testpictures::pngClaiming(100000, 100000), "image/png"));
-    server.add("/huge.gif", respond(testpictures::gifClaiming(65535, 65535), "image/gif"));
-    server.add("/page.html", respond("<img src=broken.png><img src=huge.png><img src=huge.gif><img src=gone.png>"));
-    PageControl control;
-    ASSERT_TRUE(load(control, server.url("/page.html")));
-    ASSERT_TRUE(platform::openClipboard(0));
-    platform::emptyClipboard();
-    platform::setClipboardText("kept");
-    platform::closeClipboard();
-
-    ObjectRef images = object(getProperty(control.document(), "images"));
-    ASSERT_EQ(length(images), 4);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(copyElement(control.document(), item(images, i)), 0) << i;
-        EXPECT_EQ(text(item(images, i), "src"), server.url(i == 0 ? "/broken.png" : i == 1 ? "/huge.png" : i == 2 ? "/huge.gif" : "/gone.png"));
-    }
-    ASSERT_TRUE(platform::openClipboard(0));
-    EXPECT_EQ(platform::clipboardText(), "kept");
-    EXPECT_FALSE(platform::clipboardHasPicture());
-    platform::closeClipboard();
-}
-
-TEST_F(PageControlTest, RedirectsCookiesAndCompressedBodiesAsABrowserFollowsThem) {
-    common::Picture picture = testpictures::samplePicture(4, 4);
-    server.add("/login", respond("welcome").settingCookie("session=42; Path=/"));
-    server.addRedirect("/start", "/next", 301);
-    server.addRedirect("/next", "/private/page.html", 302);
-    server.add("/private/page.html", respond("<body><img src=pic.png>" + std::string(20000, ' ') + "</body>")
-                                         .gzipped()
-                                         .requiringCookie("session=42"));
-    server.add("/private/pic.png", respond(testpictures::encodePng(picture), "image/png").requiringCookie("session=42"));
-
-    PageControl control;
-    ASSERT_TRUE(load(control, server.url("/login")));
-    ASSERT_EQ(load(control, server.url("/start")), server.url("/private/page.html"));
-    EXPECT_EQ(control.locationURL(), server.url("/private/page.html"));
-    EXPECT_EQ(text(control.document(), "location"), server.url("/private/page.html"));
-    EXPECT_NE(server.lastRequestHeader("/private/page.html", "Accept-Encoding").find("gzip"), std::string::npos);
-    ObjectRef images = object(getProperty(control.document(), "images"));
-    ASSERT_EQ(length(images), 1);
-    EXPECT_EQ(text(item(images, 0), "src"), server.url("/private/pic.png"));
-    ASSERT_EQ(copyElement(control.document(), item(images, 0)), 1);
-    EXPECT_EQ(clipboardPicture(), picture);
-}
-
-TEST_F(PageControlTest, AGbkPageIsReadInItsOwnEncoding) {
-    server.add("/gbk.html", respond(common::utf8ToCp936("<p>本次题目是：狗</p><img src=a.png>"),
-                                    "text/html; charset=gbk"));
-    PageControl control;
-    ASSERT_TRUE(load(control, server.url("/gbk.html")));
-    EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "本次题目是：狗");
-    ObjectRef images = object(getProperty(control.document(), "images"));
-    ASSERT_EQ(length(images), 1);
-    EXPECT_EQ(text(item(images, 0), "src"), server.url("/a.png"));
-}
-
-TEST_F(PageControlTest, PagesThatFailStillEndInAPageLoadedNotification) {
-    server.add("/missing.html", respond("<h1>Not found</h1><img src=/x.png>", "text/html", 404));
-    server.add("/broken.html", respond("oops", "text/plain", 500));
-    std::string nobody = "http://127.0.0.1:" + std::to_string(closedPort()) + "/page.html";
-
-    struct Case { std::string address; std::int64_t elements; const char* firstInBody; };
-    const Case cases[] = {
-        {server.url("/missing.html"), 5, "H1"},  // a browser shows the server's own error page
-        {server.url("/broken.html"), 3, ""},
-        {nobody, 3, ""},                          // refused connection: an empty page
-        {"ftp://127.0.0.1/file", 3, ""},          // not http/https: nothing is fetched
-        {"no address at all", 3, ""},
-    };
-    PageControl control;
-    for (const Case& c : cases) {
-        ASSERT_EQ(load(control, c.address), c.address);
-        ObjectRef document = control.document();
-        ASSERT_TRUE(document) << c.address;
-        EXPECT_EQ(text(document, "location"), c.address);
-        EXPECT_EQ(length(object(getProperty(document, "all"))), c.elements) << c.address;
-        EXPECT_EQ(text(item(allOf(document), 0), "tagName"), c.firstInBody) << c.address;
-    }
-}
-
-TEST_F(PageControlTest, ServerThatNeverAnswersEndsAtTheTimeOut) {
-    server.add("/hang.html", respond("").neverAnswering());
-    server.add("/slow-picture.html", respond("<img src=hang.png><img src=fine.png>"));
-    server.add("/hang.png", respond("").neverAnswering());
-    server.add("/fine.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
-
-    PageControl control;
-    control.setTimeout(400ms);
-    auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(load(control, server.url("/hang.html"), 10s), server.url("/hang.html"));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-    EXPECT_EQ(length(object(getProperty(control.document(), "all"))), 3);
-
-    // A picture that never comes is no picture; the page and its other pictures are shown.
-    ASSERT_TRUE(load(control, server.url("/slow-picture.html"), 10s));
-    ObjectRef images = object(getProperty(control.document(), "images"));
-    EXPECT_EQ(copyElement(control.document(), item(images, 0)), 0);
-    EXPECT_EQ(copyElement(control.document(), item(images, 1)), 1);
+    ASSERT_TRUE(load(control, server.url("/twice.html")));
+    EXPECT_EQ(length(object(getProperty(control.document(), "images"))), 2);
+    EXPECT_EQ(server.requestCount("/one.png"), 1);
 }
 
 TEST_F(PageControlTest, LargePagesLoadAndEndlessBodiesStopAtTheCap) {
@@ -307,74 +148,6 @@ TEST_F(PageControlTest, LargePagesLoadAndEndlessBodiesStopAtTheCap) {
     EXPECT_EQ(copyElement(control.document(), item(object(getProperty(control.document(), "images")), 0)), 0);
 }
 
-std::string percentEncoded(const std::string& bytes) {
-    std::string out;
-    char hex[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(hex, sizeof hex, "%%%02X", c);
-        out += hex;
-    }
-    return out;
-}
-
-TEST_F(PageControlTest, DataAddressPicturesAreDecodedAsABrowserDoes) {
-    const common::Picture png = testpictures::samplePicture(6, 3), gif = testpictures::samplePicture(4, 4);
-    const std::string pngData = "data:image/png;base64," + testpictures::base64(testpictures::encodePng(png));
-    const std::string html = "<img src=\"" + pngData + "\">"
-                             "<img src=\"data:image/gif," + percentEncoded(testpictures::encodeGif(gif)) + "\">"
-                             "<img src=\"data:image/png;base64,!!not base64!!\">"
-                             "<img src=\"data:image/png;base64," + testpictures::base64(testpictures::pngClaiming(100000, 100000)) + "\">";
-    server.add("/data.html", respond(html));
-    PageControl control;
-    ASSERT_TRUE(load(control, server.url("/data.html")));
-    ObjectRef images = object(getProperty(control.document(), "images"));
-    ASSERT_EQ(length(images), 4);
-    EXPECT_EQ(text(item(images, 0), "src"), pngData);
-    ASSERT_EQ(copyElement(control.document(), item(images, 0)), 1);
-    EXPECT_EQ(clipboardPicture(), png);
-    ASSERT_EQ(copyElement(control.document(), item(images, 1)), 1);
-    EXPECT_EQ(clipboardPicture(), gif);
-    // Broken bytes, and a size beyond the pictures' limits, are no picture.
-    EXPECT_EQ(copyElement(control.document(), item(images, 2)), 0);
-    EXPECT_EQ(copyElement(control.document(), item(images, 3)), 0);
-}
-
-TEST_F(PageControlTest, APageThatHasStartedLoadingIsShownAtItsAddress) {
-    server.add("/first.html", respond("<img src=a.png>"));
-    server.add("/second.html", respond("<p>second</p>").delayed(800));
-    PageControl control;
-    ASSERT_TRUE(load(control, server.url("/first.html")));
-
-    std::optional<std::string> loaded;
-    control.setPageLoadedHandler([&](const std::string& a) { loaded = a; });
-    control.navigate(server.url("/second.html"));
-    // At once, before the page has come: the control and the document its window serves report
-    // the new address, with an empty page.
-    EXPECT_EQ(control.locationURL(), server.url("/second.html"));
-    ObjectRef shown = platform::objectFromToken(platform::answerPageDocumentRequest(control.window()));
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(text(shown, "location"), server.url("/second.html"));
-    EXPECT_EQ(length(object(getProperty(shown, "images"))), 0);
-    EXPECT_FALSE(loaded);
-
-    ASSERT_TRUE(pumpUntil([&] { return loaded.has_value(); }, 10s));
-    EXPECT_EQ(text(control.document(), "location"), server.url("/second.html"));
-    EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "second");
-}
-
-TEST_F(PageControlTest, NewerNavigationSupersedesTheOlderOne) {
-    server.add("/slow.html", respond("<p>slow</p>").delayed(600));
-    server.add("/fast.html", respond("<b>fast</b>"));
-    PageControl control;
-    std::vector<std::string> loaded;
-    control.setPageLoadedHandler([&](const std::string& a) { loaded.push_back(a); });
-    control.navigate(server.url("/slow.html"));
-    control.navigate(server.url("/fast.html"));
-    ASSERT_TRUE(pumpUntil([&] { return !loaded.empty(); }, 10s));
-    pumpUntil([] { return false; }, 1200ms);  // the slow page would have come by now
-    EXPECT_EQ(loaded, std::vector<std::string>{server.url("/fast.html")});
-    EXPECT_EQ(text(item(allOf(control.document()), 0), "tagName"), "B");
-}
 
 TEST_F(PageControlTest, DestroyingTheControlStopsItsLoadAndItsWindow) {
     server.add("/hang.html", respond("").neverAnswering());
@@ -394,5 +167,26 @@ TEST_F(PageControlTest, DestroyingTheControlStopsItsLoadAndItsWindow) {
     EXPECT_EQ(platform::memory::desktop().find(window), nullptr);
     EXPECT_EQ(platform::answerPageDocumentRequest(window), 0u);
 }
+
+// The shared cases, on the static engine and the memory desktop.
+class StaticHarness : public pagecontract::PageHarness {
+public:
+    StaticHarness() { platform::openBackend(platform::BackendKind::Memory); }
+    ~StaticHarness() override { platform::closeBackend(); }
+    std::unique_ptr<PageControl> makeControl(platform::WindowHandle parent) override {
+        return std::make_unique<PageControl>(parent, platform::staticPageEngine());
+    }
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) override {
+        auto end = std::chrono::steady_clock::now() + bound;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            platform::dispatchPlatformEvents();
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+};
+
+PAGE_CONTRACT_ON(Static, StaticHarness);
 
 }  // namespace

@@ -1,0 +1,230 @@
+// The web engine (Chromium) under Xvfb: the shared page-control cases, and what only a page
+// that runs its scripts shows: pictures a script adds or swaps in, a redirect by script, and
+// pages whose scripts never settle.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/clipboard.h"
+#include "platform/errors.h"
+#include "platform/page_control.h"
+#include "platform/page_documents.h"
+#include "platform/web_page_engine.h"
+#include "tests/platform/page/page_control_contract.h"
+#include "tests/support/http_server.h"
+#include "tests/support/test_pictures.h"
+#include "tests/support/web_engine_environment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::callMethod;
+using platform::getProperty;
+using platform::ObjectRef;
+using platform::PageControl;
+using platform::Variant;
+using testsupport::respond;
+
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new testsupport::WebEngineEnvironment);
+
+class WebHarness : public pagecontract::PageHarness {
+public:
+    std::unique_ptr<PageControl> makeControl(platform::WindowHandle parent) override {
+        return std::make_unique<PageControl>(parent, platform::webPageEngine());
+    }
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) override {
+        return testsupport::pumpWebEngine(done, bound);
+    }
+};
+
+PAGE_CONTRACT_ON(Web, WebHarness);
+
+ObjectRef object(const Variant& v) { return v.toObject(); }
+std::string text(const ObjectRef& o, const char* name) { return getProperty(o, name).toText(); }
+std::int64_t length(const ObjectRef& collection) { return getProperty(collection, "length").toInteger(); }
+ObjectRef item(const ObjectRef& collection, int index) { return object(callMethod(collection, "item", {double(index)})); }
+ObjectRef imagesOf(const ObjectRef& document) { return object(getProperty(document, "images")); }
+
+std::vector<std::string> sources(const ObjectRef& document) {
+    std::vector<std::string> out;
+    ObjectRef images = imagesOf(document);
+    for (int i = 0; i < length(images); ++i) out.push_back(text(item(images, i), "src"));
+    return out;
+}
+
+std::optional<common::Picture> copied(const ObjectRef& document, const ObjectRef& element) {
+    ObjectRef range = object(callMethod(object(getProperty(document, "body")), "createControlRange"));
+    callMethod(range, "add", {Variant(element)});
+    if (callMethod(range, "execCommand", {"Copy"}).toInteger() != 1) return std::nullopt;
+    if (!platform::openClipboard(0)) return std::nullopt;
+    auto picture = platform::clipboardPicture();
+    platform::closeClipboard();
+    return picture;
+}
+
+class WebPages : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::setErrorSink([this](const std::string& message) { errors.push_back(message); });
+    }
+    void TearDown() override { platform::setErrorSink({}); }
+
+    std::optional<std::string> load(PageControl& control, const std::string& address, std::chrono::milliseconds bound = 60s) {
+        std::optional<std::string> loaded;
+        control.setPageLoadedHandler([&](const std::string& a) { loaded = a; });
+        control.navigate(address);
+        testsupport::pumpWebEngine([&] { return loaded.has_value(); }, bound);
+        control.setPageLoadedHandler(nullptr);
+        return loaded;
+    }
+
+    testsupport::HttpServer server;
+    PageControl control{0, platform::webPageEngine()};
+    std::vector<std::string> errors;
+};
+
+TEST_F(WebPages, PicturesThatScriptsAddOrSwapInAreThePagesPictures) {
+    const common::Picture a = testpictures::samplePicture(5, 3), b = testpictures::samplePicture(7, 2),
+                          real = testpictures::samplePicture(6, 6);
+    server.add("/a.png", respond(testpictures::encodePng(a), "image/png"));
+    server.add("/b.png", respond(testpictures::encodePng(b), "image/png"));
+    server.add("/real.png", respond(testpictures::encodePng(real), "image/png"));
+    server.add("/blank.gif", respond(testpictures::encodeGif(testpictures::samplePicture(1, 1)), "image/gif"));
+    // The list is built by a script after a short timer, as results pages build theirs.
+    server.add("/timer.html", respond("<body><div id=list></div><script>"
+                                      "setTimeout(function () {"
+                                      "  for (const name of ['a.png', 'b.png']) {"
+                                      "    const img = document.createElement('img'); img.src = name;"
+                                      "    document.getElementById('list').appendChild(img);"
+                                      "  }"
+                                      "}, 250);</script></body>"));
+    // A placeholder in src, the real address in data-src, swapped in by a script.
+    server.add("/lazy.html", respond("<body><img src=blank.gif data-src=real.png class=lazy><script>"
+                                     "setTimeout(function () {"
+                                     "  for (const img of document.querySelectorAll('img.lazy')) img.src = img.dataset.src;"
+                                     "}, 150);</script></body>"));
+
+    ASSERT_EQ(load(control, server.url("/timer.html")), server.url("/timer.html"));
+    EXPECT_EQ(sources(control.document()), (std::vector<std::string>{server.url("/a.png"), server.url("/b.png")}));
+    EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 0)), a);
+    EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 1)), b);
+
+    ASSERT_TRUE(load(control, server.url("/lazy.html")));
+    EXPECT_EQ(sources(control.document()), std::vector<std::string>{server.url("/real.png")});
+    EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 0)), real);
+}
+
+TEST_F(WebPages, ARedirectByScriptEndsAtItsTarget) {
+    server.add("/hop.html", respond("<script>location.replace('/target.html')</script>"));
+    server.add("/target.html", respond("<p>arrived</p><img src=t.png>"));
+    server.add("/t.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
+    ASSERT_TRUE(load(control, server.url("/hop.html")));
+    EXPECT_EQ(control.locationURL(), server.url("/target.html"));
+    EXPECT_EQ(text(control.document(), "location"), server.url("/target.html"));
+    EXPECT_EQ(sources(control.document()), std::vector<std::string>{server.url("/t.png")});
+}
+
+TEST_F(WebPages, AScriptThatNeverStopsRequestingEndsAtTheTimeOutWithThePageAsItStands) {
+    server.add("/poll.json", respond("{}", "application/json"));
+    server.add("/busy.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
+    server.add("/busy.html", respond("<body><img src=busy.png><script>"
+                                     "setInterval(function () { fetch('/poll.json?' + Math.random()); }, 50);"
+                                     "</script></body>"));
+    control.setTimeout(2500ms);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(load(control, server.url("/busy.html")));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 2500ms);
+    EXPECT_EQ(sources(control.document()), std::vector<std::string>{server.url("/busy.png")});
+    EXPECT_TRUE(copied(control.document(), item(imagesOf(control.document()), 0)));
+}
+
+// Pages that never settle end at the time-out; the next page loads as ever.
+TEST_F(WebPages, PagesThatNeverSettleEndAtTheTimeOutAndTheNextPageLoads) {
+    server.add("/loop.html", respond("<p>before</p><script>for (;;) {}</script>"));
+    server.add("/dialog.html", respond("<p>asked</p><script>alert('hi'); confirm('sure?'); prompt('name?');</script>"));
+    server.add("/away.html", respond("<p>away</p><script>setTimeout(function () { location.reload(); }, 100)</script>"));
+    server.add("/fine.html", respond("<b>fine</b>"));
+    control.setTimeout(2s);
+
+    // A page whose scripts hold its thread cannot be read: it shows empty, and the sink says why.
+    struct Case { const char* path; const char* shown; bool error; };
+    for (const Case& c : {Case{"/loop.html", "", true}, Case{"/dialog.html", "asked", false}, Case{"/away.html", "away", false}}) {
+        errors.clear();
+        ASSERT_EQ(load(control, server.url(c.path)), server.url(c.path)) << c.path;
+        EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), c.shown) << c.path;
+        EXPECT_EQ(!errors.empty(), c.error) << c.path;
+        ASSERT_EQ(load(control, server.url("/fine.html")), server.url("/fine.html")) << "after " << c.path;
+        EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "fine");
+    }
+}
+
+// The renderer processes of this program. Chromium's helpers leave the process tree, but they
+// carry the program's display (every test program has an Xvfb of its own); renderers are the
+// helpers forked by another helper (the zygote), and carry its command line.
+std::vector<pid_t> rendererProcesses() {
+    const std::string display = std::string("DISPLAY=") + std::getenv("DISPLAY");
+    std::map<pid_t, pid_t> helpers;  // pid -> parent
+    DIR* proc = opendir("/proc");
+    if (!proc) return {};
+    while (dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        auto read = [&](const char* what) {
+            std::ifstream file("/proc/" + std::string(entry->d_name) + "/" + what);
+            std::stringstream all;
+            all << file.rdbuf();
+            return all.str();
+        };
+        if (read("cmdline").find("QtWebEngineProcess") == std::string::npos) continue;
+        const std::string environment = read("environ");
+        bool ours = false;
+        std::size_t at = 0;
+        for (std::size_t end; !ours && (end = environment.find('\0', at)) != std::string::npos; at = end + 1)
+            ours = environment.compare(at, end - at, display) == 0;
+        if (!ours) continue;
+        const std::string stat = read("stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        helpers[pid] = parent;
+    }
+    closedir(proc);
+    std::vector<pid_t> renderers;
+    for (const auto& [pid, parent] : helpers)
+        if (helpers.count(parent)) renderers.push_back(pid);
+    return renderers;
+}
+
+TEST_F(WebPages, ARendererThatDiesEndsTheLoadWithAnEmptyPageAndAnError) {
+    server.add("/stuck.html", respond("<p>stuck</p><script>setInterval(function () {}, 1000)</script>"
+                                      "<img src=never.png>"));
+    server.add("/never.png", respond("").neverAnswering());
+    control.setTimeout(60s);
+    std::optional<std::string> loaded;
+    control.setPageLoadedHandler([&](const std::string& a) { loaded = a; });
+    control.navigate(server.url("/stuck.html"));
+    // The page is up (its picture asked for) but not loaded: its renderer goes.
+    ASSERT_TRUE(testsupport::pumpWebEngine([&] { return server.requestCount("/never.png") > 0; }, 60s));
+    std::vector<pid_t> renderers = rendererProcesses();
+    ASSERT_FALSE(renderers.empty());
+    for (pid_t pid : renderers) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(testsupport::pumpWebEngine([&] { return loaded.has_value(); }, 30s));
+    EXPECT_EQ(*loaded, server.url("/stuck.html"));
+    EXPECT_EQ(length(object(getProperty(control.document(), "all"))), 3);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("renderer"), std::string::npos) << errors.back();
+}
+
+}  // namespace
