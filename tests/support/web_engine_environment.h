@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -40,17 +42,20 @@ private:
     std::unique_ptr<QApplication> application_;
 };
 
-// Runs the window thread's events until done() or the bound; whether done() came true.
+// Runs the window thread's events until done() or the bound; whether done() came true. Qt's own
+// loop runs, as in the console, with the layer's events served every few milliseconds.
 inline bool pumpWebEngine(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-    auto end = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer watch;
+    const auto end = std::chrono::steady_clock::now() + bound;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
         platform::dispatchPlatformEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        platform::dispatchPlatformEvents();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
+        if (done() || std::chrono::steady_clock::now() > end) loop.quit();
+    });
+    watch.start(2);
+    loop.exec();
+    return done();
 }
 
 }  // namespace testsupport

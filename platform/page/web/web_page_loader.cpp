@@ -38,10 +38,10 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // How long a loaded page must make no new request before its scripts count as settled.
-constexpr auto kQuietPeriod = 400ms;
+constexpr auto kQuietPeriod = 300ms;
 // How long the walk of the document may take before the page counts as hung.
 constexpr auto kAnswerBound = 5s;
-constexpr auto kTick = 40ms;
+constexpr auto kTick = 20ms;
 // The walk keeps at most this many characters of the page's texts.
 constexpr std::size_t kMostDocumentCharacters = 32u << 20;
 
@@ -106,6 +106,7 @@ public:
                 w.thread.detach();  // owns what it uses; its result is dropped
         }
         // Pages go before their profile.
+        delete spare_.data();
         for (QPointer<QWebEnginePage>& page : retired_) delete page.data();
         retired_.clear();
         delete profile_;
@@ -138,13 +139,16 @@ public:
         current_.started = Clock::now();
         current_.deadline = current_.started + settings.timeout;
 
-        auto* page = new HiddenPage(profile_);
+        // The page made ready after the last load has its renderer running already.
+        QWebEnginePage* page = spare_ && spareReady_ ? spare_.data() : newPage();
+        if (page == spare_) spare_ = nullptr;
         current_.page = page;
-        page->setAudioMuted(true);
         const std::uint64_t id = ++loadId_;
         QObject::connect(page, &QWebEnginePage::loadingChanged, &context_,
                          [this, id](const QWebEngineLoadingInfo& info) {
-                             if (id != loadId_ || !current_.active) return;
+                             // The blank page a ready page was made with is none of the load's.
+                             if (id != loadId_ || !current_.active || info.url().scheme() == QLatin1String("about"))
+                                 return;
                              switch (info.status()) {
                              case QWebEngineLoadingInfo::LoadStartedStatus:
                                  current_.finished = false;
@@ -214,6 +218,25 @@ private:
                          [this](const QNetworkCookie& c) { cookies_.erase(key(c)); });
     }
 
+    QWebEnginePage* newPage() {
+        auto* page = new HiddenPage(profile_);
+        page->setAudioMuted(true);
+        return page;
+    }
+
+    // The next load's page, its renderer started now, while the player looks at the pictures.
+    void makeSparePage() {
+        if (spare_ || !profile_) return;
+        spare_ = newPage();
+        spareReady_ = false;
+        // Only a page whose blank load is over can take a load: one that is still on its way
+        // would replace the load.
+        QObject::connect(spare_, &QWebEnginePage::loadFinished, &context_, [this, page = spare_](bool) {
+            if (page == spare_) spareReady_ = true;
+        });
+        spare_->load(QUrl(QStringLiteral("about:blank")));
+    }
+
     static std::tuple<QByteArray, QString, QString> key(const QNetworkCookie& c) {
         return {c.name(), c.domain(), c.path()};
     }
@@ -263,6 +286,7 @@ private:
         tick_.stop();
         const QString host = load.page ? load.page->url().host() : QString();
         retire(load.page);
+        makeSparePage();
         std::vector<std::string> cookies;
         for (const auto& [k, cookie] : cookies_) cookies.push_back(cookieLine(cookie, host));
         // The pictures have what is left of the time-out, and at least a third of it.
@@ -293,6 +317,7 @@ private:
         tick_.stop();
         ++loadId_;
         retire(load.page);
+        makeSparePage();
         reportError("page \"" + load.address + "\" not loaded: " + why);
         if (load.done) load.done(emptyPageModel(load.address));
     }
@@ -320,6 +345,8 @@ private:
     std::map<std::tuple<QByteArray, QString, QString>, QNetworkCookie> cookies_;
     Load current_;
     std::uint64_t loadId_ = 0;
+    QPointer<QWebEnginePage> spare_;
+    bool spareReady_ = false;
     std::vector<QPointer<QWebEnginePage>> retired_;
     std::vector<Worker> workers_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -1,6 +1,6 @@
 // A whole turn with the real programs on Xvfb: zorvex runs, "启动游戏" starts Pictaro inside it;
 // a word typed into zorvex is searched with "搜图" on a loopback results page of twelve
-// pictures; after the tick 按钮3 puts picture 4 into the board and "timu.bmp"; zorvex's
+// pictures, loaded by the web engine; after the tick 按钮3 puts picture 4 into the board and "timu.bmp"; zorvex's
 // "↖图片转到绘画窗口" and F4 over the canvas draw exactly the dark pixels of that file.
 #include <gtest/gtest.h>
 
@@ -61,7 +61,9 @@ TEST(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
     auto zorvex = std::make_unique<RunningProgram>(
         programs.path() / "zorvex", programs.path(),
         std::map<std::string, std::string>{{"XDG_CONFIG_HOME", (programs.path() / "config").string()},
-                                           {"ZORVEX_SEARCH_HOST", server.url("")}});
+                                           {"ZORVEX_SEARCH_HOST", server.url("")},
+                                           // The pictures come through Chromium, as a player has them.
+                                           {"ZORVEX_PAGE_ENGINE", "web"}});
     const WindowHandle tool = waitForWindow([] { return platform::findTopLevelWindow("TForm1"); });
     ASSERT_NE(tool, 0u);
     const WindowHandle clientArea = waitForWindow([&] { return clientAreaOf(tool); });

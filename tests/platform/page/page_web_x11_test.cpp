@@ -3,15 +3,9 @@
 // pages whose scripts never settle.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/clipboard.h"
@@ -23,6 +17,7 @@
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/web_engine_environment.h"
+#include "tests/support/web_engine_processes.h"
 
 namespace {
 
@@ -167,46 +162,6 @@ TEST_F(WebPages, PagesThatNeverSettleEndAtTheTimeOutAndTheNextPageLoads) {
     }
 }
 
-// The renderer processes of this program. Chromium's helpers leave the process tree, but they
-// carry the program's display (every test program has an Xvfb of its own); renderers are the
-// helpers forked by another helper (the zygote), and carry its command line.
-std::vector<pid_t> rendererProcesses() {
-    const std::string display = std::string("DISPLAY=") + std::getenv("DISPLAY");
-    std::map<pid_t, pid_t> helpers;  // pid -> parent
-    DIR* proc = opendir("/proc");
-    if (!proc) return {};
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        auto read = [&](const char* what) {
-            std::ifstream file("/proc/" + std::string(entry->d_name) + "/" + what);
-            std::stringstream all;
-            all << file.rdbuf();
-            return all.str();
-        };
-        if (read("cmdline").find("QtWebEngineProcess") == std::string::npos) continue;
-        const std::string environment = read("environ");
-        bool ours = false;
-        std::size_t at = 0;
-        for (std::size_t end; !ours && (end = environment.find('\0', at)) != std::string::npos; at = end + 1)
-            ours = environment.compare(at, end - at, display) == 0;
-        if (!ours) continue;
-        const std::string stat = read("stat");
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 2));
-        char state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        helpers[pid] = parent;
-    }
-    closedir(proc);
-    std::vector<pid_t> renderers;
-    for (const auto& [pid, parent] : helpers)
-        if (helpers.count(parent)) renderers.push_back(pid);
-    return renderers;
-}
-
 TEST_F(WebPages, ARendererThatDiesEndsTheLoadWithAnEmptyPageAndAnError) {
     server.add("/stuck.html", respond("<p>stuck</p><script>setInterval(function () {}, 1000)</script>"
                                       "<img src=never.png>"));
@@ -217,7 +172,7 @@ TEST_F(WebPages, ARendererThatDiesEndsTheLoadWithAnEmptyPageAndAnError) {
     control.navigate(server.url("/stuck.html"));
     // The page is up (its picture asked for) but not loaded: its renderer goes.
     ASSERT_TRUE(testsupport::pumpWebEngine([&] { return server.requestCount("/never.png") > 0; }, 60s));
-    std::vector<pid_t> renderers = rendererProcesses();
+    std::vector<pid_t> renderers = testsupport::webEngineRenderers();
     ASSERT_FALSE(renderers.empty());
     for (pid_t pid : renderers) ::kill(pid, SIGKILL);
     ASSERT_TRUE(testsupport::pumpWebEngine([&] { return loaded.has_value(); }, 30s));

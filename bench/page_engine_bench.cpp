@@ -1,0 +1,109 @@
+// Load to page-loaded notification of a results page of 100 pictures on loopback, the web engine
+// (Chromium) beside the static engine in one run, under Xvfb, with the resident memory each
+// engine adds (the web engine's helper processes counted). The last line gives the ratio of the
+// median loads.
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/event_source.h"
+#include "platform/page_control.h"
+#include "platform/toolkit_windows.h"
+#include "platform/web_page_engine.h"
+#include "tests/support/http_server.h"
+#include "tests/support/test_pictures.h"
+#include "tests/support/web_engine_processes.h"
+#include "tests/support/xvfb_display.h"
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kPictures = 100;
+constexpr int kRounds = 7;
+
+long long residentOfEngine() {
+    long long bytes = testsupport::residentBytes(::getpid());
+    for (const auto& [pid, parent] : testsupport::webEngineHelpers()) bytes += testsupport::residentBytes(pid);
+    return bytes;
+}
+
+// One load: navigate, then run the window thread until the page-loaded notification.
+double loadMilliseconds(platform::PageControl& control, const std::string& address) {
+    bool loaded = false;
+    control.setPageLoadedHandler([&](const std::string&) { loaded = true; });
+    const auto started = Clock::now();
+    control.navigate(address);
+    // Qt's own loop runs, as in the console, with the layer's events served every millisecond.
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        platform::dispatchPlatformEvents();
+        if (loaded || Clock::now() - started > 60s) loop.quit();
+    });
+    watch.start(1);
+    loop.exec();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    if (!loaded) std::fprintf(stderr, "page_engine_bench: a load did not end\n");
+    return ms;
+}
+
+struct Figures {
+    double first = 0;   // the first load (the web engine starts Chromium then)
+    double median = 0;  // the later loads
+    long long resident = 0;
+};
+
+Figures measure(const char* name, platform::PageEngine engine, const std::string& address) {
+    const long long before = residentOfEngine();
+    Figures figures;
+    {
+        platform::PageControl control(0, std::move(engine));
+        figures.first = loadMilliseconds(control, address);
+        std::vector<double> times;
+        for (int i = 0; i < kRounds; ++i) times.push_back(loadMilliseconds(control, address));
+        std::sort(times.begin(), times.end());
+        figures.median = times[times.size() / 2];
+        figures.resident = residentOfEngine() - before;
+    }
+    std::printf("%-7s first load %8.1f ms, median of %d loads %8.1f ms, resident memory added %7.1f MB\n", name,
+                figures.first, kRounds, figures.median, figures.resident / 1048576.0);
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testsupport::XvfbDisplay display(1024, 768);
+    platform::openBackend(platform::BackendKind::X11);
+    platform::prepareToolkitForDesktop();
+    platform::prepareWebPageEngine();
+    QApplication application(argc, argv);
+
+    testsupport::HttpServer server;
+    std::string page = "<html><body>";
+    for (int n = 1; n <= kPictures; ++n) {
+        const std::string path = "/p/" + std::to_string(n) + ".png";
+        server.add(path, testsupport::respond(testpictures::encodePng(testpictures::samplePicture(40 + n % 7, 30 + n % 5)), "image/png"));
+        page += "<a href=\"#\"><img src=\"" + path + "\"></a>";
+    }
+    server.add("/i", testsupport::respond(page + "</body></html>"));
+    const std::string address = server.url("/i?ie=utf-8&src=hao_360so&q=cat");
+
+    std::printf("results page of %d pictures on loopback\n", kPictures);
+    const Figures staticFigures = measure("static", platform::staticPageEngine(), address);
+    const Figures webFigures = measure("web", platform::webPageEngine(), address);
+    std::printf("web engine load time vs static: %.1fx\n", webFigures.median / std::max(staticFigures.median, 0.001));
+    platform::closeBackend();
+    return 0;
+}
