@@ -1,5 +1,6 @@
 #include "drawtool/line_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -12,13 +13,12 @@ constexpr int kNeighbours[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, 
 
 // How far a stroke looks, through pixels to be painted, for an unpainted one before it lifts.
 constexpr int kTravelRadius = 32;
+// How far a segment reaches at most, in pixels along either axis.
+constexpr int kSegmentReach = 32;
 // The longest segment tried, in pixels along the path, and how many failed tries in a row end
 // the search for a longer one.
 constexpr int kLongestReach = 1024;
 constexpr int kFailedTriesBeforeGivingUp = 8;
-// The heading of a walk is taken over this many of its last pixels, so that a staircase of
-// single steps still reads as one direction.
-constexpr int kHeadingPixels = 4;
 
 struct PathPixel {
     Point at;
@@ -37,12 +37,12 @@ public:
         LinePlan plan;
         for (int x = 0; x < paint_.width(); ++x)
             for (int y = 0; y < paint_.height(); ++y)
-                if (left_.at(x, y)) plan.strokes.push_back({Simplify(walkFrom({x, y}))});
+                if (left_.at(x, y)) plan.strokes.push_back({strokeFrom({x, y})});
         return plan;
     }
 
-    // The fewest vertices along path whose segments stay on paint and surely paint its fresh
-    // pixels: from each vertex, the farthest pixel that a straight segment still serves.
+    // Few vertices along a path (a way over painted pixels) whose segments stay on paint and
+    // surely paint its fresh pixels: from each vertex, the farthest pixel a segment still serves.
     std::vector<Point> Simplify(const std::vector<PathPixel>& path) const {
         std::vector<Point> vertices{path.front().at};
         const int n = static_cast<int>(path.size());
@@ -70,38 +70,6 @@ private:
         for (int k = from + 1; k < to; ++k)
             if (path[k].fresh && !SegmentSurelyPaints(a, b, path[k].at)) return false;
         return SegmentStaysOn(paint_, a, b);
-    }
-
-    // Unpainted neighbours of p.
-    int onward(Point p) const {
-        int count = 0;
-        for (const auto& o : kNeighbours) count += left_.at(p.x + o[0], p.y + o[1]);
-        return count;
-    }
-
-    // The next pixel of a walk: the unpainted neighbour with the fewest unpainted neighbours of
-    // its own (a pixel that would be stranded goes first), then the one straightest ahead.
-    bool nextStep(const std::vector<PathPixel>& path, Point& next) const {
-        const Point at = path.back().at;
-        const Point back = path[path.size() > kHeadingPixels ? path.size() - 1 - kHeadingPixels : 0].at;
-        const double hx = at.x - back.x, hy = at.y - back.y;
-        const double headingLength = std::hypot(hx, hy);
-        bool found = false;
-        int bestOnward = 0;
-        double bestAhead = 0;
-        for (const auto& o : kNeighbours) {
-            const Point candidate{at.x + o[0], at.y + o[1]};
-            if (!left_.at(candidate)) continue;
-            const int candidateOnward = onward(candidate);
-            const double ahead = headingLength > 0 ? (hx * o[0] + hy * o[1]) / (headingLength * std::hypot(o[0], o[1])) : 0;
-            if (!found || candidateOnward < bestOnward || (candidateOnward == bestOnward && ahead > bestAhead + 1e-9)) {
-                found = true;
-                bestOnward = candidateOnward;
-                bestAhead = ahead;
-                next = candidate;
-            }
-        }
-        return found;
     }
 
     // The shortest way through pixels to be painted from `from` to the nearest unpainted one
@@ -133,27 +101,72 @@ private:
         return {};
     }
 
-    std::vector<PathPixel> walkFrom(Point start) {
-        std::vector<PathPixel> path{{start, true}};
+    // Marks what the segment a-b surely paints as painted; returns how many were still unpainted.
+    int paintSegment(Point a, Point b) {
+        int newly = 0;
+        ForEachSegmentPixel(a, b, [&](Point p, bool sure) {
+            if (sure && left_.at(p)) {
+                left_.set(p.x, p.y, false);
+                ++newly;
+            }
+        });
+        return newly;
+    }
+
+    // The segment from `from` that surely paints the most unpainted pixels, ending on one of them
+    // within the reach; the nearer end among equals. Nothing when no straight segment on the
+    // pixels to paint reaches an unpainted one.
+    bool bestSegment(Point from, Point& to) const {
+        int bestGain = 0, bestLength = 0;
+        const int left = std::max(0, from.x - kSegmentReach), right = std::min(paint_.width() - 1, from.x + kSegmentReach);
+        const int top = std::max(0, from.y - kSegmentReach), bottom = std::min(paint_.height() - 1, from.y + kSegmentReach);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) {
+                if (!left_.at(x, y)) continue;
+                int gain = 0;
+                bool stays = true;
+                ForEachSegmentPixel(from, {x, y}, [&](Point p, bool sure) {
+                    if (!paint_.at(p))
+                        stays = false;
+                    else if (sure && left_.at(p))
+                        ++gain;
+                });
+                const int length = std::max(std::abs(x - from.x), std::abs(y - from.y));
+                if (stays && (gain > bestGain || (gain == bestGain && length < bestLength))) {
+                    bestGain = gain;
+                    bestLength = length;
+                    to = {x, y};
+                }
+            }
+        return bestGain > 0;
+    }
+
+    // A stroke as vertices: from each, the segment that paints the most; where none reaches an
+    // unpainted pixel, a way over painted pixels to the nearest one when that costs no more
+    // frames than a lift.
+    std::vector<Point> strokeFrom(Point start) {
+        std::vector<Point> vertices{start};
         left_.set(start.x, start.y, false);
         for (;;) {
-            Point next;
-            if (nextStep(path, next)) {
-                path.push_back({next, true});
-                left_.set(next.x, next.y, false);
+            const Point at = vertices.back();
+            Point to;
+            if (bestSegment(at, to)) {
+                paintSegment(at, to);
+                vertices.push_back(to);
                 continue;
             }
-            // A dead end: run on over painted pixels to the next unpainted one when that takes
-            // no more frames than a lift would.
-            const std::vector<Point> way = wayToUnpainted(path.back().at);
+            const std::vector<Point> way = wayToUnpainted(at);
             if (way.empty()) break;
-            std::vector<PathPixel> travel{{path.back().at, false}};
+            std::vector<PathPixel> travel{{at, false}};
             for (std::size_t i = 0; i < way.size(); ++i) travel.push_back({way[i], i + 1 == way.size()});
-            if (static_cast<int>(Simplify(travel).size()) - 1 > kFramesPerPenLift) break;
-            path.insert(path.end(), travel.begin() + 1, travel.end());
-            left_.set(way.back().x, way.back().y, false);
+            const std::vector<Point> travelVertices = Simplify(travel);
+            if (static_cast<int>(travelVertices.size()) - 1 > kFramesPerPenLift) break;
+            for (std::size_t i = 1; i < travelVertices.size(); ++i) {
+                paintSegment(travelVertices[i - 1], travelVertices[i]);
+                vertices.push_back(travelVertices[i]);
+            }
         }
-        return path;
+        return vertices;
     }
 
     const PixelMask& paint_;
