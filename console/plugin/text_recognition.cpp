@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 #include "console/plugin/glyph_index.h"
 
@@ -28,32 +29,46 @@ GlyphIndex::GlyphIndex(const std::vector<Glyph>& source) {
                     indexed.inkBottom = std::max(indexed.inkBottom, y);
                 }
         // A glyph without ink matches everywhere and reads nothing; a glyph with blank leading
-        // columns is cut to its ink so that it can be looked up by its first column.
+        // columns is cut to its ink so that it can be looked up by its first columns.
         if (indexed.inkCount == 0) continue;
         const auto firstInk = std::find_if(indexed.columns.begin(), indexed.columns.end(), [](auto c) { return c != 0; });
         indexed.columns.erase(indexed.columns.begin(), firstInk);
         while (indexed.columns.back() == 0) indexed.columns.pop_back();
         indexed.width = static_cast<int>(indexed.columns.size());
+        for (int band = 0; band < 3; ++band)
+            for (int x = gridBand(indexed.width, band); x < gridBand(indexed.width, band + 1); ++x)
+                for (int rowBand = 0; rowBand < 3; ++rowBand) {
+                    const int y0 = gridBand(indexed.height, rowBand), y1 = gridBand(indexed.height, rowBand + 1);
+                    const std::uint64_t rows = ((y1 >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << y1) - 1)) &
+                                               ~((std::uint64_t{1} << y0) - 1);
+                    indexed.grid[rowBand * 3 + band] += std::popcount(indexed.columns[x] & rows);
+                }
         glyphs.push_back(std::move(indexed));
     }
 
+    keyFilter.assign((std::size_t{1} << kFilterBits) / 64, 0);
     firstColumnFilter.assign((std::size_t{1} << kFilterBits) / 64, 0);
     for (std::uint32_t i = 0; i < glyphs.size(); ++i) {
         const IndexedGlyph& g = glyphs[i];
-        byFirstColumn.push_back({g.columns[0], g.height, i});
-        const std::uint32_t slot = filterSlot(g.columns[0], g.height);
-        firstColumnFilter[slot >> 6] |= std::uint64_t{1} << (slot & 63);
+        const int length = keyColumns(g.width);
+        const std::uint64_t k = key(g.columns.data(), length, g.height);
+        byKey.push_back({k, i});
+        addToFilter(keyFilter, k);
+        addToFilter(firstColumnFilter, firstColumnKey(g.columns[0], g.height));
+        if (std::find(keyLengths.begin(), keyLengths.end(), length) == keyLengths.end()) keyLengths.push_back(length);
         if (std::find(heights.begin(), heights.end(), g.height) == heights.end()) heights.push_back(g.height);
         auto group = std::find_if(sizes.begin(), sizes.end(),
                                   [&](const SizeGroup& s) { return s.width == g.width && s.height == g.height; });
         if (group == sizes.end()) {
-            sizes.push_back({g.width, g.height, {}});
+            sizes.push_back({g.width, g.height, {}, g.inkTop, g.inkBottom});
             group = sizes.end() - 1;
         }
         group->glyphs.push_back(i);
+        group->maxInkTop = std::max(group->maxInkTop, g.inkTop);
+        group->minInkBottom = std::min(group->minInkBottom, g.inkBottom);
     }
-    std::stable_sort(byFirstColumn.begin(), byFirstColumn.end(),
-                     [](const FirstColumn& a, const FirstColumn& b) { return a.key() < b.key(); });
+    std::stable_sort(byKey.begin(), byKey.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::sort(keyLengths.begin(), keyLengths.end());
     for (SizeGroup& group : sizes)
         std::stable_sort(group.glyphs.begin(), group.glyphs.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return glyphs[a].inkCount < glyphs[b].inkCount; });
@@ -75,22 +90,16 @@ public:
     TextMask(const common::Picture& area, const ColourDescription& colours)
         : width_(area.width()), height_(area.height()), words_((height_ + 2 * kPad) / 64 + 2) {
         bits_.assign(static_cast<std::size_t>(width_) * words_, 0);
-        inkSums_.assign(static_cast<std::size_t>(width_ + 1) * (height_ + 1), 0);
         for (int y = 0; y < height_; ++y) {
             const common::Colour* row = area.row(y);
             const int bit = y + kPad;
             const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
             std::uint64_t* word = bits_.data() + (bit >> 6);
-            int* sums = &inkSums_[static_cast<std::size_t>(y + 1) * (width_ + 1)];
-            const int* above = sums - (width_ + 1);
-            int rowCount = 0;
             for (int x = 0; x < width_; ++x) {
                 if (colours.isText(row[x])) {
                     word[static_cast<std::size_t>(x) * words_] |= mask;
-                    ++rowCount;
                     any_ = true;
                 }
-                sums[x + 1] = above[x + 1] + rowCount;
             }
         }
     }
@@ -98,6 +107,22 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool anyInk() const { return any_; }
+
+    // The running sums inkIn reads; only reading with a tolerance needs them.
+    void countInk() {
+        inkSums_.assign(static_cast<std::size_t>(width_ + 1) * (height_ + 1), 0);
+        for (int y = 0; y < height_; ++y) {
+            int* sums = &inkSums_[static_cast<std::size_t>(y + 1) * (width_ + 1)];
+            const int* above = sums - (width_ + 1);
+            const std::uint64_t* word = bits_.data() + ((y + kPad) >> 6);
+            const int shift = (y + kPad) & 63;
+            int rowCount = 0;
+            for (int x = 0; x < width_; ++x) {
+                rowCount += static_cast<int>((word[static_cast<std::size_t>(x) * words_] >> shift) & 1);
+                sums[x + 1] = above[x + 1] + rowCount;
+            }
+        }
+    }
 
     // Rows top .. top+height-1 of column x (top may be negative), bit 0 = row top.
     std::uint64_t column(int x, int top, int height) const {
@@ -142,18 +167,30 @@ int differences(const TextMask& mask, const IndexedGlyph& g, int x, int top, int
 }
 
 void exactMatches(const TextMask& mask, const GlyphIndex& index, std::vector<Match>& out) {
+    const int width = mask.width();
+    // One cell row's columns, with blank ones past the right edge for the longest key.
+    std::vector<std::uint64_t> row(static_cast<std::size_t>(width) + GlyphIndex::kKeyColumns, 0);
     for (int height : index.heights) {
         for (int top = -(height - 1); top < mask.height(); ++top) {
-            for (int x = 0; x < mask.width(); ++x) {
-                const std::uint64_t first = mask.column(x, top, height);
-                if (first == 0 || !index.mayStartWith(first, height)) continue;
-                const auto key = std::pair(first, height);
-                auto it = std::lower_bound(index.byFirstColumn.begin(), index.byFirstColumn.end(), key,
-                                           [](const GlyphIndex::FirstColumn& a, const auto& k) { return a.key() < k; });
-                for (; it != index.byFirstColumn.end() && it->key() == key; ++it) {
-                    const IndexedGlyph& g = index.glyphs[it->glyph];
-                    if (x + g.width > mask.width()) continue;
-                    if (differences(mask, g, x, top, 0) == 0) out.push_back({x, top, g.width, it->glyph, g.inkCount});
+            bool any = false;
+            for (int x = 0; x < width; ++x) any |= (row[x] = mask.column(x, top, height)) != 0;
+            if (!any) continue;
+            for (int x = 0; x < width; ++x) {
+                if (row[x] == 0 || !index.mayStartWith(row[x], height)) continue;
+                for (int length : index.keyLengths) {
+                    if (x + length > width) break;
+                    const std::uint64_t k = GlyphIndex::key(&row[x], length, height);
+                    if (!index.mayHave(k)) continue;
+                    auto it = std::lower_bound(index.byKey.begin(), index.byKey.end(), k,
+                                               [](const GlyphIndex::Keyed& e, std::uint64_t v) { return e.key < v; });
+                    for (; it != index.byKey.end() && it->key == k; ++it) {
+                        const IndexedGlyph& g = index.glyphs[it->glyph];
+                        if (g.height != height || GlyphIndex::keyColumns(g.width) != length || x + g.width > width)
+                            continue;
+                        bool same = true;
+                        for (int i = 0; i < g.width && same; ++i) same = row[x + i] == g.columns[i];
+                        if (same) out.push_back({x, top, g.width, it->glyph, g.inkCount});
+                    }
                 }
             }
         }
@@ -164,10 +201,21 @@ void tolerantMatches(const TextMask& mask, const GlyphIndex& index, double simil
     for (const GlyphIndex::SizeGroup& group : index.sizes) {
         if (group.width > mask.width()) continue;
         const int allowed = static_cast<int>(std::floor((1.0 - similarity) * group.width * group.height + 1e-9));
-        for (int top = -(group.height - 1); top < mask.height(); ++top) {
+        int columnBand[4], rowBand[4];
+        for (int i = 0; i < 4; ++i) {
+            columnBand[i] = detail::gridBand(group.width, i);
+            rowBand[i] = detail::gridBand(group.height, i);
+        }
+        // Only cells whose glyphs can have all their ink inside the area.
+        for (int top = -group.maxInkTop; top + group.minInkBottom < mask.height(); ++top) {
             for (int x = 0; x + group.width <= mask.width(); ++x) {
+                std::array<int, 9> grid;
+                int ink = 0;
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c)
+                        ink += grid[r * 3 + c] = mask.inkIn(x + columnBand[c], top + rowBand[r], columnBand[c + 1] - columnBand[c],
+                                                            rowBand[r + 1] - rowBand[r]);
                 // A glyph can only match where the area's ink count is within `allowed` of its own.
-                const int ink = mask.inkIn(x, top, group.width, group.height);
                 auto first = std::lower_bound(group.glyphs.begin(), group.glyphs.end(), ink - allowed,
                                               [&](std::uint32_t g, int v) { return index.glyphs[g].inkCount < v; });
                 for (auto it = first; it != group.glyphs.end(); ++it) {
@@ -175,6 +223,9 @@ void tolerantMatches(const TextMask& mask, const GlyphIndex& index, double simil
                     if (g.inkCount > ink + allowed) break;
                     // Its ink must lie inside the area: outside it the area has none to show.
                     if (top + g.inkTop < 0 || top + g.inkBottom >= mask.height()) continue;
+                    int bound = 0;
+                    for (int k = 0; k < 9; ++k) bound += std::abs(grid[k] - g.grid[k]);
+                    if (bound > allowed) continue;
                     const int diff = differences(mask, g, x, top, allowed);
                     if (diff <= allowed && g.inkCount > 2 * diff) out.push_back({x, top, g.width, *it, g.inkCount - 2 * diff});
                 }
@@ -238,17 +289,19 @@ std::string recogniseText(const common::Picture& area, const ColourDescription& 
     if (area.empty() || dictionary.empty() || !(similarity > 0.0 && similarity <= 1.0)) return {};
     const GlyphIndex& index = dictionary.indexCache().get(dictionary.glyphs());
     if (index.glyphs.empty()) return {};
-    const TextMask mask(area, colours);
+    TextMask mask(area, colours);
     if (!mask.anyInk()) return {};
 
     std::vector<Match> matches;
     bool exact = true;
     for (const auto& group : index.sizes)
         if (std::floor((1.0 - similarity) * group.width * group.height + 1e-9) >= 1) exact = false;
-    if (exact)
+    if (exact) {
         exactMatches(mask, index, matches);
-    else
+    } else {
+        mask.countInk();
         tolerantMatches(mask, index, similarity, matches);
+    }
     if (matches.empty()) return {};
 
     // One line at a time: the matches of one cell row.
