@@ -197,6 +197,8 @@ TEST_F(BuilderCommand, RefusesBadArgumentsAndMissingFiles) {
          "Bitmap image is not valid"},
         {{"learn", "--screenshot", "x.bmp", "--text", "a", "--colours", "b@", "--dictionary", "d"}, 2,
          "colour description"},
+        {{"learn", "--screenshot", "x.bmp", "--text", "\xF0\x9F\x98\x80", "--colours", "000000", "--dictionary", "d"},
+         2, "code page 936"},
     };
     for (const BadCommand& c : cases) {
         EXPECT_EQ(run(c.arguments), c.status) << err_.str();

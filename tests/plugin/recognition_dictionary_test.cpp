@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "console/plugin/glyph_dictionary.h"
+#include "console/plugin/text_recognition.h"
 #include "tests/plugin/recognition_fixture.h"
 
 namespace plugin {
@@ -116,6 +117,20 @@ TEST(GlyphDictionaryFile, SaveThenLoadKeepsEveryGlyph) {
     EXPECT_EQ(back->glyphs(), dictionary.glyphs());
     std::filesystem::remove(path);
     EXPECT_FALSE(dictionary.save("/nonexistent/folder/kestDMtext.txt", &error));
+}
+
+TEST(GlyphDictionaryAdd, ADictionaryMovedFromIsEmptyAndStillReads) {
+    GlyphDictionary dictionary = sampleDictionary();
+    GlyphDictionary taken = std::move(dictionary);
+    EXPECT_TRUE(dictionary.empty());
+    EXPECT_EQ(taken.glyphs().size(), sampleDictionary().glyphs().size());
+    // Both answer reads: the one moved from with nothing, without touching the other's index.
+    common::Picture area = testing::filled(20, 8, common::kWhite);
+    testing::stamp(area, taken.glyphs()[0], 2, 2, common::kBlack);
+    const auto colours = *ColourDescription::parse("000000");
+    EXPECT_EQ(recogniseText(area, colours, taken, 1.0), cp936("川"));
+    dictionary.add(taken.glyphs()[4]);
+    EXPECT_EQ(recogniseText(area, colours, dictionary, 1.0), "");
 }
 
 TEST(GlyphDictionaryAdd, RefusesGlyphsTheFileCouldNotHold) {
