@@ -1,6 +1,7 @@
 // The glyph dictionary file: what the writer writes the reader reads back, and the reader
 // refuses bad files with a reason before allocating for them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -100,7 +101,7 @@ TEST(GlyphDictionaryFile, LoadSaysWhichFileIsMissingOrBad) {
     EXPECT_FALSE(GlyphDictionary::load("/nonexistent/kestDMtext.txt", &error));
     EXPECT_NE(error.find("/nonexistent/kestDMtext.txt"), std::string::npos) << error;
 
-    const auto path = std::filesystem::temp_directory_path() / "recognition_bad_dictionary.txt";
+    const auto path = std::filesystem::temp_directory_path() / ("recognition_bad_dictionary_" + std::to_string(getpid()) + ".txt");
     std::ofstream(path) << "kestDMtext 1\nx 1 2 8\n";
     EXPECT_FALSE(GlyphDictionary::load(path.string(), &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -108,7 +109,7 @@ TEST(GlyphDictionaryFile, LoadSaysWhichFileIsMissingOrBad) {
 }
 
 TEST(GlyphDictionaryFile, SaveThenLoadKeepsEveryGlyph) {
-    const auto path = std::filesystem::temp_directory_path() / "recognition_saved_dictionary.txt";
+    const auto path = std::filesystem::temp_directory_path() / ("recognition_saved_dictionary_" + std::to_string(getpid()) + ".txt");
     const GlyphDictionary dictionary = sampleDictionary();
     std::string error;
     ASSERT_TRUE(dictionary.save(path.string(), &error)) << error;
