@@ -34,6 +34,13 @@ bool enterWorkFolder(const std::filesystem::path& folder, std::string& error) {
     return true;
 }
 
+void linkIntoWorkFolder(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path link = file.filename();
+    if (std::filesystem::symlink_status(link, error).type() != std::filesystem::file_type::not_found) return;
+    std::filesystem::create_symlink(file, link, error);
+}
+
 std::filesystem::path runningProgramFolder() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -25,6 +25,10 @@ std::optional<std::filesystem::path> sharedWorkFolder(const Settings& settings,
 // error, when either fails (the process then stays where it was).
 bool enterWorkFolder(const std::filesystem::path& folder, std::string& error);
 
+// Makes a link of that name in the working folder to file (which lies beside the program), so
+// that a file opened by bare name is found there too; an existing file or link is left alone.
+void linkIntoWorkFolder(const std::filesystem::path& file);
+
 // The folder of the running executable (links resolved); "." when it cannot be read.
 std::filesystem::path runningProgramFolder();
 

@@ -1,12 +1,10 @@
 // The commands of the main window's menu, buttons, slider and question field.
 #include <QApplication>
-#include <filesystem>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
 
 #include "common/bmp.h"
-#include "common/work_folder.h"
 #include "drawtool/preparation.h"
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/form1.h"
@@ -151,15 +149,7 @@ void TForm1::N14Click() {
 }
 
 void TForm1::N17Click() {
-    runCommand([] {
-        // The notes lie beside the program; an installed tool works in the player's own folder.
-        std::string notes = texts::kNotesFile.toStdString();
-        if (!std::filesystem::exists(notes)) {
-            const auto besideProgram = common::runningProgramFolder() / notes;
-            if (std::filesystem::exists(besideProgram)) notes = besideProgram.string();
-        }
-        platform::openWithDesktopHandler(notes);
-    });
+    runCommand([] { platform::openWithDesktopHandler(texts::kNotesFile.toStdString()); });
 }
 
 void TForm1::TrackBar1Change() {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/program_info.h"
 #include "common/settings.h"
@@ -10,6 +11,7 @@
 #include "drawtool/window/button_release_on_exit.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/platform_event_pump.h"
+#include "drawtool/window/texts.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/toolkit_windows.h"
@@ -50,9 +52,13 @@ int main(int argc, char** argv) {
     if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
     // Installed, the program folder is not the player's: work (and hand over "timu.bmp") in
     // the folder the console uses too. The console, started from here, inherits it.
-    if (auto folder = common::sharedWorkFolder(common::Settings::load(), common::runningProgramFolder())) {
+    const std::filesystem::path programFolder = common::runningProgramFolder();
+    if (auto folder = common::sharedWorkFolder(common::Settings::load(), programFolder)) {
         std::string error;
-        if (!common::enterWorkFolder(*folder, error)) {
+        if (common::enterWorkFolder(*folder, error)) {
+            // "打开帮助说明" opens the notes in the working folder: there they lead to the program's.
+            common::linkIntoWorkFolder(programFolder / drawtool::texts::kNotesFile.toStdString());
+        } else {
             std::fprintf(stderr, "zorvex: %s: %s\n", folder->c_str(), error.c_str());
         }
     }

@@ -110,6 +110,25 @@ TEST_F(WorkFolder, EnteringMakesTheFolderAndMovesThere) {
     EXPECT_EQ(fs::current_path(), before) << "a failure leaves the process where it was";
 }
 
+TEST_F(WorkFolder, FilesBesideTheProgramAreReachedFromTheWorkFolderByBareName) {
+    const fs::path before = fs::current_path();
+    std::ofstream(root_ / "program" / "notes.txt") << "the program's notes";
+    std::ofstream(root_ / "program" / "own.txt") << "the program's";
+    fs::create_directories(root_ / "turn");
+    std::ofstream(root_ / "turn" / "own.txt") << "the player's";
+    fs::current_path(root_ / "turn");
+
+    common::linkIntoWorkFolder(root_ / "program" / "notes.txt");
+    common::linkIntoWorkFolder(root_ / "program" / "own.txt");
+    common::linkIntoWorkFolder(root_ / "program" / "notes.txt");  // a second start finds it made
+    std::string notes, own;
+    std::getline(std::ifstream("notes.txt"), notes);
+    std::getline(std::ifstream("own.txt"), own);
+    fs::current_path(before);
+    EXPECT_EQ(notes, "the program's notes");
+    EXPECT_EQ(own, "the player's") << "a file of the player's own is never replaced";
+}
+
 // --help and --version, by the locale's message language.
 struct LocaleCase {
     const char* lcAll;

@@ -102,6 +102,8 @@ start "$root/usr/bin/zorvex"
 wait_for_class TForm1 || fail "the installed zorvex shows no window: $(cat "$work/programs.log")"
 if [ -n "${as_player[*]}" ]; then
   [ -d "$player_home/.local/share/zorvex" ] || fail "the installed zorvex did not make the player's work folder"
+  [ "$(readlink -f "$player_home/.local/share/zorvex/更新说明.txt")" = "$(readlink -f "$program_dir/更新说明.txt")" ] ||
+    fail "the notes cannot be opened from the work folder"
 fi
 start "$root/usr/bin/Pictaro"
 wait_for_class TPictaroConsole || fail "the installed console shows no window: $(cat "$work/programs.log")"
