@@ -30,6 +30,11 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libcurl4 libgumbo1 libjpeg62
   grep -Eq "(^|[ ,])$needed([ ,(]|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
+# The web page engine's page process comes with the package that Chromium's engine needs.
+if env -u LD_LIBRARY_PATH ldd "$build_dir/bin/Pictaro" | grep -q libQt6WebEngineCore; then
+  grep -Eq "(^|[ ,])libqt6webenginecore6-bin([ ,(]|$)" <<<"$depends" || fail "Depends lacks the web engine's page process: $depends"
+fi
+
 # 2. Unpacked into a fresh root: one program folder, links in the PATH, the menu entry and icons.
 root="$work/root"
 dpkg -x "$deb" "$root"
