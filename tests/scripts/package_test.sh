@@ -26,7 +26,7 @@ deb="$work/package/zorvex_${version}_amd64.deb"
 # Its dependencies: what the programs link, and what they load or start at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 libcurl4 libgumbo1 libjpeg62-turbo libpng16-16 \
-              libgif7 libwebp7 libfreetype6 libx11-6 libxtst6 libxrandr2 qt6-qpa-plugins fonts-wqy-zenhei xdg-utils; do
+              libgif7 libwebp7 libfreetype6 libx11-6 libxtst6 libxrandr2 fonts-wqy-zenhei fonts-arphic-ukai xdg-utils; do
   grep -Eq "(^|[ ,])$needed([ ,(]|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
