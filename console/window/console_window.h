@@ -42,7 +42,7 @@ inline constexpr int kConsoleHeight = 252;
 struct ConsoleOptions {
     common::Settings settings = common::Settings::load();
     std::string libraryPath;    // empty: Vendra.so in the program's folder
-    std::string programFolder;  // where the board's "timu.bmp" goes; empty: the program's folder
+    std::string programFolder;  // the program's files; empty: the running program's folder
     // The drawing tool program whose window the console joins; empty: zorvex beside the program.
     std::string drawingToolProgram;
     // Makes the web page engine that the setting page_engine chooses by default; Pictaro gives
@@ -139,6 +139,7 @@ private:
 
     common::Settings settings_;
     std::string programFolder_;
+    std::string boardFolder_;  // where the board's "timu.bmp" goes: the shared work folder
     std::string drawingToolProgram_;
     std::function<platform::PageEngine()> webPageEngine_;
     int drawingToolWatch_ = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <poll.h>
 #include <stdexcept>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@
 
 namespace testsupport {
 
-CanvasWindow::CanvasWindow(int left, int top, int width, int height, CanvasKind kind) {
+CanvasWindow::CanvasWindow(int left, int top, int width, int height, CanvasKind kind, int frameMilliseconds) {
     char folder[] = "/tmp/canvas_XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for the canvas");
     folder_ = folder;
@@ -32,10 +33,13 @@ CanvasWindow::CanvasWindow(int left, int top, int width, int height, CanvasKind 
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        execl(program.c_str(), "canvas", args[0].c_str(), args[1].c_str(), args[2].c_str(),
-              args[3].c_str(), args[4].c_str(),
-              kind == CanvasKind::Managed ? "managed" : static_cast<char*>(nullptr),
-              static_cast<char*>(nullptr));
+        std::vector<const char*> argv{"canvas"};
+        for (const std::string& arg : args) argv.push_back(arg.c_str());
+        if (kind == CanvasKind::Managed) argv.push_back("managed");
+        const std::string frame = "frame=" + std::to_string(frameMilliseconds);
+        if (frameMilliseconds > 0) argv.push_back(frame.c_str());
+        argv.push_back(nullptr);
+        execv(program.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(in[0]);
