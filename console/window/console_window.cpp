@@ -57,6 +57,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     setFont(font);
     buildControls();
     connectControls();
+    connectRecognition();
     服务窗口 = std::make_unique<ServiceWindow>();
     // The native window is made at the console's size and where the console goes in its
     // parent: should the toolkit ever apply its own idea of the geometry, it is the same.
@@ -67,6 +68,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
 }
 
 ConsoleWindow::~ConsoleWindow() {
+    ReleasePlugin();
     if (drawingToolWatch_) platform::stopWatchingWindow(drawingToolWatch_);
     // The page control's render window is a child of ours: it goes first.
     超文本浏览框1.reset();
@@ -167,6 +169,7 @@ void ConsoleWindow::StartUp() {
     EmbedIntoWindow(handle_, state.DrawingToolWindow);
     MoveWindowKeepSize(handle_, 0, 300, std::nullopt, std::nullopt);
     图片框1->setPixmap(QPixmap::fromImage(plusSignImage()));
+    ConfigurePlugin();
     WatchDrawingTool();
 }
 
@@ -182,7 +185,9 @@ void ConsoleWindow::WatchDrawingTool() {
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted()) emit closed();
+    if (!event->isAccepted()) return;
+    ReleasePlugin();
+    emit closed();
 }
 
 void ConsoleWindow::showMessage(const QString& text) {

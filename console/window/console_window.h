@@ -27,6 +27,9 @@ class PageControl;
 }
 
 namespace console {
+namespace recognition {
+class WindowThreadPost;
+}
 
 class ConsoleTimer;
 class DrawingBoard;
@@ -105,6 +108,17 @@ public slots:
     void ZoomInClick();
     // Watches the drawing tool's window: the console ends with it, as a child window does.
     void WatchDrawingTool();
+    // Question recognition (console_recognition.cpp).
+    void CaptureBoxPressed();
+    void CaptureBoxMoved();
+    void CaptureBoxReleased();
+    void ManualRecognitionClick();
+    void ManualRecognitionTick();
+    void AutomaticRecognitionClick();
+    void CheckGiveUpButton();
+    void ResetRecognition();
+    // A reading of the question line (code page 936), on the window thread.
+    void ShowRecognisedText(const std::string& reading);
 
 signals:
     void closed();
@@ -120,6 +134,13 @@ private:
     // The selected item's address as the library gave it (code page 936); empty when none.
     std::string selectedAddress() const;
     void showMessage(const QString& text);
+    // Question recognition (console_recognition.cpp).
+    void connectRecognition();
+    void ConfigurePlugin();
+    void ReleasePlugin();
+    void BindGameWindow();
+    void UnbindGameWindow();
+    void RecogniseQuestion();
 
     common::Settings settings_;
     std::string programFolder_;
@@ -128,6 +149,9 @@ private:
     platform::WindowHandle handle_ = 0;
     PictureSearchLibrary library_;
     picsearch::PageCapture capture_;
+    // Where the recognition workers' readings come back; closed when the console closes.
+    std::shared_ptr<recognition::WindowThreadPost> readings_;
+    std::string pluginProblem_;  // why the component is not there (UTF-8); empty when it is
 };
 
 }  // namespace console
