@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace common {
 namespace {
 
@@ -38,7 +41,12 @@ Settings Settings::fromFile(const std::string& path) {
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
-    return fromText(text.str());
+    Settings settings = fromText(text.str());
+    // Group and others must have no rights, and the file must be the user's own.
+    struct stat status {};
+    settings.ownerOnly_ = ::stat(path.c_str(), &status) == 0 && (status.st_mode & 077) == 0 &&
+                          status.st_uid == ::getuid();
+    return settings;
 }
 
 std::string Settings::defaultPath() {
@@ -68,6 +76,19 @@ std::optional<std::string> Settings::value(std::string_view key) const {
         return std::string(fromEnvironment);
     auto found = values_.find(key);
     if (found == values_.end() || found->second.empty()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::string> Settings::secretValue(std::string_view key, bool* heldBack) const {
+    if (heldBack) *heldBack = false;
+    if (const char* fromEnvironment = std::getenv(environmentName(key).c_str()); fromEnvironment && *fromEnvironment)
+        return std::string(fromEnvironment);
+    auto found = values_.find(key);
+    if (found == values_.end() || found->second.empty()) return std::nullopt;
+    if (!ownerOnly_) {
+        if (heldBack) *heldBack = true;
+        return std::nullopt;
+    }
     return found->second;
 }
 

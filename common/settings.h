@@ -16,6 +16,15 @@ public:
     // Keys of the drawing tool.
     static constexpr std::string_view kGameHost = "game_host";
     static constexpr std::string_view kSearchHost = "search_host";
+    // Keys of the console's notice file, service window and mailbox.
+    static constexpr std::string_view kNoticeHost = "notice_host";
+    static constexpr std::string_view kMailHost = "mail_host";
+    static constexpr std::string_view kMailPort = "mail_port";
+    static constexpr std::string_view kMailUser = "mail_user";
+    static constexpr std::string_view kMailPassword = "mail_password";
+    static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // "yes": STLS or no login
+    static constexpr std::string_view kMailCaFile = "mail_ca_file";  // certificates trusted for STLS
+    static constexpr std::string_view kAccessCode = "access_code";
 
     // Reads the user's settings file; a missing or unreadable file gives no values.
     static Settings load();
@@ -31,11 +40,17 @@ public:
     // The environment's value when set and not empty, else the file's; nothing when unset.
     std::optional<std::string> value(std::string_view key) const;
 
+    // A secret (a password): the environment's value when set and not empty; else the file's,
+    // but only when the file can be read and written by its owner alone. A value held back for
+    // that reason sets heldBack. Values given as text (no file) count as private.
+    std::optional<std::string> secretValue(std::string_view key, bool* heldBack = nullptr) const;
+
     // The variable that overrides key: "ZORVEX_" + key in capitals, '-' and '.' as '_'.
     static std::string environmentName(std::string_view key);
 
 private:
     std::map<std::string, std::string, std::less<>> values_;
+    bool ownerOnly_ = true;  // false when the file could be read by others than its owner
 };
 
 }  // namespace common

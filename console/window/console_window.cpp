@@ -59,6 +59,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     connectControls();
     connectRecognition();
     服务窗口 = std::make_unique<ServiceWindow>();
+    connectNotice();
     // The native window is made at the console's size and where the console goes in its
     // parent: should the toolkit ever apply its own idea of the geometry, it is the same.
     setFixedSize(kConsoleWidth, kConsoleHeight);

@@ -108,6 +108,13 @@ public slots:
     void ZoomInClick();
     // Watches the drawing tool's window: the console ends with it, as a child window does.
     void WatchDrawingTool();
+    // The notice file, the service window and the mailbox questions (console_notice.cpp).
+    void CheckNotice();
+    void EndProcessById(std::int32_t processId);
+    void OpenServiceWindowOnAccessCode();
+    void ShowNoticeText();
+    void StopNoticeChecks();
+    void ReadMailboxQuestions();
     // Question recognition (console_recognition.cpp).
     void CaptureBoxPressed();
     void CaptureBoxMoved();
@@ -134,6 +141,10 @@ private:
     // The selected item's address as the library gave it (code page 936); empty when none.
     std::string selectedAddress() const;
     void showMessage(const QString& text);
+    void connectNotice();
+
+    class NoticeChecks;
+    NoticeChecks* notice_ = nullptr;  // a child object: its state and the fetches under way
     // Question recognition (console_recognition.cpp).
     void connectRecognition();
     void ConfigurePlugin();

@@ -1,7 +1,12 @@
 // The settings file and its environment overrides.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "common/settings.h"
 
@@ -38,6 +43,33 @@ TEST(Settings, DefaultPathFollowsXdg) {
 
 TEST(Settings, AMissingFileGivesNoValues) {
     EXPECT_EQ(common::Settings::fromFile("/nonexistent/zorvex/settings.ini").value("game_host"), std::nullopt);
+}
+
+TEST(Settings, ASecretIsTakenFromAFileOnlyItsOwnerCanRead) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("settings_secret_" + std::to_string(::getpid()) + ".ini")).string();
+    std::ofstream(path) << "mail_password = hunter2\nmail_user = quiz\n";
+    struct Case {
+        mode_t mode;
+        bool taken;
+    };
+    for (const Case& c : {Case{0600, true}, Case{0400, true}, Case{0640, false}, Case{0604, false}, Case{0666, false}}) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        const auto settings = common::Settings::fromFile(path);
+        bool heldBack = true;
+        EXPECT_EQ(settings.secretValue("mail_password", &heldBack), c.taken ? std::optional<std::string>("hunter2") : std::nullopt);
+        EXPECT_EQ(heldBack, !c.taken);
+        EXPECT_EQ(settings.value("mail_user"), "quiz") << "other values do not depend on the rights";
+    }
+    // The environment's value is always taken, and nothing is held back then.
+    ::setenv("ZORVEX_MAIL_PASSWORD", "from-environment", 1);
+    bool heldBack = true;
+    EXPECT_EQ(common::Settings::fromFile(path).secretValue("mail_password", &heldBack), "from-environment");
+    EXPECT_FALSE(heldBack);
+    ::unsetenv("ZORVEX_MAIL_PASSWORD");
+    std::filesystem::remove(path);
+    EXPECT_EQ(common::Settings::fromText("mail_password = x").secretValue("mail_password"), "x");
 }
 
 }  // namespace
