@@ -3,6 +3,7 @@
 // reading and unbinding run on short worker threads; a reading's text comes back to the window
 // thread, where it goes into 答案编辑框, LastRecognisedText and the drawing tool's title.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,6 @@
 #include "console/window/pointer_images.h"
 #include "platform/errors.h"
 #include "platform/input.h"
-#include "platform/pending_events.h"
 #include "platform/windows.h"
 
 namespace console {
@@ -110,7 +110,8 @@ void ConsoleWindow::CaptureBoxPressed() {
     state.CaptureActive = 1;
     图片框1->clear();
     图片框1->setCursor(plusSignCursor());
-    platform::letPendingEventsRun();
+    // The emptied box shows before the drag; the mouse's own events wait until the grab holds.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // Moves and the release come to the box wherever the pointer goes.
     图片框1->grabMouse(plusSignCursor());
 }
