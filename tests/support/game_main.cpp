@@ -10,7 +10,8 @@
 //     word=WORD        the question word, UTF-8 (default none: the line shows "题目：" alone)
 //     x=X y=Y          screen position (default 0 0)
 //     giveup=FILE      the give-up button picture (a BMP file); without it the button never shows
-//     font=FILE face=N size=PX   the question line's face (default the dictionary's face)
+//     font=FILE family=NAME size=PX antialias   the question line's face (default the default
+//                      dictionary's: WenQuanYi Zen Hei Sharp's 12-pixel bitmaps, no anti-aliasing)
 //     managed          an ordinary top-level window that a window manager frames; by default
 //                      it is override-redirect and lands exactly at (X, Y)
 //     inner            the game is drawn in a child window without a class of its own, as a
@@ -34,12 +35,14 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/bmp.h"
 #include "common/picture.h"
-#include "tests/support/game_text.h"
+#include "common/text936.h"
+#include "console/plugin/builder/line_renderer.h"
 
 namespace {
 
@@ -65,7 +68,7 @@ struct Game {
     XImage* image = nullptr;
     common::Picture picture{kWidth, kHeight};
     std::vector<std::uint32_t> xPixels = std::vector<std::uint32_t>(kWidth * kHeight);
-    std::unique_ptr<testgame::TextFace> face;
+    std::optional<plugin::builder::LineRenderer> face;
     common::Picture giveUp;
     bool web = true;
     bool showGiveUp = false;
@@ -83,8 +86,8 @@ struct Game {
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) picture.setPixel(x, y, kField);
         const Area& q = e.question;
-        const int lineTop = q.y1 + (q.y2 - q.y1 - face->lineHeight()) / 2;
-        face->draw(picture, q.x1 + 3, lineTop, "题目：" + word, kInk);
+        const int lineTop = q.y1 + (q.y2 - q.y1 - face->cellHeight()) / 2;
+        face->draw(picture, q.x1 + 3, lineTop, common::utf8ToCp936("题目：" + word), kInk);
         if (showGiveUp && !giveUp.empty()) {
             const Area& g = e.giveUp;
             const int gx = g.x1 + std::max(0, (g.x2 - g.x1 - giveUp.width()) / 2);
@@ -142,10 +145,7 @@ bool command(Game& game, const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::string> options{{"class", "GameFlashPlayerView"}, {"edition", "web"},
-                                               {"x", "0"}, {"y", "0"}, {"font", testgame::kDefaultFontFile},
-                                               {"face", std::to_string(testgame::kDefaultFaceIndex)},
-                                               {"size", std::to_string(testgame::kDefaultPixelSize)}};
+    std::map<std::string, std::string> options{{"class", "GameFlashPlayerView"}, {"edition", "web"}, {"x", "0"}, {"y", "0"}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const auto equals = argument.find('=');
@@ -154,8 +154,15 @@ int main(int argc, char** argv) {
 
     Game game;
     std::string error;
-    game.face = testgame::TextFace::open(options["font"], std::atoi(options["face"].c_str()),
-                                         std::atoi(options["size"].c_str()), &error);
+    if (options.count("font") || options.count("family") || options.count("size") || options.count("antialias")) {
+        auto face = plugin::builder::FontFace::openFamily(
+            options.count("font") ? options["font"] : plugin::builder::kDefaultFontFile,
+            options.count("family") ? options["family"] : plugin::builder::kDefaultFontFamily, &error);
+        const int size = options.count("size") ? std::atoi(options["size"].c_str()) : plugin::builder::kDefaultPixelSize;
+        if (face && face->setPixelSize(size, &error)) game.face.emplace(std::move(*face), options.count("antialias") > 0);
+    } else {
+        game.face = plugin::builder::LineRenderer::openDefault(&error);
+    }
     if (!game.face) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return 2;
