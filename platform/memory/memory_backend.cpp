@@ -7,6 +7,7 @@
 #include "memory/memory_screen.h"
 #include "memory/memory_window_manager.h"
 #include "memory/memory_windows.h"
+#include "memory/memory_window_pixels.h"
 #include "memory/memory_placement.h"
 #include "src/internal.h"
 
@@ -23,6 +24,8 @@ const BackendTable table{
     .windowTitle = memory::windowTitle,
     .setWindowTitle = memory::setWindowTitle,
     .windowProcessId = memory::windowProcessId,
+    .windowFromPoint = memory::windowFromPoint,
+    .windowClassOrAncestors = memory::windowClassOrAncestors,
     .adoptToolkitWindow = memory::adoptToolkitWindow,
     .setWindowClassName = memory::setWindowClassName,
     .createHiddenWindow = memory::createHiddenWindow,
@@ -46,6 +49,7 @@ const BackendTable table{
     .windowTopmost = memory::windowTopmost,
     .screenSize = memory::screenSize,
     .captureScreen = memory::captureScreen,
+    .readWindowPixels = memory::readWindowPixels,
     .registerHotKey = memory::registerHotKey,
     .unregisterHotKey = memory::unregisterHotKey,
     // The store needs no session: reads are the store itself.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unistd.h>
 
 #include "platform/backend.h"
@@ -13,9 +14,15 @@ namespace {
 std::unique_ptr<MemoryDesktop> current;
 }  // namespace
 
+std::shared_mutex& desktopLock() {
+    static std::shared_mutex lock;
+    return lock;
+}
+
 MemoryDesktop::MemoryDesktop() { mouse.events.reserve(1 << 12); }
 
 void MemoryDesktop::reset() {
+    std::unique_lock lock(desktopLock());
     bool keepEvents = mouse.keepEvents;
     *this = MemoryDesktop();
     mouse.keepEvents = keepEvents;
@@ -25,6 +32,7 @@ std::uint32_t MemoryDesktop::ownProcessId() { return static_cast<std::uint32_t>(
 
 WindowHandle MemoryDesktop::createWindow(WindowHandle parent, std::string className,
                                          std::string title, std::uint32_t processId) {
+    std::unique_lock lock(desktopLock());
     MemoryWindow w;
     w.id = nextId_++;
     w.parent = parent;
@@ -44,6 +52,7 @@ WindowHandle MemoryDesktop::createWindow(WindowHandle parent, std::string classN
 }
 
 bool MemoryDesktop::moveUnder(WindowHandle window, WindowHandle parent) {
+    std::unique_lock lock(desktopLock());
     MemoryWindow* w = find(window);
     if (!w || (parent && !find(parent))) return false;
     for (WindowHandle p = parent; p; p = find(p)->parent)
@@ -56,10 +65,15 @@ bool MemoryDesktop::moveUnder(WindowHandle window, WindowHandle parent) {
 }
 
 void MemoryDesktop::destroyWindow(WindowHandle window) {
+    std::unique_lock lock(desktopLock());
+    destroyTree(window);
+}
+
+void MemoryDesktop::destroyTree(WindowHandle window) {
     MemoryWindow* w = find(window);
     if (!w) return;
     std::vector<WindowHandle> children = w->children;
-    for (WindowHandle c : children) destroyWindow(c);
+    for (WindowHandle c : children) destroyTree(c);
     w = find(window);
     std::vector<WindowHandle>& siblings = w->parent ? find(w->parent)->children : topLevel_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());

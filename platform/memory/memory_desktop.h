@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     // counting mode it is in.
     void reset();
 
+    // The changes below (and those of the placement and the screen) hold desktopLock(), so that
+    // a reader on another thread (a window's pixels) sees the tree and the screen whole.
+
     // Appends a new window as the last child of parent (0: top level). processId 0 means
     // this process.
     WindowHandle createWindow(WindowHandle parent, std::string className, std::string title = {},
@@ -96,10 +100,16 @@ public:
     common::Picture screen{1920, 1080};  // white
 
 private:
+    void destroyTree(WindowHandle window);
+
     std::map<WindowHandle, MemoryWindow> windows_;
     std::vector<WindowHandle> topLevel_;
     WindowHandle nextId_ = 0x400001;
 };
+
+// Held exclusively by whatever changes the window tree, a window's place or the screen's pixels;
+// shared by readers on other threads.
+std::shared_mutex& desktopLock();
 
 // The open memory backend's desktop; throws PlatformError when the memory backend is not open.
 MemoryDesktop& desktop();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include <mutex>
+
 #include "memory/memory_desktop.h"
 #include "platform/window_thread.h"
 
@@ -47,6 +49,7 @@ bool setParentWindow(WindowHandle window, WindowHandle parent) {
     const WindowHandle target = parent ? clientAreaOf(parent) : 0;
     if (parent && !target) return false;
     if (!desktop().moveUnder(window, target)) return false;
+    std::unique_lock lock(desktopLock());
     MemoryWindow* w = desktop().find(window);
     w->x = 0;
     w->y = 0;
@@ -59,6 +62,7 @@ WindowHandle parentWindow(WindowHandle window) {
 }
 
 bool moveWindow(WindowHandle window, int x, int y, int width, int height) {
+    std::unique_lock lock(desktopLock());
     MemoryWindow* w = desktop().find(window);
     if (!w) return false;
     w->x = x;

@@ -7,6 +7,9 @@
 namespace platform::memory {
 
 void setScreenPicture(common::Picture picture);
+// Shows a picture on the screen with its top-left corner at (left, top); what falls off the
+// screen is dropped. Safe while other threads read windows' pixels.
+void showOnScreen(int left, int top, const common::Picture& picture);
 
 // The backend side, reached through platform/screen.h.
 ScreenSize screenSize();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "memory/memory_desktop.h"
+#include "memory/memory_placement.h"
 
 namespace platform::memory {
 
@@ -37,6 +38,41 @@ bool setWindowTitle(WindowHandle window, std::string_view utf8) {
 std::uint32_t windowProcessId(WindowHandle window) {
     const MemoryWindow* w = desktop().find(window);
     return w ? w->processId : 0;
+}
+
+namespace {
+
+bool containsPoint(WindowHandle window, Point p) {
+    std::optional<Rect> r = memory::windowRect(window);
+    return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;
+}
+
+// The deepest window at p among the children of parent, topmost first; parent when none holds p.
+WindowHandle deepestAt(WindowHandle parent, Point p) {
+    const std::vector<WindowHandle>* children = desktop().childrenOf(parent);
+    if (!children) return parent;
+    for (auto it = children->rbegin(); it != children->rend(); ++it)
+        if (containsPoint(*it, p)) return deepestAt(*it, p);
+    return parent;
+}
+
+}  // namespace
+
+WindowHandle windowFromPoint(Point p) {
+    const std::vector<WindowHandle>& top = desktop().topLevel();
+    for (bool topmost : {true, false}) {
+        for (auto it = top.rbegin(); it != top.rend(); ++it) {
+            const MemoryWindow* w = desktop().find(*it);
+            if (w->topmost == topmost && containsPoint(*it, p)) return deepestAt(*it, p);
+        }
+    }
+    return 0;
+}
+
+std::string windowClassOrAncestors(WindowHandle window) {
+    for (const MemoryWindow* w = desktop().find(window); w; w = w->parent ? desktop().find(w->parent) : nullptr)
+        if (!w->className.empty()) return w->className;
+    return {};
 }
 
 // A toolkit window of the memory desktop is a top-level window of its own.

@@ -103,4 +103,9 @@ Variant invokeMember(const ObjectRef& object, int member, std::span<const Varian
     }
 }
 
+Variant invokeMember(const ObjectRef& object, int member, std::initializer_list<Variant> args) {
+    std::vector<Variant> list(args);
+    return invokeMember(object, member, std::span<const Variant>(list));
+}
+
 }  // namespace platform

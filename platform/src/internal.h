@@ -35,6 +35,8 @@ struct BackendTable {
     std::string (*windowTitle)(WindowHandle window) = nullptr;
     bool (*setWindowTitle)(WindowHandle window, std::string_view utf8) = nullptr;
     std::uint32_t (*windowProcessId)(WindowHandle window) = nullptr;
+    WindowHandle (*windowFromPoint)(Point p) = nullptr;
+    std::string (*windowClassOrAncestors)(WindowHandle window) = nullptr;
 
     // Windows of the program's toolkit (platform/toolkit_windows.h).
     WindowHandle (*adoptToolkitWindow)(std::uintptr_t nativeId, std::string_view className,
@@ -77,6 +79,9 @@ struct BackendTable {
     // deliverScreenSize.
     ScreenSize (*screenSize)() = nullptr;
     common::Picture (*captureScreen)() = nullptr;
+
+    // A window's pixels as they show on the screen (platform/window_pixels.h). Any thread.
+    bool (*readWindowPixels)(WindowHandle window, int x1, int y1, int x2, int y2, common::Picture& out) = nullptr;
 
     // Global hotkeys (platform/hotkeys.h); a press comes back through deliverHotKey.
     bool (*registerHotKey)(WindowHandle window, int id, std::uint32_t modifiers,

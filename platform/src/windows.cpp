@@ -44,6 +44,10 @@ std::uint32_t windowProcessId(WindowHandle window) {
     return backend().windowProcessId(window);
 }
 
+WindowHandle windowFromPoint(int x, int y) { return backend().windowFromPoint(Point{x, y}); }
+
+std::string windowClassOrAncestors(WindowHandle window) { return backend().windowClassOrAncestors(window); }
+
 WindowHandle findTopLevelWindow(std::string_view className, std::string_view title) {
     for (WindowHandle w = findChildWindow(0, 0); w != 0; w = findChildWindow(0, w)) {
         if (!className.empty() && windowClassName(w) != className) continue;

@@ -10,6 +10,7 @@
 #include "x11/x11_screen.h"
 #include "x11/x11_window_manager.h"
 #include "x11/x11_windows.h"
+#include "x11/x11_window_pixels.h"
 
 namespace platform {
 namespace {
@@ -24,6 +25,8 @@ const BackendTable table{
     .windowTitle = x11::windowTitle,
     .setWindowTitle = x11::setWindowTitle,
     .windowProcessId = x11::windowProcessId,
+    .windowFromPoint = x11::windowFromPoint,
+    .windowClassOrAncestors = x11::windowClassOrAncestors,
     .adoptToolkitWindow = x11::adoptToolkitWindow,
     .setWindowClassName = x11::setWindowClassName,
     .createHiddenWindow = x11::createHiddenWindow,
@@ -47,6 +50,7 @@ const BackendTable table{
     .windowTopmost = x11::windowTopmost,
     .screenSize = x11::screenSize,
     .captureScreen = x11::captureScreen,
+    .readWindowPixels = x11::readWindowPixels,
     .registerHotKey = x11::registerHotKey,
     .unregisterHotKey = x11::unregisterHotKey,
     .beginClipboardSession = [] {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "x11/x11_window_pixels.h"
 
 namespace platform::x11 {
 namespace {
@@ -12,7 +13,9 @@ std::unique_ptr<BackendState> current;
 ErrorTrap* innermostTrap = nullptr;
 }  // namespace
 
-int trapHandler(Display*, XErrorEvent* event) {
+int trapHandler(Display* display, XErrorEvent* event) {
+    // A window's pixels are read on a connection of their own, on any thread.
+    if (catchWindowPixelsError(display, *event)) return 0;
     if (innermostTrap) {
         if (innermostTrap->code_ == 0) innermostTrap->code_ = event->error_code;
         return 0;
@@ -56,6 +59,7 @@ void openBackendState() {
 }
 
 void closeBackendState() {
+    closeWindowPixelsConnection();
     // Forgotten first, so that nothing reaches the connection while it closes.
     std::unique_ptr<BackendState> closing = std::move(current);
     closing.reset();

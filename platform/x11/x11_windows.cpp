@@ -188,6 +188,34 @@ std::uint32_t windowProcessId(WindowHandle window) {
     return static_cast<std::uint32_t>(value);
 }
 
+WindowHandle windowFromPoint(Point p) {
+    Display* d = display();
+    const Window rootWindow = root();
+    ErrorTrap trap;
+    // Down through the mapped child that holds the point, as long as there is one; a window
+    // that vanishes on the way ends the descent where it is.
+    Window deepest = rootWindow;
+    for (int depth = 0; depth < 64; ++depth) {
+        int x = 0, y = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(d, rootWindow, deepest, p.x, p.y, &x, &y, &child) || child == None) break;
+        deepest = child;
+    }
+    trap.failed();
+    return deepest == rootWindow ? 0 : static_cast<WindowHandle>(deepest);
+}
+
+std::string windowClassOrAncestors(WindowHandle window) {
+    const Window rootWindow = root();
+    // A window nests in a window manager's frame and the program's own windows: a few levels.
+    for (int depth = 0; window != 0 && window != rootWindow && depth < 64; ++depth) {
+        std::string name = windowClassName(window);
+        if (!name.empty()) return name;
+        window = static_cast<WindowHandle>(parentOf(window));
+    }
+    return {};
+}
+
 namespace {
 
 std::string programName() {

@@ -25,6 +25,8 @@ std::string windowClassName(WindowHandle window);
 std::string windowTitle(WindowHandle window);
 bool setWindowTitle(WindowHandle window, std::string_view utf8);
 std::uint32_t windowProcessId(WindowHandle window);
+WindowHandle windowFromPoint(Point p);
+std::string windowClassOrAncestors(WindowHandle window);
 bool setWindowClassName(WindowHandle window, std::string_view className);
 WindowHandle adoptToolkitWindow(std::uintptr_t nativeId, std::string_view className, std::string_view title);
 WindowHandle createHiddenWindow(WindowHandle parent, std::string_view instanceName, std::string_view className);

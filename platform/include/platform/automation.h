@@ -3,9 +3,16 @@
 // members invoked by number. A failing read or call gives an empty value, never an exception
 // across the interface. Texts are UTF-8.
 //
-// Thread rule: a Variant is a plain value for any thread; an object is used on the thread that
-// made it (the page documents and the plugin's objects: the window thread).
+// Classes of objects are created by name, as a late-bound caller creates a registered class:
+// built into the process (registerAutomationClass) or made by a component library loaded at
+// run time (registerComponentLibrary, platform/component_abi.h).
+//
+// Thread rule: a Variant is a plain value for any thread. An object is used on the thread that
+// made it (the page documents: the window thread), except a component's objects, which any
+// thread may call at any time: the component serialises the calls on one object. The class
+// registry is safe from any thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,5 +69,17 @@ bool putProperty(const ObjectRef& object, std::string_view name, const Variant& 
 Variant callMethod(const ObjectRef& object, std::string_view name, std::span<const Variant> args = {});
 Variant callMethod(const ObjectRef& object, std::string_view name, std::initializer_list<Variant> args);
 Variant invokeMember(const ObjectRef& object, int member, std::span<const Variant> args = {});
+Variant invokeMember(const ObjectRef& object, int member, std::initializer_list<Variant> args);
+
+// A class of automation objects, created by name as a late-bound caller creates a registered class.
+using ObjectFactory = std::function<ObjectRef()>;
+// Registers (or replaces) a class made by a factory in this process (tests, built-in classes).
+void registerAutomationClass(std::string className, ObjectFactory factory);
+// Loads a component library (a shared library exporting the component entry point, see
+// platform/component_abi.h) and registers the classes it names. False, with a line through the
+// error sink, when it cannot be loaded or is not a component; nothing is registered then.
+bool registerComponentLibrary(const std::string& path);
+// A new object of the class; null when the class is not registered or its component refuses.
+ObjectRef createAutomationObject(std::string_view className);
 
 }  // namespace platform

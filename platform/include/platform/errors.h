@@ -6,8 +6,8 @@
 // - mouse input (input.h) and captureScreen() throw PlatformError: a drawing or a capture
 //   without a desktop is a fault of the program, not a quiet no-op;
 // - every other call answers "nothing": 0 for a window, "" for a text, false for a request,
-//   nothing for a clipboard read, an empty ScreenSize, -1 for eventSourceFd(); openClipboard()
-//   fails and the page control makes no render window.
+//   nothing for a clipboard read, false for a window's pixels, an empty ScreenSize, -1 for
+//   eventSourceFd(); openClipboard() fails and the page control makes no render window.
 // Layer-wide tables that need no desktop (atoms, registered messages, automation objects,
 // page documents, posted tasks) work either way.
 //

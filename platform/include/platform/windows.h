@@ -33,6 +33,12 @@ bool setWindowTitle(WindowHandle window, std::string_view utf8);
 // _NET_WM_PID; 0 when unknown.
 std::uint32_t windowProcessId(WindowHandle window);
 
+// The deepest visible window at a point of the screen (WindowFromPoint); 0 over no window.
+WindowHandle windowFromPoint(int x, int y);
+// The class the system gives that window: its own WM_CLASS class, else the nearest ancestor's
+// that has one; "" when none has one (or the window has vanished).
+std::string windowClassOrAncestors(WindowHandle window);
+
 // The first top-level window of that class and title; an empty className or title matches any.
 WindowHandle findTopLevelWindow(std::string_view className, std::string_view title = {});
 

@@ -27,6 +27,12 @@ public:
     // desktop at the end of the case at the latest.
     virtual platform::WindowHandle makeWindow(platform::WindowHandle parent, const std::string& className = {},
                                               const std::string& title = {}, std::uint32_t processId = 0) = 0;
+    // A shown window of another program filled with one colour (0x00BBGGRR): a child of parent
+    // at (left, top) of it, or a top-level window (parent 0) placed at (left, top) of the screen,
+    // framed by the window manager where one runs. Returns once it shows.
+    virtual platform::WindowHandle showWindow(platform::WindowHandle parent, int left, int top, int width,
+                                              int height, common::Colour colour,
+                                              const std::string& className = {}) = 0;
     // Destroys the window and its children, as its program would.
     virtual void destroyWindow(platform::WindowHandle window) = 0;
 
@@ -60,6 +66,8 @@ const std::vector<Case>& inputCases();
 const std::vector<Case>& screenCases();
 const std::vector<Case>& processCases();
 const std::vector<Case>& clipboardCases();
+const std::vector<Case>& windowPixelsCases();
+const std::vector<Case>& windowAtPointCases();
 
 // A fresh desktop for each case.
 template <class Desktop>

@@ -1,9 +1,14 @@
 #include "tests/platform/contract/memory_test_desktop.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "memory/memory_desktop.h"
 #include "memory/memory_hotkeys.h"
 #include "memory/memory_input.h"
+#include "memory/memory_placement.h"
 #include "memory/memory_processes.h"
+#include "memory/memory_screen.h"
 #include "platform/backend.h"
 #include "platform/screen.h"
 
@@ -19,6 +24,18 @@ MemoryTestDesktop::~MemoryTestDesktop() { platform::closeBackend(); }
 platform::WindowHandle MemoryTestDesktop::makeWindow(platform::WindowHandle parent, const std::string& className,
                                                      const std::string& title, std::uint32_t processId) {
     return platform::memory::desktop().createWindow(parent, className, title, processId);
+}
+
+platform::WindowHandle MemoryTestDesktop::showWindow(platform::WindowHandle parent, int left, int top, int width,
+                                                     int height, common::Colour colour, const std::string& className) {
+    platform::WindowHandle w = platform::memory::desktop().createWindow(parent, className);
+    platform::memory::moveWindow(w, left, top, width, height);
+    // The memory desktop's screen is a picture: what a window shows is painted there.
+    const std::optional<platform::Rect> place = platform::memory::windowRect(w);
+    common::Picture filled(width, height);
+    std::fill(filled.data(), filled.data() + static_cast<std::size_t>(width) * height, colour);
+    platform::memory::showOnScreen(place->left, place->top, filled);
+    return w;
 }
 
 void MemoryTestDesktop::destroyWindow(platform::WindowHandle window) {

@@ -83,6 +83,44 @@ platform::WindowHandle X11TestDesktop::makeWindow(platform::WindowHandle parent,
     return static_cast<platform::WindowHandle>(w);
 }
 
+platform::WindowHandle X11TestDesktop::showWindow(platform::WindowHandle parent, int left, int top, int width,
+                                                  int height, common::Colour colour, const std::string& className) {
+    XSetWindowAttributes attributes{};
+    // 0x00RRGGBB on a 24-bit TrueColor screen.
+    attributes.background_pixel = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    const Window parentWindow = parent ? static_cast<Window>(parent) : DefaultRootWindow(other_);
+    Window w = XCreateWindow(other_, parentWindow, left, top, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel,
+                             &attributes);
+    if (!className.empty()) {
+        std::string instance = "contract";
+        std::string klass = className;
+        XClassHint hint{instance.data(), klass.data()};
+        XSetClassHint(other_, w, &hint);
+    }
+    if (parent == 0) {
+        // Placed where the user asked: a window manager keeps that position.
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.x = left;
+        hints.y = top;
+        hints.width = width;
+        hints.height = height;
+        XSetWMNormalHints(other_, w, &hints);
+        made_.push_back(w);
+    }
+    XMapWindow(other_, w);
+    XSync(other_, False);
+    for (int i = 0; i < 200; ++i) {
+        XWindowAttributes state{};
+        if (XGetWindowAttributes(other_, w, &state) && state.map_state == IsViewable) break;
+        std::this_thread::sleep_for(25ms);
+    }
+    // The window manager may still move its frame into place, and the server paints the background.
+    std::this_thread::sleep_for(150ms);
+    return static_cast<platform::WindowHandle>(w);
+}
+
 void X11TestDesktop::destroyWindow(platform::WindowHandle window) {
     XDestroyWindow(other_, window);
     XSync(other_, False);

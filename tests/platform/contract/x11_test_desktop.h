@@ -18,6 +18,8 @@ public:
 
     platform::WindowHandle makeWindow(platform::WindowHandle parent, const std::string& className,
                                       const std::string& title, std::uint32_t processId) override;
+    platform::WindowHandle showWindow(platform::WindowHandle parent, int left, int top, int width, int height,
+                                      common::Colour colour, const std::string& className) override;
     void destroyWindow(platform::WindowHandle window) override;
     void pressKeys(std::uint32_t modifiers, std::uint32_t virtualKey) override;
     void holdKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) override;

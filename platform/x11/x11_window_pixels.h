@@ -1,0 +1,22 @@
+#pragma once
+// The x11 backend of platform/window_pixels.h. Worker threads read while the window thread uses
+// the layer's connection, so the reads go over a connection of their own, one read at a time,
+// opened at the first read and closed with the backend. X errors of a window that vanishes
+// meanwhile are caught for the reading thread alone.
+#include <X11/Xlib.h>
+
+#include "common/picture.h"
+#include "platform/types.h"
+
+namespace platform::x11 {
+
+bool readWindowPixels(WindowHandle window, int x1, int y1, int x2, int y2, common::Picture& out);
+
+// The backend's close.
+void closeWindowPixelsConnection();
+
+// Asked first by the layer's X error handler: true when the error belongs to a read in progress
+// on this thread (it is then taken as "no such window").
+bool catchWindowPixelsError(Display* display, const XErrorEvent& event);
+
+}  // namespace platform::x11
