@@ -1,12 +1,12 @@
 #pragma once
 // The test game (tests/support/game_main.cpp) driven from a test: started on the current
 // DISPLAY with its options, told to change its word, its edition and its give-up button.
-#include <sys/types.h>
-
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/types.h"
+#include "tests/support/line_program.h"
 
 namespace testsupport {
 
@@ -35,11 +35,8 @@ public:
 
 private:
     void ask(const std::string& command);
-    std::string readLine();
 
-    pid_t pid_ = -1;
-    int toGame_ = -1;
-    int fromGame_ = -1;
+    std::unique_ptr<LineProgram> program_;
     platform::WindowHandle topLevel_ = 0, drawn_ = 0;
     int left_ = 0, top_ = 0;
 };
