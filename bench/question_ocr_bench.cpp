@@ -60,7 +60,7 @@ std::vector<Line> drawLines(const builder::LineRenderer& renderer, const std::ve
         Line line{prefix + word, common::Picture(kAreaWidth, kAreaHeight)};
         for (int y = 0; y < kAreaHeight; ++y)
             for (int x = 0; x < kAreaWidth; ++x) line.area.setPixel(x, y, kField);
-        renderer.draw(line.area, 2, (kAreaHeight - renderer.cellHeight()) / 2, line.cp936, common::kBlack);
+        renderer.draw(line.area, 3, (kAreaHeight - renderer.cellHeight()) / 2, line.cp936, common::kBlack);
         lines.push_back(std::move(line));
     }
     return lines;

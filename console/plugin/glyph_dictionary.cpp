@@ -92,6 +92,22 @@ bool isOneCp936Character(std::string_view text) {
 
 GlyphDictionary::GlyphDictionary() : cache_(std::make_shared<detail::GlyphIndexCache>()) {}
 
+GlyphDictionary::GlyphDictionary(GlyphDictionary&& other)
+    : glyphs_(std::move(other.glyphs_)), cache_(std::move(other.cache_)) {
+    other.glyphs_.clear();
+    other.cache_ = std::make_shared<detail::GlyphIndexCache>();
+}
+
+GlyphDictionary& GlyphDictionary::operator=(GlyphDictionary&& other) {
+    if (this != &other) {
+        glyphs_ = std::move(other.glyphs_);
+        cache_ = std::move(other.cache_);
+        other.glyphs_.clear();
+        other.cache_ = std::make_shared<detail::GlyphIndexCache>();
+    }
+    return *this;
+}
+
 void GlyphDictionary::add(Glyph glyph) {
     if (std::string problem = glyphProblem(glyph); !problem.empty()) throw std::invalid_argument(problem);
     if (glyphs_.size() >= kMaxGlyphs) throw std::invalid_argument("the dictionary is full");

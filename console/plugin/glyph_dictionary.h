@@ -32,6 +32,11 @@ namespace detail { struct GlyphIndexCache; }
 class GlyphDictionary {
 public:
     GlyphDictionary();
+    GlyphDictionary(const GlyphDictionary&) = default;
+    GlyphDictionary& operator=(const GlyphDictionary&) = default;
+    // A dictionary moved from is left empty, with an index of its own.
+    GlyphDictionary(GlyphDictionary&& other);
+    GlyphDictionary& operator=(GlyphDictionary&& other);
 
     // nullopt with a line in *error for a missing, malformed or oversized file.
     static std::optional<GlyphDictionary> load(const std::string& path, std::string* error = nullptr);

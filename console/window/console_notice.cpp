@@ -79,6 +79,11 @@ public:
     bool noticeTextUnderWay = false;
     bool mailUnderWay = false;
     std::vector<QPointer<QMessageBox>> boxes;
+
+    void keep(QMessageBox* box) {
+        std::erase_if(boxes, [](const QPointer<QMessageBox>& b) { return b.isNull(); });
+        boxes.emplace_back(box);
+    }
 };
 
 void ConsoleWindow::connectNotice() {
@@ -150,7 +155,7 @@ void ConsoleWindow::CheckNotice() {
                 return;
             }
             if (text.empty()) {
-                n.boxes.emplace_back(showBox(notice_, kNetworkProblem, kNetworkProblemTitle, [this] { close(); }));
+                n.keep(showBox(notice_, kNetworkProblem, kNetworkProblemTitle, [this] { close(); }));
                 return;
             }
             const notice::Notice notice = notice::readNotice(text);
@@ -159,7 +164,7 @@ void ConsoleWindow::CheckNotice() {
                 return;
             }
             // A request without a message still ends the drawing tool, with an empty box.
-            n.boxes.emplace_back(showBox(notice_, fromCp936(notice.message), QString(), [this] {
+            n.keep(showBox(notice_, fromCp936(notice.message), QString(), [this] {
                 notice_->checkUnderWay = false;
                 EndProcessById(state.DrawingToolProcessId);
             }));

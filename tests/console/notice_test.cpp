@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -270,16 +271,17 @@ TEST_F(ServiceWindowActions, TheAccessCodeOpensTheServiceWindowAtTheKeystrokeTha
     QLineEdit* id = window->ID编辑框;
     id->clear();
     const QString code = QStringLiteral("7654321");
-    for (int k = 1; k <= code.size(); ++k) {
-        id->setText(code.left(k));
-        EXPECT_EQ(window->服务窗口->isVisible(), k == code.size()) << k;
+    for (int k = 0; k < code.size(); ++k) {
+        QTest::keyClick(id, code[k].toLatin1());
+        EXPECT_EQ(window->服务窗口->isVisible(), k == code.size() - 1) << k;
     }
+    EXPECT_EQ(id->text(), code);
     EXPECT_FALSE(window->服务窗口->isModal());
     EXPECT_EQ(window->服务窗口->parentWidget(), nullptr);
     window->服务窗口->close();
-    id->setText(code + "8");
+    QTest::keyClick(id, '8');
     EXPECT_FALSE(window->服务窗口->isVisible()) << "a longer text does not open it";
-    id->setText(code);
+    QTest::keyClick(id, Qt::Key_Backspace);
     EXPECT_TRUE(window->服务窗口->isVisible()) << "closed, it opens again";
 
     // Without an access code it never opens, not even for an empty box.

@@ -1,6 +1,7 @@
 // The dictionary builder on the real fonts: the default face's built-in bitmaps, the character
 // sets, anti-aliased outlines of another face, the command line, and learning from a screenshot.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -106,6 +107,20 @@ TEST(DefaultDictionary, HasTheQuestionLineAndKeepsTheFirstOfCharactersDrawnAlike
     for (const Glyph& g : dictionary.glyphs()) EXPECT_TRUE(drawn.emplace(g.width, g.ink).second) << g.text;
 }
 
+TEST(DefaultDictionary, TheBuildPutsItBesideTheConsoleAndItReadsTheQuestionLine) {
+    std::string error;
+    const auto shipped = GlyphDictionary::load(std::string(ZORVEX_BIN_DIR) + "/KEdata/kestDMtext.txt", &error);
+    ASSERT_TRUE(shipped) << error;
+    auto renderer = LineRenderer::openDefault(&error);
+    ASSERT_TRUE(renderer) << error;
+    // The question areas of both editions, the line where the test game puts it.
+    for (auto [width, height] : {std::pair{193, 22}, {186, 24}}) {
+        common::Picture area = filled(width, height, kQuestionBackground);
+        renderer->draw(area, 3, (height - renderer->cellHeight()) / 2, cp936("题目：小川八"), common::kBlack);
+        EXPECT_EQ(recogniseText(area, *ColourDescription::parse(kQuestionColours), *shipped, 1.0), cp936("题目：小川八"));
+    }
+}
+
 TEST(AntiAliasedFont, ReadsLinesDrawnWithTheSameFaceAndSize) {
     std::string error;
     auto face = FontFace::openFamily(kNotoFile, "Noto Sans CJK SC", &error);
@@ -132,7 +147,7 @@ class BuilderCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("recognition_builder_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ("recognition_builder_" + std::to_string(getpid()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
@@ -197,6 +212,8 @@ TEST_F(BuilderCommand, RefusesBadArgumentsAndMissingFiles) {
          "Bitmap image is not valid"},
         {{"learn", "--screenshot", "x.bmp", "--text", "a", "--colours", "b@", "--dictionary", "d"}, 2,
          "colour description"},
+        {{"learn", "--screenshot", "x.bmp", "--text", "\xF0\x9F\x98\x80", "--colours", "000000", "--dictionary", "d"},
+         2, "code page 936"},
     };
     for (const BadCommand& c : cases) {
         EXPECT_EQ(run(c.arguments), c.status) << err_.str();

@@ -1,12 +1,14 @@
 // The glyph dictionary file: what the writer writes the reader reads back, and the reader
 // refuses bad files with a reason before allocating for them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "console/plugin/glyph_dictionary.h"
+#include "console/plugin/text_recognition.h"
 #include "tests/plugin/recognition_fixture.h"
 
 namespace plugin {
@@ -99,7 +101,7 @@ TEST(GlyphDictionaryFile, LoadSaysWhichFileIsMissingOrBad) {
     EXPECT_FALSE(GlyphDictionary::load("/nonexistent/kestDMtext.txt", &error));
     EXPECT_NE(error.find("/nonexistent/kestDMtext.txt"), std::string::npos) << error;
 
-    const auto path = std::filesystem::temp_directory_path() / "recognition_bad_dictionary.txt";
+    const auto path = std::filesystem::temp_directory_path() / ("recognition_bad_dictionary_" + std::to_string(getpid()) + ".txt");
     std::ofstream(path) << "kestDMtext 1\nx 1 2 8\n";
     EXPECT_FALSE(GlyphDictionary::load(path.string(), &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
@@ -107,7 +109,7 @@ TEST(GlyphDictionaryFile, LoadSaysWhichFileIsMissingOrBad) {
 }
 
 TEST(GlyphDictionaryFile, SaveThenLoadKeepsEveryGlyph) {
-    const auto path = std::filesystem::temp_directory_path() / "recognition_saved_dictionary.txt";
+    const auto path = std::filesystem::temp_directory_path() / ("recognition_saved_dictionary_" + std::to_string(getpid()) + ".txt");
     const GlyphDictionary dictionary = sampleDictionary();
     std::string error;
     ASSERT_TRUE(dictionary.save(path.string(), &error)) << error;
@@ -116,6 +118,20 @@ TEST(GlyphDictionaryFile, SaveThenLoadKeepsEveryGlyph) {
     EXPECT_EQ(back->glyphs(), dictionary.glyphs());
     std::filesystem::remove(path);
     EXPECT_FALSE(dictionary.save("/nonexistent/folder/kestDMtext.txt", &error));
+}
+
+TEST(GlyphDictionaryAdd, ADictionaryMovedFromIsEmptyAndStillReads) {
+    GlyphDictionary dictionary = sampleDictionary();
+    GlyphDictionary taken = std::move(dictionary);
+    EXPECT_TRUE(dictionary.empty());
+    EXPECT_EQ(taken.glyphs().size(), sampleDictionary().glyphs().size());
+    // Both answer reads: the one moved from with nothing, without touching the other's index.
+    common::Picture area = testing::filled(20, 8, common::kWhite);
+    testing::stamp(area, taken.glyphs()[0], 2, 2, common::kBlack);
+    const auto colours = *ColourDescription::parse("000000");
+    EXPECT_EQ(recogniseText(area, colours, taken, 1.0), cp936("川"));
+    dictionary.add(taken.glyphs()[4]);
+    EXPECT_EQ(recogniseText(area, colours, dictionary, 1.0), "");
 }
 
 TEST(GlyphDictionaryAdd, RefusesGlyphsTheFileCouldNotHold) {

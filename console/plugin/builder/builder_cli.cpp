@@ -8,11 +8,11 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
-#include "common/text936.h"
 #include "console/plugin/builder/character_set.h"
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/builder/font_face.h"
 #include "console/plugin/colour_description.h"
+#include "console/plugin/glyph_encoding.h"
 
 namespace plugin::builder {
 namespace {
@@ -178,6 +178,12 @@ int runLearn(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "learn: " << error << "\n";
         return 2;
     }
+    EncodingConverter toCp936("CP936", "UTF-8");
+    const auto text = toCp936.convert(args.get("--text"));
+    if (!text) {
+        err << "learn: the text is not UTF-8 that code page 936 can hold\n";
+        return 2;
+    }
     common::Picture screenshot;
     try {
         screenshot = common::readBmpFile(args.get("--screenshot"));
@@ -196,8 +202,7 @@ int runLearn(const Arguments& args, std::ostream& out, std::ostream& err) {
         }
         dictionary = std::move(*loaded);
     }
-    const std::string text = common::utf8ToCp936(args.get("--text"));
-    auto glyphs = learnGlyphs(screenshot, *colours, text, &error);
+    auto glyphs = learnGlyphs(screenshot, *colours, *text, &error);
     if (!glyphs) {
         err << "learn: " << error << "\n";
         return 1;
