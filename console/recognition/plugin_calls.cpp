@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "console/plugin/component_names.h"
+
 
 namespace console::recognition {
 namespace {
@@ -14,17 +16,17 @@ platform::Variant invoke(const platform::ObjectRef& object, int number, std::ini
 
 PluginLoad CreatePluginObjects(const std::string& programFolder) {
     PluginLoad load;
-    const std::filesystem::path library = std::filesystem::path(programFolder) / kComponentLibraryFile;
+    const std::filesystem::path library = std::filesystem::path(programFolder) / plugin::kComponentFileName;
     std::error_code error;
     const bool present = std::filesystem::exists(library, error);
     const bool registered = present && platform::registerComponentLibrary(library.string());
-    for (platform::ObjectRef& object : load.objects) object = platform::createAutomationObject(kPluginClassName);
+    for (platform::ObjectRef& object : load.objects) object = platform::createAutomationObject(plugin::kScreenClassName);
     if (load.objects[0] && load.objects[1]) return load;
     load.objects = {};
     if (!present)
-        load.problem = "识题组件 " + std::string(kComponentLibraryFile) + " 不在程序目录中，识题功能不可用";
+        load.problem = "识题组件 " + std::string(plugin::kComponentFileName) + " 不在程序目录中，识题功能不可用";
     else if (!registered)
-        load.problem = "识题组件 " + std::string(kComponentLibraryFile) + " 无法载入，识题功能不可用";
+        load.problem = "识题组件 " + std::string(plugin::kComponentFileName) + " 无法载入，识题功能不可用";
     else
         load.problem = "识题组件拒绝创建对象，识题功能不可用";
     return load;

@@ -30,8 +30,6 @@ inline constexpr int kUnbind = 39;
 inline constexpr int kRelease = 1;
 }  // namespace member
 
-inline constexpr const char* kPluginClassName = "Kest.Screen";
-inline constexpr const char* kComponentLibraryFile = "KEplugin.so";
 inline constexpr const char* kDataFolderName = "KEdata";
 inline constexpr const char* kDictionaryFile = "kestDMtext.txt";
 inline constexpr const char* kGiveUpPicture = "giveup.bmp";

@@ -1,5 +1,6 @@
 #include "tests/console/recognition_fake_screen.h"
 
+#include "console/plugin/component_names.h"
 #include "console/recognition/plugin_calls.h"
 
 namespace consoletest {
@@ -63,7 +64,7 @@ private:
 }  // namespace
 
 FakeScreenClass::FakeScreenClass(bool refuse) : shared_(std::make_shared<Shared>()) {
-    platform::registerAutomationClass(console::recognition::kPluginClassName,
+    platform::registerAutomationClass(plugin::kScreenClassName,
                                       [shared = shared_, refuse]() -> platform::ObjectRef {
                                           if (refuse) return nullptr;
                                           std::lock_guard lock(shared->mutex);
@@ -73,7 +74,7 @@ FakeScreenClass::FakeScreenClass(bool refuse) : shared_(std::make_shared<Shared>
 }
 
 FakeScreenClass::~FakeScreenClass() {
-    platform::registerAutomationClass(console::recognition::kPluginClassName, [] { return platform::ObjectRef(); });
+    platform::registerAutomationClass(plugin::kScreenClassName, [] { return platform::ObjectRef(); });
 }
 
 std::vector<ScreenCall> FakeScreenClass::calls() const {
