@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "drawtool/drawing_area.h"
+#include "drawtool/drawing_session.h"
+#include "drawtool/line_drawing.h"
 #include "drawtool/ellipse.h"
 #include "drawtool/preparation.h"
 #include "drawtool/str_to_int.h"
@@ -59,14 +61,23 @@ constexpr int kNeighbourOffsets[9][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0
 // stack than a stroke of one. Pixels the pen cannot reach (off the screen, over the tool's own
 // window) are walked and painted white but not drawn: the stroke lifts the pen where it leaves
 // the area and puts it down again, after its wait, where it comes back.
+// With a session, the walk looks for F3 and the failsafe before every pixel and stops early
+// (button up) when it says the drawing ends; its pixels are painted white all the same.
 void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, const DrawingArea& area,
-                 int x, int y, int originX, int originY) {
+                 int x, int y, int originX, int originY, DrawingSession* session = nullptr) {
     bool firstPixel = true;
     bool cursorAway = false;  // the pen left the area; the cursor is not on the next pixel
+    auto moveTo = [&](platform::Point p) {
+        if (session)
+            session->moveTo(p);
+        else
+            platform::setCursorPosition(p);
+    };
     for (;;) {
         const platform::Point at = screenPoint(originX, originY, x, y);
         if (area.reaches(at)) {
-            if (cursorAway) platform::setCursorPosition(at);
+            if (session && !session->betweenMoves()) break;
+            if (cursorAway) moveTo(at);
             waitSpeed(state);
             if (firstPixel || cursorAway) {
                 firstPixel = cursorAway = false;
@@ -75,7 +86,8 @@ void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, con
                     state.penIsDown = true;
                 }
             }
-            platform::setCursorPosition(at);
+            moveTo(at);
+            if (session) session->stepDone();
         } else {
             firstPixel = false;
             cursorAway = true;
@@ -83,6 +95,7 @@ void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, con
                 platform::releaseLeftButton();
                 state.penIsDown = false;
             }
+            if (session) session->stepDone();
         }
         picture.setPixel(x, y, common::kWhite);
         marks.mark(x, y);
@@ -104,6 +117,82 @@ void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, con
     state.penIsDown = false;
 }
 
+// The strokes and pixels the walk will draw, found by walking a copy without moving the mouse.
+struct WalkCount {
+    std::int32_t strokes = 0;
+    std::int64_t pixels = 0;
+};
+
+WalkCount countWalk(const DrawToolState& state, Picture picture) {
+    WalkCount count;
+    TracedMarks marks(picture);
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y) {
+            if (!isUntracedDark(state, picture, marks, x, y)) continue;
+            ++count.strokes;
+            int px = x, py = y;
+            for (bool found = true; found;) {
+                picture.setPixel(px, py, common::kWhite);
+                marks.mark(px, py);
+                ++count.pixels;
+                found = false;
+                for (const auto& offset : kNeighbourOffsets) {
+                    const int nx = px + offset[0], ny = py + offset[1];
+                    if (picture.contains(nx, ny) && isUntracedDark(state, picture, marks, nx, ny)) {
+                        px = nx;
+                        py = ny;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+    return count;
+}
+
+// The speed for the time left: a field that is no integer yet counts as no wait here; the walk
+// itself reports it at its first wait.
+int speedForEstimate(const DrawToolState& state) {
+    try {
+        return StrToInt(state.speedText);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void drawWalk(DrawToolState& state, Picture& picture, int originX, int originY) {
+    const WalkCount found = countWalk(state, picture);
+    DrawingSession session(state, found.strokes, found.pixels, [&state] { return speedForEstimate(state); });
+    TracedMarks marks(picture);
+    const DrawingArea area = DrawingArea::now(state);
+    const int width = picture.width(), height = picture.height();
+    for (int x = 0; x < width && !session.ended(); ++x) {
+        for (int y = 0; y < height; ++y) {
+            if (state.cancelRequested == 1) break;
+            if (isUntracedDark(state, picture, marks, x, y)) {
+                const platform::Point start = screenPoint(originX, originY, x, y);
+                if (area.reaches(start)) {
+                    if (!session.betweenMoves()) break;
+                    session.moveTo(start);
+                }
+                traceStroke(state, picture, marks, area, x, y, originX, originY, &session);
+                ++state.strokeCount;
+                session.strokeDone();
+                state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
+                if (session.ended()) break;
+            }
+            // F2 and every other command reach a running drawing here.
+            platform::letPendingEventsRun();
+            if (!session.betweenStrokes()) break;
+        }
+        if (state.penIsDown) {
+            state.penIsDown = false;
+            platform::releaseLeftButton();
+        }
+    }
+    session.finish();
+}
+
 double roundHalfEven(double value) { return std::nearbyint(value); }
 }  // namespace
 
@@ -119,33 +208,16 @@ void StartDrawing(DrawToolState& state) {
         DrawPicture(state, working, state.startPoint.x, state.startPoint.y);
 }
 
+
 void DrawPicture(DrawToolState& state, Picture& picture, int originX, int originY) {
     state.penIsDown = false;
     // An unmarked start point is (0, 0): nothing is drawn at the screen's corner.
     if (static_cast<std::int64_t>(originX) + originY <= 0) return;
     state.strokeCount = 0;
-
-    TracedMarks marks(picture);
-    const DrawingArea area = DrawingArea::now(state);
-    const int width = picture.width(), height = picture.height();
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            if (state.cancelRequested == 1) break;
-            if (isUntracedDark(state, picture, marks, x, y)) {
-                const platform::Point start = screenPoint(originX, originY, x, y);
-                if (area.reaches(start)) platform::setCursorPosition(start);
-                traceStroke(state, picture, marks, area, x, y, originX, originY);
-                ++state.strokeCount;
-                state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
-            }
-            // F2 and every other command reach a running drawing here.
-            platform::letPendingEventsRun();
-        }
-        if (state.penIsDown) {
-            state.penIsDown = false;
-            platform::releaseLeftButton();
-        }
-    }
+    if (state.lineMode)
+        DrawLines(state, picture, originX, originY);
+    else
+        drawWalk(state, picture, originX, originY);
     state.appendLog("图画已经画完，共用" + std::to_string(state.strokeCount) + "笔");
     state.cancelRequested = 0;
 }

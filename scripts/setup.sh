@@ -16,6 +16,7 @@ packages=(
   libopencv-contrib-dev
   fonts-wqy-zenhei fonts-noto-cjk libtesseract-dev tesseract-ocr-chi-sim
   dovecot-core dovecot-pop3d
+  librsvg2-bin desktop-file-utils
 )
 
 missing=()

@@ -9,41 +9,16 @@
 #include "console/plugin/component_names.h"
 #include "console/plugin/component_screen.h"
 #include "platform/component_abi.h"
+#include "platform/component_values.h"
 
 namespace plugin {
 namespace {
 using platform::Variant;
 
-Variant toVariant(const ZxValue& value) {
-    switch (value.kind) {
-    case ZX_VALUE_INTEGER: return Variant(value.integer);
-    case ZX_VALUE_REAL: return Variant(value.real);
-    case ZX_VALUE_TEXT: return Variant(value.text ? std::string(value.text, value.textLength) : std::string());
-    default: return Variant();
-    }
-}
-
 void answer(const Variant& result, ZxResultSink sink, void* context) {
     if (!sink) return;
-    ZxValue out{};
     std::string text;
-    switch (result.kind()) {
-    case Variant::Kind::Integer:
-        out.kind = ZX_VALUE_INTEGER;
-        out.integer = result.toInteger();
-        break;
-    case Variant::Kind::Real:
-        out.kind = ZX_VALUE_REAL;
-        out.real = result.toReal();
-        break;
-    case Variant::Kind::Text:
-        text = result.toText();
-        out.kind = ZX_VALUE_TEXT;
-        out.text = text.data();
-        out.textLength = text.size();
-        break;
-    default: out.kind = ZX_VALUE_EMPTY; break;
-    }
+    const ZxValue out = platform::toComponentValue(result, text);
     sink(context, &out);
 }
 
@@ -58,7 +33,7 @@ int invoke(ZxObject* object, int32_t member, const ZxValue* args, size_t argCoun
     try {
         std::vector<Variant> values;
         values.reserve(argCount);
-        for (size_t i = 0; i < argCount; ++i) values.push_back(toVariant(args[i]));
+        for (size_t i = 0; i < argCount; ++i) values.push_back(platform::fromComponentValue(args[i]));
         answer(reinterpret_cast<ScreenObject*>(object)->invoke(member, values), sink, sinkContext);
         return ZX_INVOKE_DONE;
     } catch (...) {

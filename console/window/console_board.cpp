@@ -55,7 +55,7 @@ void ConsoleWindow::DrawIntoBoard(const common::Picture& picture) {
     后画板2->picture() = std::move(back);
     画板1->pictureChanged();
 
-    const std::string path = programFolder_ + "/" + kQuestionFile;
+    const std::string path = boardFolder_ + "/" + kQuestionFile;
     if (!replaceFile(path, common::writeBmp(画板1->picture()))) showMessage(cannotWrite(path));
 }
 

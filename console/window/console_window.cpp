@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "common/work_folder.h"
 #include "console/window/console_timer.h"
 #include "console/window/drawing_board.h"
 #include "console/window/pointer_images.h"
@@ -34,6 +35,16 @@ std::string runningProgramFolder() {
     return error ? std::string(".") : exe.parent_path().string();
 }
 
+// The program folder, unless it is not the player's to write (installed) or the settings name
+// another: then the folder shared with the drawing tool.
+std::string boardFolderFor(const common::Settings& settings, const std::string& programFolder) {
+    const auto shared = common::sharedWorkFolder(settings, programFolder);
+    if (!shared) return programFolder;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(*shared, error);
+    return error ? shared->string() : absolute.string();
+}
+
 template <typename Widget>
 Widget* named(Widget* widget, const char* name, int left, int top, int width, int height) {
     widget->setObjectName(QString::fromUtf8(name));
@@ -47,6 +58,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     : QWidget(parent, Qt::Window),
       settings_(std::move(options.settings)),
       programFolder_(options.programFolder.empty() ? runningProgramFolder() : std::move(options.programFolder)),
+      boardFolder_(boardFolderFor(settings_, programFolder_)),
       drawingToolProgram_(options.drawingToolProgram.empty() ? drawingToolBesideUs()
                                                              : std::move(options.drawingToolProgram)),
       library_(std::move(options.libraryPath)) {

@@ -43,7 +43,7 @@ inline constexpr int kConsoleHeight = 252;
 struct ConsoleOptions {
     common::Settings settings = common::Settings::load();
     std::string libraryPath;    // empty: Vendra.so in the program's folder
-    std::string programFolder;  // where the board's "timu.bmp" goes; empty: the program's folder
+    std::string programFolder;  // the program's files; empty: the running program's folder
     // The drawing tool program whose window the console joins; empty: zorvex beside the program.
     std::string drawingToolProgram;
 };
@@ -155,6 +155,7 @@ private:
 
     common::Settings settings_;
     std::string programFolder_;
+    std::string boardFolder_;  // where the board's "timu.bmp" goes: the shared work folder
     std::string drawingToolProgram_;
     int drawingToolWatch_ = 0;
     platform::WindowHandle handle_ = 0;

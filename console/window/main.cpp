@@ -2,13 +2,48 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "common/program_info.h"
+#include "common/settings.h"
+#include "common/work_folder.h"
 #include "console/window/console_window.h"
 #include "drawtool/window/platform_event_pump.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/toolkit_windows.h"
 
+namespace {
+
+constexpr common::ProgramTexts kHelp{
+    "Pictaro",
+    "The game console: places itself inside the drawing tool's window (start zorvex first, or\n"
+    "press its \"启动游戏\"), reads the question word from the game window, searches pictures for\n"
+    "it and hands the chosen one to the drawing tool as \"timu.bmp\". Needs an X11 display.\n"
+    "\n"
+    "Files: Vendra.so, KEplugin.so and KEdata/ beside the program. Settings:\n"
+    "$XDG_CONFIG_HOME/zorvex/settings.ini, each key also as ZORVEX_<KEY>.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n",
+    "游戏控制台：嵌入绘图工具的窗口（先运行 zorvex，或点击它的“启动游戏”），从游戏窗口识别题目，\n"
+    "为题目搜图，并把选中的图片存为“timu.bmp”交给绘图工具。需要 X11 显示。\n"
+    "\n"
+    "文件：程序旁的 Vendra.so、KEplugin.so 和 KEdata/。设置：\n"
+    "$XDG_CONFIG_HOME/zorvex/settings.ini，每一项也可用环境变量 ZORVEX_<KEY> 给出。\n"
+    "\n"
+    "  -h, --help     显示本说明并退出\n"
+    "  -V, --version  显示版本并退出\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
+    // The same work folder as the drawing tool's, where both find "timu.bmp".
+    if (auto folder = common::sharedWorkFolder(common::Settings::load(), common::runningProgramFolder())) {
+        std::string error;
+        if (!common::enterWorkFolder(*folder, error)) {
+            std::fprintf(stderr, "Pictaro: %s: %s\n", folder->c_str(), error.c_str());
+        }
+    }
     // The console places itself by screen pixels on the X11 desktop.
     platform::prepareToolkitForDesktop();
     QApplication application(argc, argv);

@@ -14,12 +14,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 
+#include "drawtool/drawing_options.h"
 #include "drawtool/window/form2.h"
 #include "drawtool/window/picture_view.h"
 #include "drawtool/window/question_picture.h"
 #include "drawtool/window/texts.h"
+#include "platform/event_source.h"
 #include "platform/toolkit_windows.h"
 #include "platform/window_placement.h"
 
@@ -66,10 +69,13 @@ QString TStatusBar::panelText(int index) const { return panels_.at(index)->text(
 void TStatusBar::setPanelText(int index, const QString& text) { panels_.at(index)->setText(text); }
 
 TForm1::TForm1(common::Settings settings, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint), settings_(std::move(settings)) {
+    : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      settings_(std::move(settings)),
+      settingsPath_(common::Settings::defaultPath()) {
     setObjectName(QStringLiteral("Form1"));
     setFont(standardFont());
     setWindowTitle(texts::kCaption);
+    ApplyDrawingOptions(settings_, state);
     buildMenu();
     buildControls();
     keepStateCurrent();
@@ -144,6 +150,16 @@ void TForm1::buildMenu() {
     N6->setObjectName(QStringLiteral("N6"));
     N7 = item(N6, "N7", QStringLiteral("开启置顶"), {}, &TForm1::N7Click);
     N8 = item(N6, "N8", QStringLiteral("取消置顶"), {}, &TForm1::N8Click);
+    LineModeSeparator = separator(N6, "LineModeSeparator");
+    auto option = [&](const char* name, const QString& caption, bool on, void (TForm1::*handler)(bool)) {
+        QAction* action = item(N6, name, caption, {}, nullptr);
+        action->setCheckable(true);
+        action->setChecked(on);
+        connect(action, &QAction::toggled, this, handler);
+        return action;
+    };
+    LineModeItem = option("LineModeItem", QStringLiteral("直线模式"), state.lineMode, &TForm1::LineModeItemClick);
+    FailsafeItem = option("FailsafeItem", QStringLiteral("鼠标移动即停止"), state.failsafe, &TForm1::FailsafeItemClick);
 
     N9 = MainMenu1->addMenu(QStringLiteral("工具"));
     N9->setObjectName(QStringLiteral("N9"));
@@ -244,6 +260,22 @@ void TForm1::keepStateCurrent() {
         if (!isVisible() || isMinimized()) return ScreenRect{};
         const QRect frame = frameGeometry();
         return ScreenRect{frame.x(), frame.y(), frame.width(), frame.height()};
+    };
+    // F3 reaches a stroke in progress: between two moves the drawing lets the layer's events in
+    // (the hotkeys; the window's own events wait for the next scan position).
+    state.pollHotKeys = [] {
+        if (platform::platformEventsMayBePending()) platform::dispatchPlatformEvents();
+    };
+    // While paused the window works as usual; the drawing looks for F3 and F2 every 10 ms.
+    state.waitWhilePaused = [] {
+        platform::dispatchPlatformEvents();
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    };
+    // Progress goes to panel 1 at once, also in the middle of a stroke, where events do not run.
+    state.showProgress = [this](const std::string& text) {
+        setStatus(QString::fromStdString(text));
+        StatusBar1->repaint();
     };
     connect(chk1, &QCheckBox::toggled, this, [this](bool on) { state.hollow = on; });
     connect(chk2, &QCheckBox::toggled, this, [this](bool on) { state.thin = on; });

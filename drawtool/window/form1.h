@@ -52,6 +52,8 @@ public:
     // The layer's handle of this window (the X window id on X11).
     platform::WindowHandle handle() const { return handle_; }
     bool drawingRuns() const { return drawing_; }
+    // Where the menu's options are saved; the user's settings file unless set.
+    void setSettingsPath(std::string path) { settingsPath_ = std::move(path); }
 
     // Opens a fresh, hidden capture overlay as Form2 (program start and N11).
     TForm2* CreateOverlay();
@@ -60,7 +62,8 @@ public:
 
     // Program-wide state, kept current from the controls.
     DrawToolState state;
-    std::array<std::int32_t, 6> HotkeyAtoms{};
+    // Atoms of "0" to "5" as the hotkeys of the system, and of "6" for F3, the pause of our own.
+    std::array<std::int32_t, 7> HotkeyAtoms{};
 
     QMenuBar* MainMenu1 = nullptr;
     QMenu* N1 = nullptr;
@@ -72,6 +75,10 @@ public:
     QMenu* N6 = nullptr;
     QAction* N7 = nullptr;
     QAction* N8 = nullptr;
+    // Options of our own, saved in the settings file: line mode and the failsafe.
+    QAction* LineModeSeparator = nullptr;
+    QAction* LineModeItem = nullptr;
+    QAction* FailsafeItem = nullptr;
     QMenu* N9 = nullptr;
     QAction* F41 = nullptr;
     QAction* F21 = nullptr;
@@ -125,6 +132,8 @@ public slots:
     void N5Click();
     void N7Click();
     void N8Click();
+    void LineModeItemClick(bool checked);
+    void FailsafeItemClick(bool checked);
     void F41Click();
     void F21Click();
     void N12Click();
@@ -168,7 +177,11 @@ private:
     void loadPrepareAndShow(common::Picture& picture);
     void openAddress(std::string_view hostKey, const QString& pathAndQuery, const QString& unsetStatus);
 
+    // Saves an option of the menu; a file that cannot be written is said in the log.
+    void saveOption(std::string_view key, bool on);
+
     common::Settings settings_;
+    std::string settingsPath_;
     platform::WindowHandle handle_ = 0;
     bool drawing_ = false;
     bool destroyed_ = false;

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "common/bmp.h"
+#include "drawtool/drawing_options.h"
 #include "drawtool/preparation.h"
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/form1.h"
@@ -109,6 +110,23 @@ void TForm1::N8Click() {
         setStatus(QStringLiteral("关闭：窗口置顶"));
         setTopmost(false);
     });
+}
+
+void TForm1::LineModeItemClick(bool checked) {
+    state.lineMode = checked;
+    setStatus(checked ? QStringLiteral("开启：直线模式") : QStringLiteral("关闭：直线模式"));
+    saveOption(kLineModeKey, checked);
+}
+
+void TForm1::FailsafeItemClick(bool checked) {
+    state.failsafe = checked;
+    setStatus(checked ? QStringLiteral("开启：鼠标移动即停止") : QStringLiteral("关闭：鼠标移动即停止"));
+    saveOption(kFailsafeKey, checked);
+}
+
+void TForm1::saveOption(std::string_view key, bool on) {
+    if (!SaveSetting(settingsPath_, key, on ? "1" : "0"))
+        state.appendLog("设置文件无法写入：" + (settingsPath_.empty() ? std::string("（无配置目录）") : settingsPath_));
 }
 
 void TForm1::F41Click() { setStatus(QStringLiteral("按F4后开始绘图")); }

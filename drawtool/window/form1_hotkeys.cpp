@@ -25,6 +25,8 @@ private:
     bool& flag_;
 };
 
+constexpr std::uint32_t kVkF3 = 0x72;
+
 struct HotKeyEntry {
     int atomIndex;
     std::uint32_t modifiers;
@@ -39,6 +41,7 @@ constexpr HotKeyEntry kHotKeys[] = {
     {3, platform::kModControl, platform::kVk2, "Ctrl+2"},  // DrawCircle
     {4, 0, platform::kVkF2, "F2"},                         // CancelRequested
     {5, 0, platform::kVkF4, "F4"},                         // StartPoint, StartDrawing
+    {6, 0, kVkF3, "F3"},                                   // pause and resume a drawing
 };
 
 }  // namespace
@@ -47,12 +50,18 @@ void TForm1::FormCreate() {
     state.strokeCount = 0;
     // Topmost from creation: the window carries the stay-on-top hint since its construction.
     setTopmost(true);
-    for (int i = 0; i < 6; ++i) HotkeyAtoms[i] = platform::globalAddAtom(std::to_string(i));
+    for (int i = 0; i < static_cast<int>(HotkeyAtoms.size()); ++i)
+        HotkeyAtoms[i] = platform::globalAddAtom(std::to_string(i));
     for (int i = 0; i < static_cast<int>(std::size(kHotKeys)); ++i) missingHotKeys_.push_back(i);
     RegisterMissingHotKeys();
     // The message arrives on the window thread; it runs as a posted event, so that a drawing
     // inside it can let the toolkit's events run.
     platform::setHotKeyHandler([this](platform::WindowHandle, int id, std::uint32_t lParam) {
+        // F3 acts at once: it must reach a stroke in progress, where no posted event runs.
+        if ((lParam >> 16) == kVkF3) {
+            WMHotKey(static_cast<std::uint32_t>(id), lParam);
+            return;
+        }
         QMetaObject::invokeMethod(
             this, [this, id, lParam] { WMHotKey(static_cast<std::uint32_t>(id), lParam); }, Qt::QueuedConnection);
     });
@@ -89,7 +98,7 @@ void TForm1::FormDestroy() {
     destroyed_ = true;
     HotKeyRetry->stop();
     platform::setHotKeyHandler({});
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < static_cast<int>(HotkeyAtoms.size()); ++i) {
         platform::unregisterHotKey(handle_, HotkeyAtoms[i]);  // atom "0" has none: ignored
         platform::globalDeleteAtom(static_cast<platform::Atom16>(HotkeyAtoms[i]));
     }
@@ -118,6 +127,8 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
             DrawCircle(state);
         }
         if (key == platform::kVkF2) state.cancelRequested = 1;
+        // F3 pauses a running drawing and resumes it; while no drawing runs it does nothing.
+        if (key == kVkF3 && drawing_) state.pauseRequested = state.pauseRequested ? 0 : 1;
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/automation.h"
 #include "platform/component_abi.h"
+#include "platform/component_values.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -25,41 +26,8 @@ ClassRegistry& registry() {
     return classes;
 }
 
-ZxValue toComponentValue(const Variant& value, std::string& textStore) {
-    ZxValue out{};
-    switch (value.kind()) {
-    case Variant::Kind::Integer:
-        out.kind = ZX_VALUE_INTEGER;
-        out.integer = value.toInteger();
-        break;
-    case Variant::Kind::Real:
-        out.kind = ZX_VALUE_REAL;
-        out.real = value.toReal();
-        break;
-    case Variant::Kind::Text:
-        textStore = value.toText();
-        out.kind = ZX_VALUE_TEXT;
-        out.text = textStore.data();
-        out.textLength = textStore.size();
-        break;
-    default:  // objects do not cross into a component
-        out.kind = ZX_VALUE_EMPTY;
-        break;
-    }
-    return out;
-}
-
 void keepResult(void* context, const ZxValue* result) {
-    auto* out = static_cast<Variant*>(context);
-    if (!result) return;
-    switch (result->kind) {
-    case ZX_VALUE_INTEGER: *out = Variant(result->integer); break;
-    case ZX_VALUE_REAL: *out = Variant(result->real); break;
-    case ZX_VALUE_TEXT:
-        *out = Variant(result->text ? std::string(result->text, result->textLength) : std::string());
-        break;
-    default: *out = Variant(); break;
-    }
+    if (result) *static_cast<Variant*>(context) = fromComponentValue(*result);
 }
 
 // An object of a component: members by number only; names answer empty.
@@ -92,6 +60,37 @@ bool validComponent(const ZxComponent* c) {
 }
 
 }  // namespace
+
+ZxValue toComponentValue(const Variant& value, std::string& textStore) {
+    ZxValue out{};
+    switch (value.kind()) {
+    case Variant::Kind::Integer:
+        out.kind = ZX_VALUE_INTEGER;
+        out.integer = value.toInteger();
+        break;
+    case Variant::Kind::Real:
+        out.kind = ZX_VALUE_REAL;
+        out.real = value.toReal();
+        break;
+    case Variant::Kind::Text:
+        textStore = value.toText();
+        out.kind = ZX_VALUE_TEXT;
+        out.text = textStore.data();
+        out.textLength = textStore.size();
+        break;
+    default: out.kind = ZX_VALUE_EMPTY; break;
+    }
+    return out;
+}
+
+Variant fromComponentValue(const ZxValue& value) {
+    switch (value.kind) {
+    case ZX_VALUE_INTEGER: return Variant(value.integer);
+    case ZX_VALUE_REAL: return Variant(value.real);
+    case ZX_VALUE_TEXT: return Variant(value.text ? std::string(value.text, value.textLength) : std::string());
+    default: return Variant();
+    }
+}
 
 void registerAutomationClass(std::string className, ObjectFactory factory) {
     ClassRegistry& classes = registry();

@@ -219,7 +219,7 @@ TEST_F(Component, CallsFromSeveralThreadsAtOnceSeeWholeBindings) {
     configure(other, data.path());
     ASSERT_EQ(bindTo(other, second).toInteger(), 1);
 
-    constexpr int kReadsEach = 100;
+    constexpr int kReadsEach = 100, kBindsAtLeast = 50;
     std::atomic<int> readersDone{0}, wrong{0}, binds{0};
     std::vector<std::thread> threads;
     threads.emplace_back([&] {
@@ -227,7 +227,8 @@ TEST_F(Component, CallsFromSeveralThreadsAtOnceSeeWholeBindings) {
     });
     for (int t = 0; t < 2; ++t)
         threads.emplace_back([&] {
-            for (int i = 0; i < kReadsEach; ++i) {
+            // Reading on until the binder has bound again a good many times as well.
+            for (int i = 0; i < kReadsEach || binds < kBindsAtLeast; ++i) {
                 const std::string found = findGiveUp(object, kGiveUp[0], kGiveUp[1], kGiveUp[2], kGiveUp[3]);
                 if (found != "0|600|140" && found != "0|610|145") ++wrong;
                 const std::string text = readText(object, kQuestion[0], kQuestion[1], kQuestion[2], kQuestion[3]);
@@ -242,7 +243,6 @@ TEST_F(Component, CallsFromSeveralThreadsAtOnceSeeWholeBindings) {
     });
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_GT(binds.load(), 1);
     call(object, 39);
     call(other, 39);
 }

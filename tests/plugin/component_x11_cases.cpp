@@ -5,16 +5,13 @@
 #include <gtest/gtest.h>
 // After gtest: Xlib defines None.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
-#include "console/plugin/giveup_picture.h"
+#include "tests/plugin/component_game_window.h"
 #include "tests/plugin/component_fixture.h"
 #include "tests/plugin/recognition_fixture.h"
 
@@ -22,115 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace plugin::testing;
 using platform::ObjectRef;
-
-constexpr int kWidth = 900, kHeight = 600;
-
-// Another program's game window: its picture is its background, so the server paints it again
-// whenever it shows (after a window manager frames it, or something above it goes away).
-class GameWindow {
-public:
-    GameWindow() {
-        display_ = XOpenDisplay(nullptr);
-        if (!display_) throw std::runtime_error("no display for the game window");
-        XSetWindowAttributes attributes{};
-        window_ = XCreateWindow(display_, DefaultRootWindow(display_), 60, 40, kWidth, kHeight, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, 0, &attributes);
-        std::string instance = "game", klass = "ShockwaveFlashPlayer";
-        XClassHint hint{instance.data(), klass.data()};
-        XSetClassHint(display_, window_, &hint);
-        XSizeHints hints{};
-        hints.flags = USPosition | USSize;
-        hints.x = 60;
-        hints.y = 40;
-        hints.width = kWidth;
-        hints.height = kHeight;
-        XSetWMNormalHints(display_, window_, &hints);
-        show(false);
-        XMapWindow(display_, window_);
-        settle();
-    }
-    ~GameWindow() {
-        if (window_) XDestroyWindow(display_, window_);
-        XCloseDisplay(display_);
-    }
-
-    platform::WindowHandle handle() const { return static_cast<platform::WindowHandle>(window_); }
-
-    // The field with "题A" at (410, 145) and, when asked, the button at (600, 140).
-    void show(bool button) {
-        common::Picture picture = filled(kWidth, kHeight, kField);
-        paste(picture, drawnText(cp936("题A")), 410, 145);
-        if (button) paste(picture, plugin::drawGiveUpButton(), 600, 140);
-        Pixmap pixmap = XCreatePixmap(display_, window_, kWidth, kHeight, DefaultDepth(display_, DefaultScreen(display_)));
-        putPicture(pixmap, picture);
-        XSetWindowBackgroundPixmap(display_, window_, pixmap);
-        XFreePixmap(display_, pixmap);
-        XClearWindow(display_, window_);
-        settle();
-    }
-
-    void move(int x, int y) {
-        XMoveWindow(display_, window_, x, y);
-        settle();
-    }
-
-    void destroy() {
-        XDestroyWindow(display_, window_);
-        window_ = 0;
-        settle();
-    }
-
-    // Another program's window over the button, on top of everything.
-    Window coverButton() {
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixel = 0x404040;
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 600, 140, &x, &y, &child);
-        Window cover = XCreateWindow(display_, DefaultRootWindow(display_), x + 10, y, 10, 10, 0, CopyFromParent,
-                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised(display_, cover);
-        settle();
-        return cover;
-    }
-    void remove(Window other) {
-        XDestroyWindow(display_, other);
-        settle();
-    }
-
-private:
-    static void paste(common::Picture& into, const common::Picture& picture, int left, int top) {
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) into.setPixel(left + x, top + y, picture.pixel(x, y));
-    }
-
-    // A picture into a pixmap of a 24-bit TrueColor screen (0x00RRGGBB pixels).
-    void putPicture(Pixmap pixmap, const common::Picture& picture) {
-        const int screen = DefaultScreen(display_);
-        auto* data = static_cast<char*>(std::malloc(static_cast<std::size_t>(picture.width()) * picture.height() * 4));
-        XImage* image = XCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen), ZPixmap,
-                                     0, data, picture.width(), picture.height(), 32, 0);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const common::Colour c = picture.pixel(x, y);
-                XPutPixel(image, x, y, ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
-            }
-        GC gc = XCreateGC(display_, pixmap, 0, nullptr);
-        XPutImage(display_, pixmap, gc, image, 0, 0, 0, 0, picture.width(), picture.height());
-        XFreeGC(display_, gc);
-        XDestroyImage(image);  // frees data
-    }
-
-    void settle() {
-        XSync(display_, False);
-        // A window manager frames, places and maps the window; the server paints it.
-        std::this_thread::sleep_for(300ms);
-    }
-
-    Display* display_ = nullptr;
-    Window window_ = 0;
-};
+using plugin::testing::GameWindow;
 
 class ComponentOnX11 : public ::testing::Test {
 protected:

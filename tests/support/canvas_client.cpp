@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 #include <unistd.h>
 
 #include "common/bmp.h"
@@ -13,7 +14,7 @@
 
 namespace testsupport {
 
-CanvasWindow::CanvasWindow(int left, int top, int width, int height, CanvasKind kind) {
+CanvasWindow::CanvasWindow(int left, int top, int width, int height, CanvasKind kind, int frameMilliseconds) {
     char folder[] = "/tmp/canvas_XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for the canvas");
     folder_ = folder;
@@ -22,6 +23,7 @@ CanvasWindow::CanvasWindow(int left, int top, int width, int height, CanvasKind 
     std::vector<std::string> argv{"canvas", std::to_string(left), std::to_string(top), std::to_string(width),
                                   std::to_string(height), output_};
     if (kind == CanvasKind::Managed) argv.push_back("managed");
+    if (frameMilliseconds > 0) argv.push_back("frame=" + std::to_string(frameMilliseconds));
     program_ = std::make_unique<LineProgram>(std::string(ZORVEX_BIN_DIR) + "/canvas", argv, "the canvas");
 
     const std::string ready = ask("");

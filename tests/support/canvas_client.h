@@ -25,9 +25,10 @@ struct CanvasEvent {
 class CanvasWindow {
 public:
     // Starts the canvas and waits until its window is mapped. Throws std::runtime_error when it
-    // does not come up.
+    // does not come up. With frameMilliseconds the canvas takes the pointer once per frame of
+    // that length, as a browser's page does; with 0 it joins every motion event.
     CanvasWindow(int left, int top, int width, int height,
-                 CanvasKind kind = CanvasKind::OverrideRedirect);
+                 CanvasKind kind = CanvasKind::OverrideRedirect, int frameMilliseconds = 0);
     // Tells the canvas to quit and waits for it.
     ~CanvasWindow();
     CanvasWindow(const CanvasWindow&) = delete;

@@ -2,7 +2,7 @@
 // button 1 is held, counts the pointer's motion events and saves what it holds as a 24-bit BMP.
 //
 // Command line:
-//     canvas X Y WIDTH HEIGHT OUTPUT.bmp [managed]
+//     canvas X Y WIDTH HEIGHT OUTPUT.bmp [managed] [frame=MS]
 // opens a WIDTH x HEIGHT window at screen position (X, Y) on $DISPLAY. By default the window is
 // override-redirect, so it lands exactly there with or without a window manager, and it asks for
 // every pointer motion. With "managed" it is an ordinary top-level window that a window manager
@@ -15,6 +15,12 @@
 // button is held paints the straight segment from the previous position to the new one, both
 // ends included; the release paints the segment to where it happens. Window coordinates are the
 // picture's coordinates; the picture starts white and painting is black.
+//
+// With "frame=MS" the canvas takes the pointer once per frame of MS milliseconds, as a browser's
+// page gets one pointer move per frame: the motion events of a frame are merged into their last
+// position, which is joined to the previous one when the frame ends. A press or a release first
+// takes the frame's pending position, as browsers deliver the moves queued before a button event.
+// The motion count and files still list every motion event the server sent.
 //
 // Commands, one per line on standard input, each answered by one line on standard output after
 // every event the server sent before the command has been handled:
@@ -32,6 +38,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +74,20 @@ struct Canvas {
         int x, y;
     };
     std::vector<Event> events;
+    // Frame mode: the frame's length (0: every motion event is taken), and its merged position.
+    int frameMilliseconds = 0;
+    bool motionPending = false;
+    int pendingX = 0, pendingY = 0;
+
+    // Joins the position merged in this frame to the last one.
+    void takePendingMotion() {
+        if (!motionPending) return;
+        motionPending = false;
+        if (!held) return;
+        paintSegment(lastX, lastY, pendingX, pendingY);
+        lastX = pendingX;
+        lastY = pendingY;
+    }
 
     void paintPoint(int x, int y) {
         if (!picture.contains(x, y)) return;
@@ -98,6 +119,7 @@ struct Canvas {
         switch (event.type) {
             case ButtonPress:
                 if (event.xbutton.button != Button1) break;
+                takePendingMotion();
                 held = true;
                 events.push_back({"press", event.xbutton.x_root, event.xbutton.y_root});
                 lastX = event.xbutton.x;
@@ -107,6 +129,7 @@ struct Canvas {
                 break;
             case ButtonRelease:
                 if (event.xbutton.button != Button1 || !held) break;
+                takePendingMotion();
                 events.push_back({"release", event.xbutton.x_root, event.xbutton.y_root});
                 paintSegment(lastX, lastY, event.xbutton.x, event.xbutton.y);
                 held = false;
@@ -114,7 +137,11 @@ struct Canvas {
             case MotionNotify:
                 motions.push_back({event.xmotion.x_root, event.xmotion.y_root});
                 events.push_back({"motion", event.xmotion.x_root, event.xmotion.y_root});
-                if (held) {
+                if (frameMilliseconds > 0) {
+                    motionPending = true;
+                    pendingX = event.xmotion.x;
+                    pendingY = event.xmotion.y;
+                } else if (held) {
                     paintSegment(lastX, lastY, event.xmotion.x, event.xmotion.y);
                     lastX = event.xmotion.x;
                     lastY = event.xmotion.y;
@@ -146,6 +173,7 @@ struct Canvas {
     void catchUp() {
         XSync(display, False);
         drain();
+        takePendingMotion();  // a test asks after the drawing: its last frame has ended
     }
 
     void save() { common::writeBmpFile(output, picture); }
@@ -192,9 +220,20 @@ bool command(Canvas& canvas, const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool managed = argc == 7 && std::string(argv[6]) == "managed";
-    if (argc != 6 && !managed) {
-        std::fprintf(stderr, "usage: %s X Y WIDTH HEIGHT OUTPUT.bmp [managed]\n", argv[0]);
+    bool managed = false;
+    int frameMilliseconds = 0;
+    bool usage = argc < 6;
+    for (int i = 6; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "managed")
+            managed = true;
+        else if (option.rfind("frame=", 0) == 0 && std::atoi(option.c_str() + 6) > 0)
+            frameMilliseconds = std::atoi(option.c_str() + 6);
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: %s X Y WIDTH HEIGHT OUTPUT.bmp [managed] [frame=MS]\n", argv[0]);
         return 2;
     }
     const int left = std::atoi(argv[1]), top = std::atoi(argv[2]);
@@ -205,6 +244,7 @@ int main(int argc, char** argv) {
     }
 
     Canvas canvas;
+    canvas.frameMilliseconds = frameMilliseconds;
     canvas.output = argv[5];
     canvas.picture = common::Picture(width, height);
     canvas.display = XOpenDisplay(nullptr);
@@ -260,7 +300,21 @@ int main(int argc, char** argv) {
 
     std::string pending;
     bool inputOpen = true;
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::milliseconds(frameMilliseconds);
+    Clock::time_point frameEnd = Clock::now() + frame;
     while (!exitRequested) {
+        int timeout = 100;
+        if (frameMilliseconds > 0) {
+            // The frame that ended takes the position of the events read before its end.
+            const Clock::time_point now = Clock::now();
+            if (now >= frameEnd) {
+                canvas.takePendingMotion();
+                // Frames keep their beat; one that was missed is not made up.
+                while (frameEnd <= now) frameEnd += frame;
+            }
+            timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(frameEnd - now).count());
+        }
         canvas.drain();
         if (saveRequested) {
             saveRequested = 0;
@@ -269,7 +323,7 @@ int main(int argc, char** argv) {
             reply("saved " + std::to_string(canvas.motions.size()));
         }
         pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {0, POLLIN, 0}};
-        if (poll(fds, inputOpen ? 2 : 1, 100) < 0) continue;  // a signal: look at the flags
+        if (poll(fds, inputOpen ? 2 : 1, timeout) < 0) continue;  // a signal: look at the flags
         if (inputOpen && (fds[1].revents & (POLLIN | POLLHUP))) {
             char buffer[4096];
             const ssize_t n = read(0, buffer, sizeof buffer);

@@ -33,6 +33,8 @@ void WindowTest::SetUp() {
 void WindowTest::makeForm(const std::string& settingsText) {
     form.reset();
     form = std::make_unique<drawtool::TForm1>(common::Settings::fromText(settingsText));
+    // The menu's options are saved in the test's folder, never in the user's settings.
+    form->setSettingsPath((folder / "settings.ini").string());
 }
 
 void WindowTest::TearDown() {

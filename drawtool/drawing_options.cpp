@@ -1,0 +1,99 @@
+#include "drawtool/drawing_options.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+namespace drawtool {
+namespace {
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<bool> flag(const common::Settings& settings, std::string_view key) {
+    const std::optional<std::string> value = settings.value(key);
+    if (value == "1") return true;
+    if (value == "0") return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ApplyDrawingOptions(const common::Settings& settings, DrawToolState& state) {
+    state.lineMode = flag(settings, kLineModeKey).value_or(false);
+    state.failsafe = flag(settings, kFailsafeKey).value_or(true);
+    state.frameMilliseconds = 16;
+    if (const std::optional<std::string> text = settings.value(kFrameTimeKey)) {
+        int milliseconds = 0;
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), milliseconds);
+        if (error == std::errc() && end == text->data() + text->size() && milliseconds >= 1 && milliseconds <= 1000)
+            state.frameMilliseconds = milliseconds;
+    }
+}
+
+bool SaveSetting(const std::string& path, std::string_view key, std::string_view value) {
+    if (path.empty()) return false;
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream whole;
+            whole << in.rdbuf();
+            text = whole.str();
+        }
+    }
+    // The key's line takes the new value; other lines, comments and sections stay as they are.
+    std::string out;
+    bool replaced = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::string_view line(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+        const std::size_t equals = line.find('=');
+        const bool isKey = !replaced && equals != std::string_view::npos && trim(line.substr(0, equals)) == key &&
+                           !line.empty() && line.front() != ';' && line.front() != '#';
+        if (isKey) {
+            out += std::string(key) + " = " + std::string(value);
+            replaced = true;
+        } else {
+            out += line;
+        }
+        out += '\n';
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (!replaced) out += std::string(key) + " = " + std::string(value) + "\n";
+
+    // Written beside and renamed over, so that a failed write never leaves half a file; the
+    // file keeps its permissions (it may hold secrets that only its owner reads).
+    std::error_code error;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+    const std::filesystem::path temporary = target.string() + ".new";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) return false;
+        file << out;
+        if (!file.flush()) return false;
+    }
+    if (std::filesystem::exists(target, error))
+        std::filesystem::permissions(temporary, std::filesystem::status(target, error).permissions(), error);
+    else
+        std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     error);
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace drawtool

@@ -1,0 +1,125 @@
+#include "drawtool/drawing_session.h"
+
+#include <thread>
+
+#include "platform/input.h"
+#include "platform/pending_events.h"
+
+namespace drawtool {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// At most ten progress updates a second.
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+std::string strokesText(std::int32_t done, std::int32_t found) {
+    return std::to_string(done) + "/" + std::to_string(found) + "笔";
+}
+}  // namespace
+
+DrawingSession::DrawingSession(DrawToolState& state, std::int32_t strokesFound, std::int64_t stepsFound,
+                               std::function<int()> millisecondsPerStep)
+    : state_(state),
+      strokesFound_(strokesFound),
+      stepsLeft_(stepsFound),
+      millisecondsPerStep_(std::move(millisecondsPerStep)) {
+    state_.pauseRequested = 0;
+    report(true);
+}
+
+DrawingSession::~DrawingSession() { state_.pauseRequested = 0; }
+
+void DrawingSession::moveTo(Point p) {
+    platform::setCursorPosition(p);
+    lastPut_ = p;
+    put_ = true;
+}
+
+bool DrawingSession::pointerStaysPut() const {
+    if (!state_.failsafe || !put_) return true;
+    return platform::cursorPosition() == lastPut_;
+}
+
+bool DrawingSession::betweenMoves(const std::function<void()>& pressFrame) {
+    if (state_.pollHotKeys) state_.pollHotKeys();
+    if (state_.pauseRequested && !pause(pressFrame)) return false;
+    if (!pointerStaysPut()) {
+        // The player took the mouse: let go at once, wherever the pointer is now.
+        if (state_.penIsDown) {
+            platform::releaseLeftButton();
+            state_.penIsDown = false;
+        }
+        ended_ = true;
+        state_.appendLog("鼠标被移动，已停止画图");
+        if (state_.showProgress) state_.showProgress("鼠标被移动，已停止 " + strokesText(strokesDone_, strokesFound_));
+        return false;
+    }
+    return true;
+}
+
+bool DrawingSession::betweenStrokes() { return !state_.pauseRequested || pause({}); }
+
+bool DrawingSession::pause(const std::function<void()>& pressFrame) {
+    const bool penWasDown = state_.penIsDown;
+    if (penWasDown) {
+        platform::releaseLeftButton();
+        state_.penIsDown = false;
+    }
+    if (state_.showProgress) state_.showProgress("已暂停 " + strokesText(strokesDone_, strokesFound_) + " F3继续");
+    for (;;) {
+        // F2 while paused ends the drawing; the button is already up.
+        if (state_.cancelRequested == 1) {
+            state_.pauseRequested = 0;
+            return false;
+        }
+        if (!state_.pauseRequested) break;
+        if (state_.waitWhilePaused) {
+            state_.waitWhilePaused();
+        } else {
+            platform::letPendingEventsRun();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    // The player may have used the mouse meanwhile: back to where the drawing stood.
+    if (put_) moveTo(lastPut_);
+    if (pressFrame) pressFrame();
+    if (penWasDown) {
+        platform::pressLeftButton();
+        state_.penIsDown = true;
+        if (pressFrame) pressFrame();
+    }
+    report(true);
+    return true;
+}
+
+void DrawingSession::stepDone() {
+    if (stepsLeft_ > 0) --stepsLeft_;
+    report(false);
+}
+
+void DrawingSession::strokeDone() {
+    ++strokesDone_;
+    report(false);
+}
+
+void DrawingSession::finish() {
+    if (ended_ || !state_.showProgress) return;
+    state_.showProgress("已画" + strokesText(strokesDone_, strokesFound_));
+}
+
+std::string DrawingSession::progressText() const {
+    const std::int64_t perStep = millisecondsPerStep_ ? std::max(0, millisecondsPerStep_()) : 0;
+    const std::int64_t secondsLeft = (stepsLeft_ * perStep + 999) / 1000;
+    return "已画" + strokesText(strokesDone_, strokesFound_) + " 剩" + std::to_string(secondsLeft) + "秒";
+}
+
+void DrawingSession::report(bool now) {
+    if (!state_.showProgress) return;
+    const Clock::time_point at = Clock::now();
+    if (!now && reported_ && at - lastReport_ < kProgressInterval) return;
+    reported_ = true;
+    lastReport_ = at;
+    state_.showProgress(progressText());
+}
+
+}  // namespace drawtool

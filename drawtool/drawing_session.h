@@ -1,0 +1,58 @@
+#pragma once
+// What both drawing modes share while a drawing runs: the pause (F3), the failsafe that ends a
+// drawing when the player moves the mouse, and the progress shown in the status bar.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "drawtool/drawtool_state.h"
+
+namespace drawtool {
+
+class DrawingSession {
+public:
+    // strokesFound and stepsFound: what the drawing will do (found before its first press);
+    // millisecondsPerStep gives the time a step takes at the current speed.
+    DrawingSession(DrawToolState& state, std::int32_t strokesFound, std::int64_t stepsFound,
+                   std::function<int()> millisecondsPerStep);
+    ~DrawingSession();
+    DrawingSession(const DrawingSession&) = delete;
+    DrawingSession& operator=(const DrawingSession&) = delete;
+
+    // Moves the cursor and remembers where it was put.
+    void moveTo(Point p);
+    // Between two mouse actions: lets F3 in, pauses while it asks (button released, pressed
+    // again at the same place on resume), and looks whether the pointer is still where it was
+    // put. False when the drawing ends now: the player moved the mouse, or F2 came while paused.
+    // pressFrame waits between the move back and the press on resume, and after the press.
+    bool betweenMoves(const std::function<void()>& pressFrame = {});
+    // At a scan position, the button up: pauses while F3 asks. False when F2 came while paused.
+    bool betweenStrokes();
+
+    void stepDone();
+    void strokeDone();
+    // The drawing ended early by the failsafe; nothing more is to be drawn.
+    bool ended() const { return ended_; }
+    // The last word in the status bar.
+    void finish();
+
+private:
+    bool pause(const std::function<void()>& pressFrame);
+    bool pointerStaysPut() const;
+    void report(bool now);
+    std::string progressText() const;
+
+    DrawToolState& state_;
+    std::int32_t strokesFound_;
+    std::int32_t strokesDone_ = 0;
+    std::int64_t stepsLeft_;
+    std::function<int()> millisecondsPerStep_;
+    bool put_ = false;  // the cursor has been put somewhere by this drawing
+    Point lastPut_;
+    bool ended_ = false;
+    std::chrono::steady_clock::time_point lastReport_;
+    bool reported_ = false;
+};
+
+}  // namespace drawtool

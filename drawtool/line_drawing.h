@@ -1,0 +1,23 @@
+#pragma once
+// Line mode: a picture drawn as strokes of straight segments, one pointer position per frame of
+// the drawing surface, painting exactly the pixels the pixel walk paints.
+#include "common/picture.h"
+#include "drawtool/drawtool_state.h"
+#include "drawtool/line_plan.h"
+
+namespace drawtool {
+
+// What the pixel walk would paint with the picture at (originX, originY): its dark pixels where
+// the pen can reach.
+PixelMask PixelsToPaint(const DrawToolState& state, const common::Picture& picture, int originX, int originY);
+
+// The time between two pointer positions: a frame and a quarter, so that no two positions fall
+// into one frame of a surface whose frame runs a little longer than the setting (60 Hz is 16.7 ms).
+int FrameInterval(const DrawToolState& state);
+
+// The scan of DrawPicture in line mode (after its start-point rule): plans the strokes, then
+// sends each with the button held from its first vertex to its last. Strokes are logged and F2
+// is read between strokes, where the window's events run, as in the pixel walk.
+void DrawLines(DrawToolState& state, const common::Picture& picture, int originX, int originY);
+
+}  // namespace drawtool

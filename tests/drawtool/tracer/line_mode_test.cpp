@@ -1,0 +1,257 @@
+// Line mode: segments that any surface paints the same way, strokes that paint exactly the pixel
+// walk's pixels on random and real pictures, and the exact mouse sequence of small figures.
+#include <filesystem>
+#include <random>
+#include <set>
+#include <utility>
+
+#include "drawtool/line_drawing.h"
+#include "drawtool/line_plan.h"
+#include "drawtool/preparation.h"
+#include "drawtool/tracer.h"
+#include "memory/memory_desktop.h"
+#include "tests/drawtool/tracer/surface.h"
+#include "tests/drawtool/tracer/tracer_fixture.h"
+
+namespace tracertest {
+namespace {
+using drawtool::DrawPicture;
+using drawtool::PixelMask;
+using ::testing::ElementsAre;
+
+// Every segment from the origin to a point of a 15 x 15 box: what the surfaces paint lies among
+// its candidates, and what counts as surely painted is painted by both roundings.
+TEST(SegmentPixels, CandidatesHoldWhatEitherRoundingPaintsAndSurePixelsArePaintedByBoth) {
+    const Point a{0, 0};
+    for (int bx = -7; bx <= 7; ++bx)
+        for (int by = -7; by <= 7; ++by) {
+            const Point b{bx, by};
+            SCOPED_TRACE(testing::Message() << "to (" << bx << ", " << by << ")");
+            std::set<std::pair<int, int>> candidates, sure;
+            drawtool::ForEachSegmentPixel(a, b, [&](Point p, bool isSure) {
+                candidates.insert({p.x, p.y});
+                if (isSure) sure.insert({p.x, p.y});
+            });
+            for (Rounding rounding : {Rounding::FromStart, Rounding::FromEnd}) {
+                std::set<std::pair<int, int>> painted;
+                for (Point p : surfaceLine(a, b, rounding)) painted.insert({p.x, p.y});
+                for (const auto& p : painted) EXPECT_TRUE(candidates.count(p)) << p.first << "," << p.second;
+                for (const auto& p : sure) EXPECT_TRUE(painted.count(p)) << p.first << "," << p.second;
+            }
+            for (int x = -8; x <= 8; ++x)
+                for (int y = -8; y <= 8; ++y)
+                    EXPECT_EQ(drawtool::SegmentSurelyPaints(a, b, {x, y}), sure.count({x, y}) > 0)
+                        << x << "," << y;
+        }
+}
+
+TEST(SegmentPixels, SegmentStaysOnOnlyWhenEveryCandidateIsSet) {
+    // A one-pixel diagonal staircase of slope 1/2: the segment along it has half-way steps.
+    PixelMask mask(5, 3);
+    for (Point p : {Point{0, 0}, Point{1, 0}, Point{2, 1}, Point{3, 1}, Point{4, 2}}) mask.set(p.x, p.y);
+    EXPECT_FALSE(drawtool::SegmentStaysOn(mask, {0, 0}, {4, 2})) << "(1, 1) and (3, 2) are candidates too";
+    mask.set(1, 1);
+    mask.set(3, 2);
+    EXPECT_TRUE(drawtool::SegmentStaysOn(mask, {0, 0}, {4, 2}));
+    EXPECT_FALSE(drawtool::SegmentStaysOn(mask, {0, 0}, {5, 2})) << "outside the picture nothing is set";
+}
+
+class LineModeTest : public TracerTest {
+protected:
+    void SetUp() override {
+        TracerTest::SetUp();
+        state.lineMode = true;
+        state.speedText = "0";
+    }
+
+    // What the pixel walk paints and what line mode paints, each on a fresh copy.
+    std::pair<Painted, Painted> bothModes(const common::Picture& picture, Point origin, Rounding rounding) {
+        const bool lineMode = state.lineMode;
+        std::pair<Painted, Painted> painted;
+        for (bool line : {false, true}) {
+            platform::memory::clearRecordedInput();
+            state.lineMode = line;
+            common::Picture copy = picture;
+            DrawPicture(state, copy, origin.x, origin.y);
+            (line ? painted.second : painted.first) =
+                paintedBy(recorded(), origin, picture.width(), picture.height(), rounding);
+        }
+        state.lineMode = lineMode;
+        return painted;
+    }
+
+    void expectSamePixels(const common::Picture& picture, Point origin) {
+        for (Rounding rounding : {Rounding::FromStart, Rounding::FromEnd}) {
+            SCOPED_TRACE(rounding == Rounding::FromStart ? "rounding from the start" : "rounding from the end");
+            const auto [walk, lines] = bothModes(picture, origin, rounding);
+            const PixelMask meant = drawtool::PixelsToPaint(state, picture, origin.x, origin.y);
+            EXPECT_EQ(walk.pixels, meant) << "the pixel walk paints the dark pixels it reaches";
+            EXPECT_EQ(lines.pixels.count(), meant.count());
+            EXPECT_TRUE(lines.pixels == meant) << "line mode paints exactly the pixel walk's pixels";
+            EXPECT_EQ(lines.outside, 0);
+        }
+    }
+};
+
+// Random figures of lines, arcs and blobs in a few shades, prepared as the options prepare them.
+common::Picture randomPicture(unsigned seed, int width, int height) {
+    std::mt19937 random(seed);
+    common::Picture picture(width, height);
+    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const common::Colour shades[] = {0x000000, 0x303030, 0x7F7F7F, 0xA0A0A0, 0xC8C8C8};
+    for (int figure = 0; figure < 14; ++figure) {
+        const common::Colour shade = shades[uniform(0, 4)];
+        const int kind = uniform(0, 2);
+        const int cx = uniform(0, width - 1), cy = uniform(0, height - 1), r = uniform(2, width / 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const double d = std::hypot(x - cx, y - cy);
+                const bool ink = kind == 0   ? d <= r                                     // a blob
+                                 : kind == 1 ? std::abs(d - r) <= 0.8                     // a ring
+                                             : std::abs((x - cx) * 3 - (y - cy) * 2) <= 2 && d <= r * 2;  // a line
+                if (ink) picture.setPixel(x, y, shade);
+            }
+    }
+    for (int speck = 0; speck < 20; ++speck) picture.setPixel(uniform(0, width - 1), uniform(0, height - 1), 0);
+    return picture;
+}
+
+struct PictureCase {
+    const char* name;
+    bool hollow, thin;
+    int threshold;
+};
+
+TEST_F(LineModeTest, PaintsExactlyThePixelWalksPixelsOnRandomPictures) {
+    const PictureCase cases[] = {
+        {"as they are", false, false, 160}, {"hollowed", true, false, 160}, {"thinned", false, true, 160},
+        {"hollowed and thinned", true, true, 160}, {"low threshold", false, false, 60},
+    };
+    for (const PictureCase& c : cases)
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.name << ", seed " << seed);
+            state.hollow = c.hollow;
+            state.thin = c.thin;
+            state.threshold = c.threshold;
+            common::Picture picture = randomPicture(seed, 90, 70);
+            if (c.hollow) drawtool::HollowOut(state, picture);
+            if (c.thin) drawtool::PreparePicture(state, picture);
+            expectSamePixels(picture, {40, 30});
+        }
+}
+
+TEST_F(LineModeTest, KeepsClearOfTheToolsWindowAndTheScreensEdgeAsThePixelWalkDoes) {
+    state.ownWindowArea = [] { return drawtool::ScreenRect{60, 40, 30, 200}; };
+    common::Picture picture = randomPicture(7, 90, 70);
+    drawtool::HollowOut(state, picture);
+    expectSamePixels(picture, {40, 30});
+    const common::Picture& screen = platform::memory::desktop().screen;
+    expectSamePixels(picture, {screen.width() - 50, screen.height() - 40});
+}
+
+TEST_F(LineModeTest, AtThreshold255EveryPixelIsPaintedOnce) {
+    state.threshold = 255;
+    common::Picture picture = randomPicture(3, 40, 30);
+    expectSamePixels(picture, {10, 10});
+}
+
+std::filesystem::path picturesFolder() { return ZORVEX_TEST_PICTURES; }
+
+TEST_F(LineModeTest, PaintsExactlyThePixelWalksPixelsOnRealPictures) {
+    const PictureCase cases[] = {
+        {"logo.jpg", false, false, 160}, {"logo.jpg", true, false, 160}, {"fish.jpg", true, true, 160},
+        {"house.jpg", true, false, 100}, {"house.jpg", false, true, 160},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.hollow ? " 镂空" : "") << (c.thin ? " 细化" : ""));
+        state.picturePath = (picturesFolder() / c.name).string();
+        state.hollow = c.hollow;
+        state.thin = c.thin;
+        state.threshold = c.threshold;
+        common::Picture picture;
+        drawtool::LoadPicture(state, picture);
+        ASSERT_FALSE(picture.empty());
+        if (c.hollow) drawtool::HollowOut(state, picture);
+        if (c.thin) drawtool::PreparePicture(state, picture);
+        expectSamePixels(picture, {20, 20});
+    }
+}
+
+TEST_F(LineModeTest, AnLIsOneStrokeOfThreeVerticesOneFrameEach) {
+    common::Picture picture = pictureFrom({".....", ".#...", ".#...", ".#...", ".####", "....."});
+    DrawPicture(state, picture, 100, 200);
+
+    // 16 ms frames, sent a quarter apart more: 20 ms.
+    EXPECT_EQ(recorded(), (Events{InputEvent::move(101, 201), InputEvent::wait(20), InputEvent::press(101, 201),
+                                  InputEvent::wait(20), InputEvent::move(101, 204), InputEvent::wait(20),
+                                  InputEvent::move(104, 204), InputEvent::wait(20), InputEvent::release(104, 204),
+                                  InputEvent::wait(20)}));
+    EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "图画已经画完，共用1笔"));
+    EXPECT_FALSE(state.penIsDown);
+}
+
+TEST_F(LineModeTest, OneIsolatedPixelIsAPressAndAReleaseAndTheFrameSettingPacesThem) {
+    common::Picture picture = pictureFrom({"...", ".#.", "..."});
+    state.frameMilliseconds = 8;
+    DrawPicture(state, picture, 100, 200);
+    EXPECT_EQ(recorded(), (Events{InputEvent::move(101, 201), InputEvent::wait(10), InputEvent::press(101, 201),
+                                  InputEvent::wait(10), InputEvent::release(101, 201), InputEvent::wait(10)}));
+}
+
+TEST_F(LineModeTest, AConnectedFigureRunsOnOverPaintedPixelsInsteadOfLifting) {
+    // The plus sign is three strokes for the pixel walk; a comb of teeth is one per tooth.
+    struct Case {
+        const char* name;
+        common::Picture picture;
+        int walkStrokes;
+    };
+    const Case cases[] = {
+        {"plus", pictureFrom({".............", "......#......", "......#......", "......#......", "......#......",
+                              "......#......", ".###########.", "......#......", "......#......", "......#......",
+                              "......#......", "......#......", "............."}),
+         3},
+        {"comb", pictureFrom({"...........", ".#########.", ".#.#.#.#.#.", ".#.#.#.#.#.", ".#.#.#.#.#.", "..........."}), 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::Picture walked = c.picture;
+        state.lineMode = false;
+        DrawPicture(state, walked, 50, 50);
+        EXPECT_EQ(state.strokeCount, c.walkStrokes);
+
+        platform::memory::clearRecordedInput();
+        state.lineMode = true;
+        common::Picture copy = c.picture;
+        DrawPicture(state, copy, 50, 50);
+        EXPECT_EQ(state.strokeCount, 1);
+        EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
+        platform::memory::clearRecordedInput();
+        expectSamePixels(c.picture, {50, 50});
+    }
+}
+
+TEST_F(LineModeTest, F2EndsTheDrawingAfterTheStrokeInProgress) {
+    // Two separate bars; F2 arrives while the first is being drawn.
+    common::Picture picture = pictureFrom({"#####", ".....", ".....", "#####"});
+    state.pollHotKeys = [this] {
+        if (platform::memory::inputCounts().presses == 1) state.cancelRequested = 1;
+    };
+    DrawPicture(state, picture, 10, 10);
+    EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
+    EXPECT_EQ(platform::memory::inputCounts().releases, 1u);
+    EXPECT_EQ(recorded()[recorded().size() - 2], InputEvent::release(14, 10)) << "the first bar is whole";
+    EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "图画已经画完，共用1笔"));
+    EXPECT_EQ(state.cancelRequested, 0);
+}
+
+TEST_F(LineModeTest, APlanHasFewerFramesThanThePixelWalkHasPixels) {
+    // A ring and a diagonal: the walk sends a position per pixel, line mode one per segment.
+    common::Picture picture = randomPicture(11, 120, 90);
+    drawtool::HollowOut(state, picture);
+    const PixelMask paint = drawtool::PixelsToPaint(state, picture, 10, 10);
+    const drawtool::LinePlan plan = drawtool::PlanLineStrokes(paint);
+    EXPECT_LT(plan.frames() * 2, paint.count());
+}
+
+}  // namespace
+}  // namespace tracertest

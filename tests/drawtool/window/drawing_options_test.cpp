@@ -1,0 +1,172 @@
+// The options of our own in the 设置 menu (line mode, the failsafe) and the frame time, read from
+// and saved to the settings file; F3 through the desktop's hotkeys; progress in panel 1.
+#include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "common/bmp.h"
+#include "drawtool/drawing_options.h"
+#include "platform/hotkeys.h"
+#include "platform/memory/memory_hotkeys.h"
+#include "platform/memory/memory_input.h"
+#include "platform/pending_events.h"
+#include "tests/drawtool/window/window_fixture.h"
+
+namespace windowtest {
+namespace {
+
+using platform::hotKeyLParam;
+
+constexpr std::uint32_t kVkF3 = 0x72;
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(WindowTest, OptionsComeFromTheSettingsAndShowInTheMenu) {
+    struct Case {
+        const char* settings;
+        bool lineMode, failsafe;
+        int frame;
+    };
+    const Case cases[] = {
+        {"", false, true, 16},
+        {"line_mode = 1\nfailsafe = 0\nframe_time = 33\n", true, false, 33},
+        {"line_mode = yes\nfailsafe = off\nframe_time = 0\n", false, true, 16},
+        {"frame_time = 16ms\n", false, true, 16},
+        {"frame_time = 1001\n", false, true, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        makeForm(c.settings);
+        EXPECT_EQ(form->state.lineMode, c.lineMode);
+        EXPECT_EQ(form->state.failsafe, c.failsafe);
+        EXPECT_EQ(form->state.frameMilliseconds, c.frame);
+        EXPECT_TRUE(form->LineModeItem->isCheckable());
+        EXPECT_EQ(form->LineModeItem->isChecked(), c.lineMode);
+        EXPECT_EQ(form->FailsafeItem->isChecked(), c.failsafe);
+    }
+}
+
+TEST_F(WindowTest, SwitchingAnOptionSavesItKeepingTheRestOfTheFile) {
+    const std::filesystem::path path = folder / "settings.ini";
+    {
+        std::ofstream out(path);
+        out << "; the player's own notes\ngame_host = example.test\nline_mode = 0\n";
+    }
+    form->LineModeItem->trigger();
+    EXPECT_TRUE(form->state.lineMode);
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("开启：直线模式"));
+    form->FailsafeItem->trigger();
+    EXPECT_FALSE(form->state.failsafe);
+    EXPECT_EQ(fileText(path), "; the player's own notes\ngame_host = example.test\nline_mode = 1\nfailsafe = 0\n");
+
+    // The next start finds them so.
+    makeForm(fileText(path));
+    EXPECT_TRUE(form->state.lineMode);
+    EXPECT_FALSE(form->state.failsafe);
+    EXPECT_TRUE(form->LineModeItem->isChecked());
+    EXPECT_FALSE(form->FailsafeItem->isChecked());
+}
+
+TEST_F(WindowTest, ASettingsFileThatCannotBeWrittenIsSaidInTheLog) {
+    form->setSettingsPath((folder / "settings.ini" / "inside a file").string());
+    { std::ofstream(folder / "settings.ini") << "x = 1\n"; }
+    form->LineModeItem->trigger();
+    EXPECT_TRUE(form->state.lineMode) << "the option holds for this run";
+    EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("设置文件无法写入：")));
+}
+
+class PauseHotKeyTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        form->Edit3->setText(QStringLiteral("0"));
+        // Two dots: two strokes.
+        common::writeBmpFile("timu.bmp", grid(6, 3, common::kWhite, common::kBlack, [](int x, int y) {
+            return y == 1 && (x == 1 || x == 4);
+        }));
+        form->Button4Click();
+        platform::memory::placeCursor({300, 200});
+        platform::memory::clearRecordedInput();
+    }
+    void TearDown() override {
+        platform::setPendingEventsHook({});
+        WindowTest::TearDown();
+    }
+    QStringList logLines() const { return form->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+    // Presses F3 once, after the first stroke, as the player would.
+    void pauseAfterTheFirstStroke() {
+        platform::setPendingEventsHook([this] {
+            if (paused_ || form->state.strokeCount == 0) return;
+            paused_ = true;
+            EXPECT_TRUE(platform::memory::pressHotKey(0, kVkF3));
+            EXPECT_EQ(form->state.pauseRequested, 1) << "F3 acts at once, not through the window's queue";
+        });
+    }
+
+    bool paused_ = false;
+};
+
+TEST_F(PauseHotKeyTest, F3WhileIdleDoesNothing) {
+    EXPECT_TRUE(platform::memory::pressHotKey(0, kVkF3));
+    EXPECT_EQ(form->state.pauseRequested, 0);
+    form->WMHotKey(0, hotKeyLParam(0, 0x73));
+    EXPECT_EQ(platform::memory::inputCounts().presses, 2u) << "the next drawing runs through";
+}
+
+TEST_F(PauseHotKeyTest, F3PausesAndF3AgainResumesWhileTheWindowStaysUsable) {
+    pauseAfterTheFirstStroke();
+    QString whilePaused;
+    std::size_t pressesWhilePaused = 0;
+    QTimer::singleShot(50, form.get(), [&] {
+        whilePaused = form->StatusBar1->panelText(1);
+        pressesWhilePaused = platform::memory::inputCounts().presses;
+        platform::memory::pressHotKey(0, kVkF3);
+    });
+    form->WMHotKey(0, hotKeyLParam(0, 0x73));
+
+    EXPECT_TRUE(paused_);
+    EXPECT_EQ(whilePaused, QStringLiteral("已暂停 1/2笔 F3继续"));
+    EXPECT_EQ(pressesWhilePaused, 1u);
+    EXPECT_EQ(platform::memory::inputCounts().presses, 2u);
+    EXPECT_EQ(logLines().last(), QStringLiteral("图画已经画完，共用2笔"));
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("已画2/2笔"));
+    EXPECT_EQ(form->state.pauseRequested, 0);
+}
+
+TEST_F(PauseHotKeyTest, F2WhilePausedEndsTheDrawing) {
+    pauseAfterTheFirstStroke();
+    QTimer::singleShot(50, form.get(), [] { platform::memory::pressHotKey(0, 0x71); });
+    form->WMHotKey(0, hotKeyLParam(0, 0x73));
+
+    EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
+    EXPECT_FALSE(platform::memory::leftButtonHeld());
+    EXPECT_EQ(logLines(), (QStringList{QStringLiteral("开始画第1笔"), QStringLiteral("图画已经画完，共用1笔")}));
+    EXPECT_FALSE(form->drawingRuns());
+}
+
+TEST_F(PauseHotKeyTest, LineModeFromTheMenuDrawsWithTheFramesOfTheSetting) {
+    makeForm("frame_time = 8\n");
+    form->Edit3->setText(QStringLiteral("0"));
+    form->Button4Click();
+    form->LineModeItem->trigger();
+    platform::memory::clearRecordedInput();
+    form->WMHotKey(0, hotKeyLParam(0, 0x73));
+    using platform::memory::InputEvent;
+    const auto& events = platform::memory::recordedInput();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[1], InputEvent::wait(10)) << "a frame of 8 ms and a quarter";
+    EXPECT_EQ(platform::memory::inputCounts().presses, 2u);
+}
+
+}  // namespace
+}  // namespace windowtest
