@@ -37,7 +37,8 @@ constexpr int kRegionLeft = 20, kRegionTop = 20;  // where the picture's top-lef
 constexpr double kFidelityGoal = 99.0;
 
 // The game's kind of canvas. Every 200 ms it asks for the run's number: a new number clears it.
-// When anything changed it posts "run presses releases offsetX offsetY" and its dark pixels.
+// When anything changed and the pointer has rested for 400 ms, it posts "run presses releases
+// offsetX offsetY" and its dark pixels.
 std::string page() {
     const std::string w = std::to_string(kCanvasWidth), h = std::to_string(kCanvasHeight);
     return R"(<!doctype html><html><head><meta charset="utf-8"><style>
@@ -47,7 +48,7 @@ canvas { display: block; touch-action: none; }
 const W = )" + w + R"(, H = )" + h + R"(;
 const g = document.getElementById('c').getContext('2d');
 let held = false, lastX = 0, lastY = 0, presses = 0, releases = 0, offsetX = 'none', offsetY = 'none';
-let changed = true, run = '0';
+let changed = true, run = '0', lastEvent = 0;
 function clear() { g.fillStyle = '#fff'; g.fillRect(0, 0, W, H); g.fillStyle = '#000'; presses = releases = 0; held = false; }
 clear();
 function dot(x, y) { g.fillRect(x, y, 1, 1); }
@@ -63,7 +64,10 @@ function line(x0, y0, x1, y1) {
   }
 }
 function at(e) { return [Math.floor(e.clientX), Math.floor(e.clientY)]; }
-function note(e) { offsetX = Math.round(e.screenX - e.clientX); offsetY = Math.round(e.screenY - e.clientY); changed = true; }
+function note(e) {
+  offsetX = Math.round(e.screenX - e.clientX); offsetY = Math.round(e.screenY - e.clientY); changed = true;
+  lastEvent = performance.now();
+}
 addEventListener('pointerdown', e => {
   note(e); if (e.button !== 0) return;
   [lastX, lastY] = at(e); held = true; ++presses; dot(lastX, lastY);
@@ -80,7 +84,8 @@ async function tick() {
   try {
     const wanted = (await (await fetch('/run')).text()).trim();
     if (wanted !== run) { run = wanted; clear(); changed = true; }
-    if (changed) {
+    // Only once the pointer rests: reading the canvas back must not hold up the drawing.
+    if (changed && performance.now() - lastEvent > 400) {
       changed = false;
       const d = g.getImageData(0, 0, W, H).data, dark = [];
       for (let i = 0; i < W * H; ++i) if (d[4 * i] < 128) dark.push(i);

@@ -1,5 +1,7 @@
 #include "drawtool/line_drawing.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "drawtool/drawing_area.h"
@@ -31,8 +33,24 @@ void DrawLines(DrawToolState& state, const common::Picture& picture, int originX
     const int interval = FrameInterval(state);
     DrawingSession session(state, static_cast<std::int32_t>(plan.strokes.size()), plan.frames(),
                            [interval] { return interval; });
+    // Each frame waits the interval; what the moves and the waits took beyond it is made up a
+    // millisecond at a time, so that the drawing keeps the beat of the frames without ever
+    // sending two positions less than a frame apart.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart = Clock::now();
+    Clock::duration late{};
     auto frame = [&] {
-        platform::waitMilliseconds(interval);
+        int wait = interval;
+        if (late >= std::chrono::milliseconds(1) && wait - 1 >= state.frameMilliseconds) {
+            --wait;
+            late -= std::chrono::milliseconds(1);
+        }
+        platform::waitMilliseconds(wait);
+        const Clock::time_point end = Clock::now();
+        // A pause or a busy moment is not made up for longer than a frame.
+        late = std::clamp(late + (end - frameStart) - std::chrono::milliseconds(wait), Clock::duration{},
+                          Clock::duration{std::chrono::milliseconds(interval)});
+        frameStart = end;
         session.stepDone();
     };
     auto screen = [&](Point p) { return Point{originX + p.x, originY + p.y}; };

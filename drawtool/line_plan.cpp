@@ -123,15 +123,15 @@ private:
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x) {
                 if (!left_.at(x, y)) continue;
+                const int length = std::max(std::abs(x - from.x), std::abs(y - from.y));
+                if (length + 1 < bestGain) continue;  // cannot paint more than its length
                 int gain = 0;
                 bool stays = true;
                 ForEachSegmentPixel(from, {x, y}, [&](Point p, bool sure) {
-                    if (!paint_.at(p))
-                        stays = false;
-                    else if (sure && left_.at(p))
-                        ++gain;
+                    if (!paint_.at(p)) return stays = false;
+                    gain += sure && left_.at(p);
+                    return true;
                 });
-                const int length = std::max(std::abs(x - from.x), std::abs(y - from.y));
                 if (stays && (gain > bestGain || (gain == bestGain && length < bestLength))) {
                     bestGain = gain;
                     bestLength = length;

@@ -11,7 +11,7 @@ std::int64_t PixelMask::count() const {
 
 bool SegmentStaysOn(const PixelMask& mask, Point a, Point b) {
     bool stays = true;
-    ForEachSegmentPixel(a, b, [&](Point p, bool) { stays = stays && mask.at(p); });
+    ForEachSegmentPixel(a, b, [&](Point p, bool) { return stays = mask.at(p); });
     return stays;
 }
 

@@ -8,6 +8,7 @@
 // candidates of which it paints one. A segment that is safe to draw has all its candidates on
 // pixels meant to be dark; a pixel counts as drawn only when every surface paints it.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/types.h"
@@ -48,9 +49,15 @@ bool SegmentStaysOn(const PixelMask& mask, Point a, Point b);
 bool SegmentSurelyPaints(Point a, Point b, Point p);
 
 // Calls visit(pixel, sure) for each pixel the segment may paint, from a to b; sure is false for
-// the two candidates of a half-way step.
+// the two candidates of a half-way step. A visit that returns a bool stops the walk with false.
 template <typename Visit>
 void ForEachSegmentPixel(Point a, Point b, Visit visit) {
+    auto go = [&](Point p, bool sure) {
+        if constexpr (std::is_same_v<decltype(visit(p, sure)), bool>)
+            return visit(p, sure);
+        else
+            return visit(p, sure), true;
+    };
     const int dx = b.x - a.x, dy = b.y - a.y;
     const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
@@ -70,12 +77,11 @@ void ForEachSegmentPixel(Point a, Point b, Visit visit) {
             return xMajor ? Point{along, across + offset} : Point{across + offset, along};
         };
         if (steps == 0 || twiceRest < steps) {
-            visit(point(0), true);
+            if (!go(point(0), true)) return;
         } else if (twiceRest > steps) {
-            visit(point(1), true);
+            if (!go(point(1), true)) return;
         } else {
-            visit(point(0), false);
-            visit(point(1), false);
+            if (!go(point(0), false) || !go(point(1), false)) return;
         }
     }
 }

@@ -1,6 +1,6 @@
 // The built zorvex on a fresh Xvfb, driven with xdotool like a player: the window's class and
-// title, Button4 and F4 drawing into the canvas program, F2 stopping a slow drawing, Ctrl+1 and
-// Ctrl+2, and the screen cut dragged from bottom-right to top-left.
+// title, Button4 and F4 drawing into the canvas program, F2 stopping a slow drawing, F3 pausing
+// and resuming one, Ctrl+1 and Ctrl+2, and the screen cut dragged from bottom-right to top-left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -194,6 +194,38 @@ TEST_F(Zorvex, F2StopsASlowDrawing) {
     const int drawnDark = darkCount(stopped);
     EXPECT_GT(drawnDark, 0);
     EXPECT_LT(drawnDark, 150) << "the whole picture has about 150 dark pixels";
+    setSpeed("0");
+}
+
+TEST_F(Zorvex, F3PausesASlowDrawingWithTheButtonUpAndF3AgainFinishesIt) {
+    testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
+    setSpeed("20");
+    clickButton4();
+    xdotool({"mousemove", std::to_string(kCanvasLeft + 10), std::to_string(kCanvasTop + 10)});
+    xdotool({"key", "F4"});
+    std::this_thread::sleep_for(1000ms);
+    xdotool({"key", "F3"});
+    const common::Picture paused = settled(canvas, 1000ms);
+    Display* d = platform::x11::display();
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask);
+    EXPECT_EQ(mask & Button1Mask, 0u) << "paused with the button up";
+    EXPECT_GT(darkCount(paused), 0);
+    EXPECT_LT(darkCount(paused), 150) << "the whole picture has about 150 dark pixels";
+
+    xdotool({"key", "F3"});
+    const common::Picture drawn = settled(canvas, 1500ms);
+    const common::Picture picture = knownPicture();
+    int wrong = 0;
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            int px = x - 10, py = y - 10;
+            bool meant = picture.contains(px, py) && picture.pixel(px, py) != 0xE0E0E0;
+            wrong += meant != (drawn.pixel(x, y) == common::kBlack);
+        }
+    EXPECT_EQ(wrong, 0) << "resumed where it stood, with nothing drawn beside the picture";
     setSpeed("0");
 }
 
