@@ -71,6 +71,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     setFont(font);
     buildControls();
     connectControls();
+    connectRecognition();
     服务窗口 = std::make_unique<ServiceWindow>();
     connectNotice();
     // The native window is made at the console's size and where the console goes in its
@@ -82,6 +83,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
 }
 
 ConsoleWindow::~ConsoleWindow() {
+    ReleasePlugin();
     if (drawingToolWatch_) platform::stopWatchingWindow(drawingToolWatch_);
     // The page control's render window is a child of ours: it goes first.
     超文本浏览框1.reset();
@@ -182,6 +184,7 @@ void ConsoleWindow::StartUp() {
     EmbedIntoWindow(handle_, state.DrawingToolWindow);
     MoveWindowKeepSize(handle_, 0, 300, std::nullopt, std::nullopt);
     图片框1->setPixmap(QPixmap::fromImage(plusSignImage()));
+    ConfigurePlugin();
     WatchDrawingTool();
 }
 
@@ -197,7 +200,9 @@ void ConsoleWindow::WatchDrawingTool() {
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted()) emit closed();
+    if (!event->isAccepted()) return;
+    ReleasePlugin();
+    emit closed();
 }
 
 void ConsoleWindow::showMessage(const QString& text) {

@@ -29,6 +29,9 @@ class PageControl;
 }
 
 namespace console {
+namespace recognition {
+class WindowThreadPost;
+}
 
 class ConsoleTimer;
 class DrawingBoard;
@@ -117,6 +120,17 @@ public slots:
     void ShowNoticeText();
     void StopNoticeChecks();
     void ReadMailboxQuestions();
+    // Question recognition (console_recognition.cpp).
+    void CaptureBoxPressed();
+    void CaptureBoxMoved();
+    void CaptureBoxReleased();
+    void ManualRecognitionClick();
+    void ManualRecognitionTick();
+    void AutomaticRecognitionClick();
+    void CheckGiveUpButton();
+    void ResetRecognition();
+    // A reading of the question line (code page 936), on the window thread.
+    void ShowRecognisedText(const std::string& reading);
 
 signals:
     void closed();
@@ -136,6 +150,13 @@ private:
 
     class NoticeChecks;
     NoticeChecks* notice_ = nullptr;  // a child object: its state and the fetches under way
+    // Question recognition (console_recognition.cpp).
+    void connectRecognition();
+    void ConfigurePlugin();
+    void ReleasePlugin();
+    void BindGameWindow();
+    void UnbindGameWindow();
+    void RecogniseQuestion();
 
     common::Settings settings_;
     std::string programFolder_;
@@ -146,6 +167,9 @@ private:
     platform::WindowHandle handle_ = 0;
     PictureSearchLibrary library_;
     picsearch::PageCapture capture_;
+    // Where the recognition workers' readings come back; closed when the console closes.
+    std::shared_ptr<recognition::WindowThreadPost> readings_;
+    std::string pluginProblem_;  // why the component is not there (UTF-8); empty when it is
 };
 
 }  // namespace console

@@ -1,12 +1,13 @@
 #pragma once
 // The canvas program (tests/support/canvas_main.cpp) driven from a test: started at a screen
 // place and size on the current DISPLAY, asked for its picture and its motion events.
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "common/picture.h"
 #include "platform/types.h"
+#include "tests/support/line_program.h"
 
 namespace testsupport {
 
@@ -52,9 +53,7 @@ public:
 private:
     std::string ask(const std::string& command);
 
-    pid_t pid_ = -1;
-    int toCanvas_ = -1;
-    int fromCanvas_ = -1;
+    std::unique_ptr<LineProgram> program_;
     std::string folder_;
     std::string output_;
     platform::WindowHandle window_ = 0;

@@ -34,6 +34,12 @@ ProgramFolder::ProgramFolder() {
     fs::create_directories(path_);
     for (const char* file : {"zorvex", "Pictaro", "Vendra.so", "libplatform.so"})
         fs::copy_file(fs::path(ZORVEX_BIN_DIR) / file, path_ / file, fs::copy_options::overwrite_existing);
+    // The screen-automation component and its data, where the build made them.
+    const fs::path bin(ZORVEX_BIN_DIR);
+    if (fs::exists(bin / "KEplugin.so"))
+        fs::copy_file(bin / "KEplugin.so", path_ / "KEplugin.so", fs::copy_options::overwrite_existing);
+    if (fs::is_directory(bin / "KEdata"))
+        fs::copy(bin / "KEdata", path_ / "KEdata", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(path_ / "config");
 }
 

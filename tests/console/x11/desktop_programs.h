@@ -16,7 +16,8 @@ namespace consolex11 {
 
 using platform::WindowHandle;
 
-// A fresh folder holding the deliverables; removed at the end.
+// A fresh folder holding the deliverables (with the screen-automation component and its KEdata
+// when built); removed at the end.
 class ProgramFolder {
 public:
     ProgramFolder();

@@ -1,0 +1,65 @@
+#pragma once
+// The console's calls on the screen-automation component: making and configuring its two
+// objects, binding object 1 to the game window, reading the question line, looking for the
+// give-up button, unbinding and releasing. Every call goes through the late-bound members by
+// number; a missing object answers empty, like a failing call.
+//
+// Thread rule: the component serialises the calls on one object, so BindGameWindow,
+// ReadQuestionArea, GiveUpButtonShows and UnbindGameWindow may run on worker threads and the
+// window thread at once. The rest runs on the window thread.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/recognition/recognition_rules.h"
+#include "platform/automation.h"
+
+namespace console::recognition {
+
+using PluginObjects = std::array<platform::ObjectRef, 2>;
+
+// The console's member numbers.
+namespace member {
+inline constexpr int kStart = 59;           // integer 0
+inline constexpr int kSetFolder = 10;       // the folder of the dictionary and pictures
+inline constexpr int kSetDictionary = 115;  // dictionary number, file name
+inline constexpr int kBind = 169;           // window, display, mouse, keyboard modes, mode
+inline constexpr int kReadText = 11;        // x1, y1, x2, y2, colours, similarity
+inline constexpr int kFindPicture = 151;    // x1, y1, x2, y2, picture, tolerance, similarity, direction
+inline constexpr int kUnbind = 39;
+inline constexpr int kRelease = 1;
+}  // namespace member
+
+inline constexpr const char* kDataFolderName = "KEdata";
+inline constexpr const char* kDictionaryFile = "kestDMtext.txt";
+inline constexpr const char* kGiveUpPicture = "giveup.bmp";
+inline constexpr const char* kQuestionColours = "b@fef89a-000000";
+inline constexpr const char* kPictureNotFound = "-1|-1|-1";
+
+struct PluginLoad {
+    PluginObjects objects;
+    // Empty when both objects were made; else why not, for the player (UTF-8).
+    std::string problem;
+};
+
+// Registers the component library of the program folder and makes the two objects of its class.
+// A class of that name registered in this process already (a built-in one) serves as well.
+PluginLoad CreatePluginObjects(const std::string& programFolder);
+
+// Start-up configuration: object 1 member 59, object 2 member 59, then members 10 and 115 on
+// object 1 and on object 2. The data folder is "KEdata" in the program folder.
+void ConfigurePluginObjects(const PluginObjects& objects, const std::string& programFolder);
+
+// Member 169 with the game window's id; its answer is not looked at.
+void BindGameWindow(const platform::ObjectRef& object, std::int64_t gameWindow);
+// Member 39 on object 1, then on object 2.
+void UnbindGameWindow(const PluginObjects& objects);
+// Member 11 over the area: the text read (code page 936), empty when none.
+std::string ReadQuestionArea(const platform::ObjectRef& object, GameArea area);
+// Member 151 for "giveup.bmp" in the area: true unless the answer is exactly "-1|-1|-1"; false
+// without an object.
+bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area);
+// Exit: member 1 on each object, then lets go of them.
+void ReleasePluginObjects(PluginObjects& objects);
+
+}  // namespace console::recognition

@@ -1,0 +1,214 @@
+// Question recognition: dragging the plus sign onto the game window, manual and automatic
+// readings of the question line through the screen-automation component, and reset. Binding,
+// reading and unbinding run on short worker threads; a reading's text comes back to the window
+// thread, where it goes into 答案编辑框, LastRecognisedText and the drawing tool's title.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <chrono>
+
+#include "common/text936.h"
+#include "console/recognition/plugin_calls.h"
+#include "console/recognition/recognition_rules.h"
+#include "console/recognition/worker_threads.h"
+#include "console/window/console_timer.h"
+#include "console/window/console_window.h"
+#include "console/window/pointer_images.h"
+#include "platform/errors.h"
+#include "platform/input.h"
+#include "platform/windows.h"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+
+inline const QString kGameFound = QStringLiteral("恭喜：游戏ID获取成功！~");
+inline const QString kManualNeedsId = QStringLiteral("使用[识题功能]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
+inline const QString kAutomaticNeedsId = QStringLiteral("使用[自动识题]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
+
+// How long the console's end waits for readings still running, so that none is left inside the
+// component when the desktop connection closes. Readings take milliseconds.
+constexpr auto kWorkersAtExit = 3s;
+
+// The left button's press, the moves and its release on 图片框1 become the capture's handlers.
+class CaptureBoxEvents : public QObject {
+public:
+    explicit CaptureBoxEvents(ConsoleWindow* console) : QObject(console), console_(console) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != console_->图片框1) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+                console_->CaptureBoxPressed();
+                return true;
+            case QEvent::MouseMove:
+                console_->CaptureBoxMoved();
+                return true;
+            case QEvent::MouseButtonRelease:
+                if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+                console_->CaptureBoxReleased();
+                return true;
+            default: return false;
+        }
+    }
+
+private:
+    ConsoleWindow* console_;
+};
+
+recognition::Edition editionOf(const ConsoleWindow& console) {
+    return console.网版单选框->isChecked() ? recognition::Edition::Web : recognition::Edition::QQ;
+}
+
+bool gameIdPresent(const ConsoleWindow& console) {
+    return recognition::GameIdPresent(console.ID编辑框->text().toStdString());
+}
+
+}  // namespace
+
+void ConsoleWindow::connectRecognition() {
+    图片框1->installEventFilter(new CaptureBoxEvents(this));
+    connect(手动识题按钮, &QPushButton::clicked, this, &ConsoleWindow::ManualRecognitionClick);
+    connect(手动识题时钟, &QTimer::timeout, this, &ConsoleWindow::ManualRecognitionTick);
+    connect(自动识题选择框, &QCheckBox::clicked, this, &ConsoleWindow::AutomaticRecognitionClick);
+    connect(时钟_检测可答题1, &QTimer::timeout, this, &ConsoleWindow::CheckGiveUpButton);
+    connect(复位按钮, &QPushButton::clicked, this, &ConsoleWindow::ResetRecognition);
+}
+
+void ConsoleWindow::ConfigurePlugin() {
+    readings_ = recognition::WindowThreadPost::create(this);
+    recognition::PluginLoad load = recognition::CreatePluginObjects(programFolder_);
+    state.PluginObjects = load.objects;
+    pluginProblem_ = std::move(load.problem);
+    if (!pluginProblem_.empty()) {
+        // The console works on without recognition; the player hears of it when asking for it.
+        platform::reportError("Pictaro: " + pluginProblem_);
+        return;
+    }
+    recognition::ConfigurePluginObjects(state.PluginObjects, programFolder_);
+}
+
+void ConsoleWindow::ReleasePlugin() {
+    if (readings_) readings_->close();
+    if (state.PluginObjects[0] || state.PluginObjects[1]) {
+        if (!recognition::waitForWorkers(kWorkersAtExit))
+            platform::reportError("Pictaro: a reading of the game window is still running at the end");
+        recognition::ReleasePluginObjects(state.PluginObjects);
+    }
+    state.LastRecognisedText.clear();
+}
+
+void ConsoleWindow::CaptureBoxPressed() {
+    state.CaptureActive = 1;
+    图片框1->clear();
+    图片框1->setCursor(plusSignCursor());
+    // The emptied box shows before the drag; the mouse's own events wait until the grab holds.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Moves and the release come to the box wherever the pointer goes.
+    图片框1->grabMouse(plusSignCursor());
+}
+
+void ConsoleWindow::CaptureBoxMoved() {
+    if (state.CaptureActive != 1) return;
+    const platform::Point at = platform::cursorPosition();
+    const platform::WindowHandle window = platform::windowFromPoint(at.x, at.y);
+    const std::string handleText = std::to_string(window);
+    if (!recognition::IsGameWindowClass(platform::windowClassOrAncestors(window))) return;
+    ID编辑框->setText(QString::fromStdString(handleText));
+    标签1->setText(kGameFound);
+}
+
+void ConsoleWindow::CaptureBoxReleased() {
+    state.CaptureActive = 0;
+    图片框1->setPixmap(QPixmap::fromImage(plusSignImage()));
+    图片框1->setCursor(handCursor());
+    图片框1->releaseMouse();
+}
+
+void ConsoleWindow::ManualRecognitionClick() {
+    if (!gameIdPresent(*this)) {
+        showMessage(kManualNeedsId);
+        return;
+    }
+    if (!pluginProblem_.empty()) {
+        showMessage(QString::fromStdString(pluginProblem_));
+        return;
+    }
+    BindGameWindow();
+    手动识题时钟->setTimerInterval(100);
+}
+
+void ConsoleWindow::ManualRecognitionTick() {
+    手动识题时钟->setTimerInterval(0);
+    RecogniseQuestion();
+}
+
+void ConsoleWindow::AutomaticRecognitionClick() {
+    if (!自动识题选择框->isChecked()) {
+        时钟_检测可答题1->setTimerInterval(0);
+        state.LastRecognisedText.clear();
+        const recognition::PluginObjects objects = state.PluginObjects;
+        recognition::startWorker([objects] { recognition::UnbindGameWindow(objects); });
+        return;
+    }
+    if (!gameIdPresent(*this) || !pluginProblem_.empty()) {
+        自动识题选择框->setChecked(false);
+        showMessage(!gameIdPresent(*this) ? kAutomaticNeedsId : QString::fromStdString(pluginProblem_));
+        return;
+    }
+    BindGameWindow();
+    时钟_检测可答题1->setTimerInterval(1000);
+}
+
+void ConsoleWindow::CheckGiveUpButton() {
+    if (!state.PluginObjects[0]) return;
+    if (recognition::GiveUpButtonShows(state.PluginObjects[0], recognition::GiveUpArea(editionOf(*this))))
+        RecogniseQuestion();
+}
+
+void ConsoleWindow::ResetRecognition() {
+    时钟_检测可答题1->setTimerInterval(0);
+    state.LastRecognisedText.clear();
+    答案编辑框->clear();
+    自动识题选择框->setChecked(false);
+    UnbindGameWindow();
+    ID编辑框->setText(QStringLiteral("0"));
+}
+
+void ConsoleWindow::BindGameWindow() {
+    const std::int64_t gameWindow = recognition::GameIdFromText(ID编辑框->text().toStdString());
+    const platform::ObjectRef object = state.PluginObjects[0];
+    recognition::startWorker([object, gameWindow] { recognition::BindGameWindow(object, gameWindow); });
+}
+
+void ConsoleWindow::UnbindGameWindow() { recognition::UnbindGameWindow(state.PluginObjects); }
+
+void ConsoleWindow::RecogniseQuestion() {
+    // The edition is read now, on the window thread; the worker gets the area.
+    const recognition::GameArea area = recognition::QuestionArea(editionOf(*this));
+    const platform::ObjectRef object = state.PluginObjects[0];
+    recognition::startWorker([this, object, area, readings = readings_] {
+        std::string reading = recognition::ReadQuestionArea(object, area);
+        readings->post([this, reading = std::move(reading)] { ShowRecognisedText(reading); });
+    });
+}
+
+void ConsoleWindow::ShowRecognisedText(const std::string& reading) {
+    const std::string word = recognition::QuestionWordOf(reading);
+    if (word.empty()) return;
+    state.LastRecognisedText = word;
+    const std::string utf8 = common::cp936ToUtf8(word);
+    答案编辑框->setText(QString::fromStdString(utf8));
+    if (state.DrawingToolWindow != kNoWindow && state.DrawingToolWindow != 0)
+        platform::setWindowTitle(state.DrawingToolWindow, utf8);
+}
+
+}  // namespace console

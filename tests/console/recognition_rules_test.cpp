@@ -1,0 +1,75 @@
+// The rules of question recognition that need no window: the game id typed in ID编辑框, which
+// window classes are the game's, and the word in a reading of the question line.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "common/text936.h"
+#include "console/recognition/recognition_rules.h"
+
+namespace {
+
+using namespace console::recognition;
+
+struct IdCase {
+    const char* text;
+    std::int64_t id;
+};
+
+class GameIdText : public ::testing::TestWithParam<IdCase> {};
+
+TEST_P(GameIdText, ReadsTheLeadingDigits) {
+    EXPECT_EQ(GameIdFromText(GetParam().text), GetParam().id) << '"' << GetParam().text << '"';
+    EXPECT_EQ(GameIdPresent(GetParam().text), GetParam().id > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GameIdText,
+    ::testing::Values(IdCase{"识题ID", 0}, IdCase{"0", 0}, IdCase{"", 0}, IdCase{"4194305", 4194305},
+                      IdCase{"12abc", 12}, IdCase{"-5", 0}, IdCase{" 7", 0}, IdCase{"007", 7},
+                      IdCase{"4294967295", 4294967295LL},
+                      // Far too many digits saturate instead of wrapping round to a small handle.
+                      IdCase{"99999999999999999999999", std::numeric_limits<std::int64_t>::max()}));
+
+struct ClassCase {
+    std::string name;
+    bool game;
+};
+
+class GameWindowClass : public ::testing::TestWithParam<ClassCase> {};
+
+TEST_P(GameWindowClass, ContainsFlashPlayerInAnyLetterCase) {
+    EXPECT_EQ(IsGameWindowClass(GetParam().name), GetParam().game) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, GameWindowClass,
+    ::testing::Values(ClassCase{"FlashPlayer", true}, ClassCase{"flashplayer", true}, ClassCase{"FLASHPLAYER", true},
+                      ClassCase{"MyFlashPlayerControl", true}, ClassCase{"xxfLaShPlAyEr", true},
+                      ClassCase{"Flash Player", false}, ClassCase{"FlashPlaye", false}, ClassCase{"", false},
+                      ClassCase{"TPictaroConsole", false},
+                      // A class buffer holds 255 bytes: a name past it is not seen.
+                      ClassCase{std::string(250, 'x') + "FlashPlayer", false},
+                      ClassCase{std::string(244, 'x') + "FlashPlayer", true}));
+
+struct ReadingCase {
+    std::string reading;  // UTF-8 here, code page 936 for the rule
+    std::string word;
+};
+
+class QuestionWord : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(QuestionWord, DropsTheFirstSixBytes) {
+    const std::string word = QuestionWordOf(common::utf8ToCp936(GetParam().reading));
+    EXPECT_EQ(common::cp936ToUtf8(word), GetParam().word) << GetParam().reading;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, QuestionWord,
+                         ::testing::Values(ReadingCase{"题目：苹果", "苹果"}, ReadingCase{"题目：川", "川"},
+                                           ReadingCase{"题目：川八小口", "川八小口"},
+                                           ReadingCase{"题目：", ""}, ReadingCase{"题目", ""}, ReadingCase{"", ""},
+                                           // Exactly six bytes of anything, or one more.
+                                           ReadingCase{"abcdef", ""}, ReadingCase{"abcdefg", "g"}));
+
+}  // namespace

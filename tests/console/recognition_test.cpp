@@ -1,0 +1,418 @@
+// Question recognition in the console window on the memory desktop, with the component's class
+// played by an in-process fake: the start-up configuration and the release at the end, a
+// missing component, the game-id messages, the drag onto the game, manual and automatic
+// readings, reset, and readings that come back late or after the console began to close.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <fstream>
+#include <thread>
+
+#include "common/text936.h"
+#include "console/recognition/plugin_calls.h"
+#include "console/recognition/recognition_rules.h"
+#include "console/window/console_timer.h"
+#include "console/window/pointer_images.h"
+#include "memory/memory_desktop.h"
+#include "platform/windows.h"
+#include "tests/console/console_fixture.h"
+#include "tests/console/recognition_fake_screen.h"
+
+namespace consoletest {
+namespace {
+
+using namespace std::chrono_literals;
+namespace member = console::recognition::member;
+using console::recognition::Edition;
+using console::recognition::GameArea;
+
+const QString kGameFound = QStringLiteral("恭喜：游戏ID获取成功！~");
+const QString kManualNeedsId = QStringLiteral("使用[识题功能]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
+const QString kAutomaticNeedsId = QStringLiteral("使用[自动识题]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
+
+std::string cp936(const char* utf8) { return common::utf8ToCp936(utf8); }
+
+// "object:member(arg, …)", texts quoted: a call as a line to compare.
+std::string describe(const ScreenCall& call) {
+    std::string line = std::to_string(call.object) + ":" + std::to_string(call.member) + "(";
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const platform::Variant& a = call.args[i];
+        if (i) line += ", ";
+        switch (a.kind()) {
+            case platform::Variant::Kind::Text: line += '"' + a.toText() + '"'; break;
+            case platform::Variant::Kind::Real: line += std::to_string(a.toReal()); break;
+            default: line += a.toText(); break;
+        }
+    }
+    return line + ")";
+}
+
+std::vector<std::string> describe(const std::vector<ScreenCall>& calls) {
+    std::vector<std::string> lines;
+    for (const ScreenCall& call : calls) lines.push_back(describe(call));
+    return lines;
+}
+
+std::string areaArgs(GameArea a) {
+    return std::to_string(a.x1) + ", " + std::to_string(a.y1) + ", " + std::to_string(a.x2) + ", " + std::to_string(a.y2);
+}
+
+class ConsoleRecognition : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        screen = std::make_unique<FakeScreenClass>();
+    }
+    void TearDown() override {
+        window.reset();
+        screen.reset();
+        ConsoleTest::TearDown();
+    }
+
+    std::string answer() const { return window->答案编辑框->text().toStdString(); }
+    std::string message() const { return window->标签1->text().toStdString(); }
+    void setGameId(const char* text) { window->ID编辑框->setText(QString::fromUtf8(text)); }
+    void chooseEdition(Edition edition) {
+        (edition == Edition::Web ? window->网版单选框 : window->QQ版单选框)->setChecked(true);
+    }
+    bool waitForCalls(int member, std::size_t count) {
+        return pumpUntil([&] { return screen->callsOf(member).size() >= count; });
+    }
+
+    std::unique_ptr<FakeScreenClass> screen;
+};
+
+TEST_F(ConsoleRecognition, StartUpConfiguresBothObjectsInOrderAndTheEndReleasesThem) {
+    makeConsole();
+    const std::string data = (programFolder / "KEdata").string();
+    EXPECT_EQ(describe(screen->calls()),
+              (std::vector<std::string>{"1:59(0)", "2:59(0)", "1:10(\"" + data + "\")", "1:115(0, \"kestDMtext.txt\")",
+                                        "2:10(\"" + data + "\")", "2:115(0, \"kestDMtext.txt\")"}));
+    EXPECT_EQ(screen->objectsAlive(), 2);
+    EXPECT_EQ(message(), "等待搜图....");
+
+    const std::size_t before = screen->calls().size();
+    window.reset();
+    const std::vector<ScreenCall> calls = screen->calls();
+    EXPECT_EQ(describe({calls.begin() + before, calls.end()}), (std::vector<std::string>{"1:1()", "2:1()"}));
+    EXPECT_EQ(screen->objectsAlive(), 0);
+}
+
+struct MissingCase {
+    const char* name;
+    bool libraryFile;  // a file that is no component lies where the component belongs
+    const char* told;
+};
+
+class MissingComponent : public ConsoleRecognition, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingComponent, TheConsoleRunsAndRecognitionSaysSo) {
+    screen = std::make_unique<FakeScreenClass>(/*refuse=*/true);
+    if (GetParam().libraryFile) std::ofstream(programFolder / "KEplugin.so") << "not a shared library";
+    makeConsole();
+    EXPECT_EQ(message(), "等待搜图....");
+    setGameId("4194305");
+
+    window->手动识题按钮->click();
+    EXPECT_NE(message().find(GetParam().told), std::string::npos) << message();
+    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+
+    window->标签1->clear();
+    window->自动识题选择框->click();
+    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_NE(message().find(GetParam().told), std::string::npos) << message();
+    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+
+    window->CheckGiveUpButton();
+    window->ResetRecognition();
+    pumpFor(150ms);
+    EXPECT_EQ(answer(), "");
+    EXPECT_TRUE(screen->calls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingComponent,
+                         ::testing::Values(MissingCase{"NoLibrary", false, "不在程序目录中"},
+                                           MissingCase{"BrokenLibrary", true, "无法载入"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class WithoutGameId : public ConsoleRecognition, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WithoutGameId, NeitherKindOfRecognitionStarts) {
+    makeConsole();
+    setGameId(GetParam());
+    window->标签1->hide();
+
+    window->手动识题按钮->click();
+    EXPECT_EQ(window->标签1->text(), kManualNeedsId);
+    EXPECT_FALSE(window->标签1->isHidden());
+    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+
+    window->自动识题选择框->click();
+    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_EQ(window->标签1->text(), kAutomaticNeedsId);
+    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+
+    pumpFor(200ms);
+    EXPECT_TRUE(screen->callsOf(member::kBind).empty());
+    EXPECT_TRUE(screen->callsOf(member::kReadText).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WithoutGameId, ::testing::Values("识题ID", "0", "abc", ""));
+
+class ManualRecognition : public ConsoleRecognition, public ::testing::WithParamInterface<Edition> {};
+
+TEST_P(ManualRecognition, BindsOnAWorkerThenReadsTheEditionsQuestionAreaOnce) {
+    const platform::WindowHandle tool = makeDrawingTool("本次题目是：旧");
+    makeConsole();
+    ASSERT_EQ(window->state.DrawingToolWindow, tool);
+    setGameId("4194305");
+    chooseEdition(GetParam());
+    screen->setStandingReading(cp936("题目：苹果"));
+
+    window->手动识题按钮->click();
+    EXPECT_EQ(window->手动识题时钟->timerInterval(), 100);
+    ASSERT_TRUE(pumpUntil([&] { return answer() == "苹果"; }));
+    EXPECT_EQ(platform::windowTitle(tool), "苹果");
+    EXPECT_EQ(window->state.LastRecognisedText, cp936("苹果"));
+    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+
+    pumpFor(250ms);
+    const auto binds = screen->callsOf(member::kBind);
+    const auto reads = screen->callsOf(member::kReadText);
+    ASSERT_EQ(binds.size(), 1u);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(describe(binds[0]), "1:169(4194305, \"gdi\", \"windows\", \"windows\", 0)");
+    EXPECT_EQ(describe(reads[0]),
+              "1:11(" + areaArgs(console::recognition::QuestionArea(GetParam())) + ", \"b@fef89a-000000\", 1.000000)");
+    EXPECT_NE(binds[0].thread, std::this_thread::get_id());
+    EXPECT_NE(reads[0].thread, std::this_thread::get_id());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ManualRecognition, ::testing::Values(Edition::Web, Edition::QQ),
+                         [](const auto& info) { return info.param == Edition::Web ? "Web" : "QQ"; });
+
+class ShortReading : public ConsoleRecognition, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShortReading, OfSixBytesOrLessChangesNothing) {
+    const platform::WindowHandle tool = makeDrawingTool();
+    makeConsole();
+    setGameId("4194305");
+    screen->queueReading(cp936("题目：苹果"));
+    screen->queueReading(cp936(GetParam()));
+
+    window->ManualRecognitionTick();
+    ASSERT_TRUE(pumpUntil([&] { return answer() == "苹果"; }));
+    window->ManualRecognitionTick();
+    ASSERT_TRUE(waitForCalls(member::kReadText, 2));
+    pumpFor(150ms);
+    EXPECT_EQ(answer(), "苹果");
+    EXPECT_EQ(platform::windowTitle(tool), "苹果");
+    EXPECT_EQ(window->state.LastRecognisedText, cp936("苹果"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, ShortReading, ::testing::Values("", "题目：", "题目", "abcdef"));
+
+TEST_F(ConsoleRecognition, WithoutTheDrawingToolTheWordStillReachesTheAnswerBox) {
+    makeConsole();
+    ASSERT_EQ(window->state.DrawingToolWindow, console::kNoWindow);
+    setGameId("4194305");
+    screen->setStandingReading(cp936("题目：小川"));
+    window->手动识题按钮->click();
+    EXPECT_TRUE(pumpUntil([&] { return answer() == "小川"; }));
+}
+
+TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAndStopsWhenSwitchedOff) {
+    const platform::WindowHandle tool = makeDrawingTool();
+    makeConsole();
+    setGameId("4194305");
+    screen->setStandingReading(cp936("题目：月亮"));
+
+    window->自动识题选择框->click();
+    ASSERT_TRUE(window->自动识题选择框->isChecked());
+    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 1000);
+    ASSERT_TRUE(waitForCalls(member::kBind, 1));
+
+    // The timer's own tick looks for the button, on the window thread; no button, no reading.
+    ASSERT_TRUE(waitForCalls(member::kFindPicture, 1));
+    const ScreenCall look = screen->callsOf(member::kFindPicture)[0];
+    EXPECT_EQ(describe(look), "1:151(595, 135, 647, 161, \"giveup.bmp\", \"000000\", 1.000000, 2)");
+    EXPECT_EQ(look.thread, std::this_thread::get_id());
+    pumpFor(100ms);
+    EXPECT_TRUE(screen->callsOf(member::kReadText).empty());
+
+    // The button shows: a reading on each test.
+    screen->setGiveUpAnswer("0|600|140");
+    window->CheckGiveUpButton();
+    ASSERT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
+    EXPECT_EQ(platform::windowTitle(tool), "月亮");
+
+    // Another edition counts from the next test on, without binding again.
+    chooseEdition(Edition::QQ);
+    screen->setStandingReading(cp936("题目：星星"));
+    window->CheckGiveUpButton();
+    ASSERT_TRUE(pumpUntil([&] { return answer() == "星星"; }));
+    EXPECT_EQ(describe(screen->callsOf(member::kFindPicture).back()),
+              "1:151(792, 140, 824, 158, \"giveup.bmp\", \"000000\", 1.000000, 2)");
+    EXPECT_EQ(describe(screen->callsOf(member::kReadText).back()),
+              "1:11(589, 135, 775, 159, \"b@fef89a-000000\", 1.000000)");
+    EXPECT_EQ(screen->callsOf(member::kBind).size(), 1u);
+
+    // The button goes: the last word stays.
+    screen->setGiveUpAnswer("-1|-1|-1");
+    screen->setStandingReading(cp936("题目：太阳"));
+    const std::size_t readings = screen->callsOf(member::kReadText).size();
+    window->CheckGiveUpButton();
+    pumpFor(150ms);
+    EXPECT_EQ(screen->callsOf(member::kReadText).size(), readings);
+    EXPECT_EQ(answer(), "星星");
+
+    // Switched off: the tests stop, the last text is forgotten, both objects unbind on a worker.
+    window->自动识题选择框->click();
+    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    EXPECT_EQ(window->state.LastRecognisedText, "");
+    ASSERT_TRUE(waitForCalls(member::kUnbind, 2));
+    const auto unbinds = screen->callsOf(member::kUnbind);
+    EXPECT_EQ(unbinds[0].object, 1);
+    EXPECT_EQ(unbinds[1].object, 2);
+    EXPECT_NE(unbinds[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(answer(), "星星");
+}
+
+TEST_F(ConsoleRecognition, ResetStopsForgetsUnbindsOnTheWindowThreadAndZeroesTheId) {
+    makeDrawingTool();
+    makeConsole();
+    setGameId("4194305");
+    screen->setStandingReading(cp936("题目：月亮"));
+    screen->setGiveUpAnswer("0|600|140");
+    window->自动识题选择框->click();
+    window->CheckGiveUpButton();
+    ASSERT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
+
+    window->复位按钮->click();
+    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    EXPECT_EQ(window->state.LastRecognisedText, "");
+    EXPECT_EQ(answer(), "");
+    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_EQ(window->ID编辑框->text().toStdString(), "0");
+    const auto unbinds = screen->callsOf(member::kUnbind);
+    ASSERT_EQ(unbinds.size(), 2u);
+    EXPECT_EQ(unbinds[0].object, 1);
+    EXPECT_EQ(unbinds[1].object, 2);
+    EXPECT_EQ(unbinds[0].thread, std::this_thread::get_id());
+
+    // Reset leaves no ID: recognition asks for one again.
+    window->手动识题按钮->click();
+    EXPECT_EQ(window->标签1->text(), kManualNeedsId);
+}
+
+TEST_F(ConsoleRecognition, TheLastReadingToFinishIsWhatThePlayerSees) {
+    const platform::WindowHandle tool = makeDrawingTool();
+    makeConsole();
+    setGameId("4194305");
+    auto slow = std::make_shared<ReadingGate>();
+    screen->queueReading(cp936("题目：甲乙"), slow);
+    screen->queueReading(cp936("题目：丙丁"));
+
+    window->ManualRecognitionTick();
+    ASSERT_TRUE(waitForCalls(member::kReadText, 1));
+    window->ManualRecognitionTick();
+    ASSERT_TRUE(pumpUntil([&] { return answer() == "丙丁"; }));
+    EXPECT_EQ(platform::windowTitle(tool), "丙丁");
+
+    slow->open();
+    ASSERT_TRUE(pumpUntil([&] { return answer() == "甲乙"; }));
+    EXPECT_EQ(platform::windowTitle(tool), "甲乙");
+    EXPECT_EQ(window->state.LastRecognisedText, cp936("甲乙"));
+}
+
+TEST_F(ConsoleRecognition, AReadingThatFinishesAfterTheConsoleBeganToCloseChangesNothing) {
+    const platform::WindowHandle tool = makeDrawingTool("本次题目是：旧");
+    makeConsole();
+    setGameId("4194305");
+    auto slow = std::make_shared<ReadingGate>();
+    screen->queueReading(cp936("题目：甲乙"), slow);
+    window->ManualRecognitionTick();
+    ASSERT_TRUE(waitForCalls(member::kReadText, 1));
+
+    std::thread opener([slow] {
+        std::this_thread::sleep_for(200ms);
+        slow->open();
+    });
+    window->close();
+    opener.join();
+    pumpFor(150ms);
+    EXPECT_EQ(answer(), "");
+    EXPECT_EQ(platform::windowTitle(tool), "本次题目是：旧");
+    window.reset();
+    EXPECT_EQ(screen->objectsAlive(), 0);
+}
+
+// The drag onto the game, on the memory desktop: the pointer's place is the desktop's cursor.
+class GameWindowCapture : public ConsoleRecognition {
+protected:
+    platform::WindowHandle topLevel(const char* className, int x, int y, int width, int height) {
+        auto& desktop = platform::memory::desktop();
+        const platform::WindowHandle w = desktop.createWindow(0, className, {}, 777);
+        auto* window = desktop.find(w);
+        window->x = x;
+        window->y = y;
+        window->width = width;
+        window->height = height;
+        return w;
+    }
+    void mouse(QEvent::Type type, platform::Point at) {
+        platform::memory::desktop().mouse.cursor = at;
+        const QPointF local(16, 16);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, QPointF(at.x, at.y), button, held, Qt::NoModifier);
+        QApplication::sendEvent(window->图片框1, &event);
+    }
+    std::string id() const { return window->ID编辑框->text().toStdString(); }
+};
+
+TEST_F(GameWindowCapture, TheGameWindowPassedOverGivesTheIdAndOtherWindowsChangeNothing) {
+    makeConsole();
+    const platform::WindowHandle game = topLevel("Some_FLASHPLAYER_Host", 1000, 100, 900, 240);
+    // The game draws in a child without a class of its own: its host's class counts.
+    auto& desktop = platform::memory::desktop();
+    const platform::WindowHandle inner = desktop.createWindow(game, "", {}, 777);
+    desktop.find(inner)->width = 900;
+    desktop.find(inner)->height = 240;
+    topLevel("Notepad", 100, 600, 300, 200);
+    window->标签1->hide();
+
+    mouse(QEvent::MouseButtonPress, {1000, 500});
+    EXPECT_EQ(window->state.CaptureActive, 1);
+    EXPECT_TRUE(window->图片框1->pixmap().isNull());
+    EXPECT_EQ(window->图片框1->cursor().hotSpot(), console::kPlusSignHotSpot);
+
+    mouse(QEvent::MouseMove, {150, 650});  // another program's window
+    EXPECT_EQ(id(), "识题ID");
+    mouse(QEvent::MouseMove, {1200, 200});  // the game
+    EXPECT_EQ(id(), std::to_string(inner));
+    EXPECT_EQ(window->标签1->text(), kGameFound);
+    EXPECT_TRUE(window->标签1->isHidden()) << "the message line's visibility stays as it was";
+    mouse(QEvent::MouseMove, {150, 650});
+    mouse(QEvent::MouseMove, {5, 1070});  // the bare desktop
+    EXPECT_EQ(id(), std::to_string(inner));
+
+    mouse(QEvent::MouseButtonRelease, {150, 650});
+    EXPECT_EQ(window->state.CaptureActive, 0);
+    EXPECT_FALSE(window->图片框1->pixmap().isNull());
+    EXPECT_EQ(window->图片框1->cursor().hotSpot(), console::kHandHotSpot);
+
+    // After the release moves pass by.
+    const platform::WindowHandle second = topLevel("flashplayer", 0, 0, 50, 50);
+    mouse(QEvent::MouseMove, {10, 10});
+    EXPECT_EQ(id(), std::to_string(inner));
+    EXPECT_NE(id(), std::to_string(second));
+}
+
+}  // namespace
+}  // namespace consoletest

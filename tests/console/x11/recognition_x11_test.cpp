@@ -1,0 +1,356 @@
+// Question recognition on Xvfb with the real component, its default dictionary and give-up
+// picture, zorvex running and the test game: the console (in this process, so that its controls
+// can be read) embeds itself into zorvex; xdotool drags its plus sign onto the game and presses
+// its buttons. Built a second time to run under openbox, where the game is an ordinary framed
+// window. A last test runs the real Pictaro from its folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "console/window/console_window.h"
+#include "console/window/pointer_images.h"
+#include "drawtool/window/platform_event_pump.h"
+#include "platform/backend.h"
+#include "platform/event_source.h"
+#include "platform/input.h"
+#include "platform/toolkit_windows.h"
+#include "platform/windows.h"
+#include "tests/console/x11/desktop_programs.h"
+#include "tests/support/game_client.h"
+#include "tests/support/window_manager.h"
+#include "tests/support/xvfb_display.h"
+
+// After GoogleTest and Qt: Xlib's macros would clash with their names.
+#include <X11/Xutil.h>
+
+#include "x11/x11_connection.h"
+
+namespace consolex11 {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr int kGameLeft = 20, kGameTop = 420;
+// Another program's window, passed over on the way to the game.
+constexpr int kOtherLeft = 20, kOtherTop = 100;
+
+#ifdef UNDER_WINDOW_MANAGER
+constexpr bool kUnderWindowManager = true;
+#else
+constexpr bool kUnderWindowManager = false;
+#endif
+
+// Qt's events and the layer's, until done() or the time is up.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        platform::dispatchPlatformEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+void pumpFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    pumpUntil([&] { return std::chrono::steady_clock::now() > end; }, time + 1s);
+}
+
+WindowHandle makePlainWindow(const char* className, int x, int y) {
+    Display* d = platform::x11::display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x336699;
+    Window w = XCreateWindow(d, platform::x11::root(), x, y, 300, 200, 0, CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel, &attributes);
+    std::string instance = "other", klass = className;
+    XClassHint hint{instance.data(), klass.data()};
+    XSetClassHint(d, w, &hint);
+    XMapRaised(d, w);
+    XSync(d, False);
+    return static_cast<WindowHandle>(w);
+}
+
+std::map<std::string, std::string> gameOptions(const fs::path& programs, std::map<std::string, std::string> extra = {}) {
+    std::map<std::string, std::string> options{{"x", std::to_string(kGameLeft)},
+                                               {"y", std::to_string(kGameTop)},
+                                               {"giveup", (programs / "KEdata" / "giveup.bmp").string()}};
+    if (kUnderWindowManager) options["managed"] = "";
+    for (auto& [key, value] : extra) options[key] = value;
+    return options;
+}
+
+class RecognitionOnX11 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        xvfb_ = std::make_unique<testsupport::XvfbDisplay>(1920, 1080);
+        if (kUnderWindowManager) windowManager_ = std::make_unique<testsupport::WindowManager>();
+        platform::prepareToolkitForDesktop();
+        static int argc = 1;
+        static char name[] = "console_recognition_x11_test";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+        platform::openBackend(platform::BackendKind::X11);
+        pump_ = std::make_unique<drawtool::PlatformEventPump>();
+        becomeSubreaper();
+        programs_ = std::make_unique<ProgramFolder>();
+        zorvex_ = std::make_unique<RunningProgram>(programs_->path() / "zorvex", programs_->path(),
+                                                   std::map<std::string, std::string>{
+                                                       {"XDG_CONFIG_HOME", (programs_->path() / "config").string()}});
+        tool_ = waitForWindow([] { return platform::findTopLevelWindow("TForm1"); });
+        other_ = makePlainWindow("Notepad", kOtherLeft, kOtherTop);
+    }
+    static void TearDownTestSuite() {
+        zorvex_.reset();
+        programs_.reset();
+        pump_.reset();
+        platform::closeBackend();
+        application_.reset();
+        windowManager_.reset();
+        xvfb_.reset();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(tool_, 0u) << "zorvex did not come up";
+        ASSERT_TRUE(fs::exists(programs_->path() / "KEplugin.so"));
+        platform::setWindowTitle(tool_, "zorvex");
+    }
+
+    void TearDown() override { console_.reset(); }
+
+    // The console, inside zorvex, with the component of the programs' folder.
+    void startConsole() {
+        console::ConsoleOptions options;
+        options.settings = common::Settings::fromText("");
+        options.programFolder = programs_->path().string();
+        options.drawingToolProgram = (programs_->path() / "zorvex").string();
+        console_ = std::make_unique<console::ConsoleWindow>(std::move(options));
+        console_->show();
+        ASSERT_EQ(console_->state.DrawingToolWindow, tool_);
+        ASSERT_TRUE(pumpUntil([&] { return placementOf(console_->handle()).width == console::kConsoleWidth; }));
+        pumpFor(300ms);
+        ASSERT_TRUE(console_->state.PluginObjects[0]) << "the component did not load";
+    }
+
+    // A control's centre on the screen: its place in 分组框1, which sits at (360, 52).
+    platform::Point inGroup(int x, int y, int width, int height) const {
+        const Placement console = placementOf(console_->handle());
+        return {console.screenX + 360 + x + width / 2, console.screenY + 52 + y + height / 2};
+    }
+    platform::Point captureBox() const { return inGroup(4, 100, 32, 32); }
+
+    void moveTo(platform::Point p) {
+        xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)});
+        // The handler asks where the pointer is when the move arrives.
+        pumpUntil([&] { return platform::cursorPosition().x == p.x && platform::cursorPosition().y == p.y; }, 2s);
+        pumpFor(100ms);
+    }
+    void click(platform::Point p) {
+        moveTo(p);
+        xdotool({"click", "1"});
+        pumpFor(100ms);
+    }
+
+    // Presses on the plus sign and moves over each point; released at the last.
+    void drag(const std::vector<platform::Point>& path, const std::function<void(std::size_t)>& afterMove = {}) {
+        moveTo(captureBox());
+        xdotool({"mousedown", "1"});
+        pumpUntil([&] { return console_->state.CaptureActive == 1; }, 3s);
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            moveTo(path[i]);
+            if (afterMove) afterMove(i);
+        }
+        xdotool({"mouseup", "1"});
+        pumpUntil([&] { return console_->state.CaptureActive == 0; }, 3s);
+    }
+
+    void dragOnto(const testsupport::GameWindow& game) {
+        drag({{game.left() + 450, game.top() + 60}});
+        ASSERT_EQ(id(), std::to_string(game.drawn()));
+    }
+
+    std::string id() const { return console_->ID编辑框->text().toStdString(); }
+    std::string answer() const { return console_->答案编辑框->text().toStdString(); }
+    std::string toolTitle() const { return platform::windowTitle(tool_); }
+
+    bool recogniseManually(const std::string& word) {
+        click(inGroup(4, 62, 60, 18));
+        return pumpUntil([&] { return answer() == word && toolTitle() == word; }, 5s);
+    }
+
+    static inline std::unique_ptr<testsupport::XvfbDisplay> xvfb_;
+    static inline std::unique_ptr<testsupport::WindowManager> windowManager_;
+    static inline std::unique_ptr<QApplication> application_;
+    static inline std::unique_ptr<drawtool::PlatformEventPump> pump_;
+    static inline std::unique_ptr<ProgramFolder> programs_;
+    static inline std::unique_ptr<RunningProgram> zorvex_;
+    static inline WindowHandle tool_ = 0;
+    static inline WindowHandle other_ = 0;
+    std::unique_ptr<console::ConsoleWindow> console_;
+};
+
+TEST_F(RecognitionOnX11, DraggingThePlusSignOntoTheGameGivesItsIdAndOtherWindowsChangeNothing) {
+    testsupport::GameWindow game(gameOptions(programs_->path(), {{"word", "苹果"}}));
+    startConsole();
+    const platform::Point overOther{kOtherLeft + 150, kOtherTop + 100};
+    const platform::Point overGame{game.left() + 300, game.top() + 150};
+    const platform::Point bareDesktop{1000, 1050};
+
+    std::vector<std::string> idsSeen;
+    drag({overOther, overGame, overOther, bareDesktop}, [&](std::size_t step) {
+        idsSeen.push_back(id());
+        if (step == 0) {
+            EXPECT_EQ(console_->state.CaptureActive, 1);
+            EXPECT_TRUE(console_->图片框1->pixmap().isNull()) << "the plus sign travels as the pointer";
+        }
+    });
+    const std::string gameId = std::to_string(game.drawn());
+    EXPECT_EQ(idsSeen, (std::vector<std::string>{"识题ID", gameId, gameId, gameId}));
+    EXPECT_EQ(console_->标签1->text(), QStringLiteral("恭喜：游戏ID获取成功！~"));
+
+    // Released far outside the console: the drag is over all the same.
+    EXPECT_EQ(console_->state.CaptureActive, 0);
+    EXPECT_FALSE(console_->图片框1->pixmap().isNull());
+    EXPECT_EQ(console_->图片框1->cursor().hotSpot(), console::kHandHotSpot);
+    moveTo(overOther);
+    moveTo(overGame);
+    EXPECT_EQ(id(), gameId);
+
+    EXPECT_TRUE(recogniseManually("苹果")) << "answer " << answer() << ", title " << toolTitle();
+}
+
+struct GameCase {
+    const char* name;
+    std::map<std::string, std::string> options;
+};
+
+class GameClasses : public RecognitionOnX11, public ::testing::WithParamInterface<GameCase> {};
+
+TEST_P(GameClasses, AnyLetterCaseAndTheHostOfAClasslessChildAreTheGame) {
+    auto options = GetParam().options;
+    options["word"] = "小川";
+    testsupport::GameWindow game(gameOptions(programs_->path(), options));
+    startConsole();
+    dragOnto(game);
+    EXPECT_TRUE(recogniseManually("小川")) << "answer " << answer() << ", title " << toolTitle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, GameClasses,
+    ::testing::Values(GameCase{"Lower", {{"class", "flashplayer"}}}, GameCase{"Upper", {{"class", "XXFLASHPLAYERXX"}}},
+                      GameCase{"ClasslessChild", {{"class", "BrowserFlashPlayerHost"}, {"inner", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecognitionOnX11, ManualRecognitionReadsWordsOfOneToFourCharactersInBothEditions) {
+    testsupport::GameWindow game(gameOptions(programs_->path()));
+    startConsole();
+    dragOnto(game);
+    struct Reading {
+        bool web;
+        const char* word;
+    };
+    // 川, 八 and 小 have blank columns inside them.
+    for (const Reading r : {Reading{true, "川"}, Reading{true, "八小"}, Reading{true, "川八小"},
+                            Reading{true, "飞机大炮"}, Reading{false, "八"}, Reading{false, "小川"},
+                            Reading{false, "苹果树下"}}) {
+        SCOPED_TRACE(r.word);
+        game.setEdition(r.web);
+        game.setWord(r.word);
+        (r.web ? console_->网版单选框 : console_->QQ版单选框)->setChecked(true);
+        EXPECT_TRUE(recogniseManually(r.word)) << "answer " << answer() << ", title " << toolTitle();
+    }
+}
+
+TEST_F(RecognitionOnX11, AutomaticRecognitionFollowsTheGiveUpButtonAndKeepsTheLastWord) {
+    testsupport::GameWindow game(gameOptions(programs_->path(), {{"edition", "qq"}, {"word", "月亮"}}));
+    startConsole();
+    dragOnto(game);
+    console_->QQ版单选框->setChecked(true);
+    click(inGroup(3, 82, 68, 15));
+    ASSERT_TRUE(console_->自动识题选择框->isChecked());
+
+    // No button: no reading.
+    pumpFor(2500ms);
+    EXPECT_EQ(answer(), "");
+    EXPECT_EQ(toolTitle(), "zorvex");
+
+    game.showGiveUp(true);
+    EXPECT_TRUE(pumpUntil([&] { return answer() == "月亮" && toolTitle() == "月亮"; }, 5s)) << answer();
+
+    // The word changes while the button shows: read again within the next tests.
+    game.setWord("星星");
+    EXPECT_TRUE(pumpUntil([&] { return answer() == "星星" && toolTitle() == "星星"; }, 5s)) << answer();
+
+    // The button goes: the last word stays.
+    game.showGiveUp(false);
+    pumpFor(1200ms);
+    game.setWord("太阳");
+    pumpFor(2500ms);
+    EXPECT_EQ(answer(), "星星");
+    EXPECT_EQ(toolTitle(), "星星");
+
+    // Another edition from the next test on, without binding again.
+    game.setEdition(true);
+    console_->网版单选框->setChecked(true);
+    game.showGiveUp(true);
+    EXPECT_TRUE(pumpUntil([&] { return answer() == "太阳"; }, 5s)) << answer();
+
+    // Reset: stopped, emptied, unbound.
+    click(inGroup(37, 100, 27, 32));
+    EXPECT_FALSE(console_->自动识题选择框->isChecked());
+    EXPECT_EQ(id(), "0");
+    EXPECT_EQ(answer(), "");
+    game.setWord("月亮");
+    pumpFor(2500ms);
+    EXPECT_EQ(answer(), "");
+}
+
+// The real Pictaro, run from its folder: the component and its data come from there.
+TEST_F(RecognitionOnX11, PictaroFromItsFolderRecognisesTheQuestionIntoZorvexsTitle) {
+    testsupport::GameWindow game(gameOptions(programs_->path(), {{"word", "八小"}}));
+    RunningProgram pictaro(programs_->path() / "Pictaro", programs_->path(),
+                           {{"XDG_CONFIG_HOME", (programs_->path() / "config").string()}});
+    const WindowHandle consoleWindow = waitForWindow([] {
+        return findDescendant(platform::findTopLevelWindow("TForm1"), console::kConsoleClassName);
+    });
+    ASSERT_NE(consoleWindow, 0u);
+    std::this_thread::sleep_for(700ms);
+    const Placement console = placementOf(consoleWindow);
+    auto inGroupOf = [&](int x, int y, int width, int height) {
+        return std::vector<std::string>{std::to_string(console.screenX + 360 + x + width / 2),
+                                        std::to_string(console.screenY + 52 + y + height / 2)};
+    };
+    const auto box = inGroupOf(4, 100, 32, 32);
+    xdotool({"mousemove", box[0], box[1]});
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(300ms);
+    for (int step = 1; step <= 4; ++step) {
+        xdotool({"mousemove", std::to_string(game.left() + 100 * step), std::to_string(game.top() + 60)});
+        std::this_thread::sleep_for(150ms);
+    }
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(300ms);
+    const auto manual = inGroupOf(4, 62, 60, 18);
+    xdotool({"mousemove", manual[0], manual[1]});
+    xdotool({"click", "1"});
+    EXPECT_NE(waitForWindow([&] { return platform::windowTitle(tool_) == "八小" ? tool_ : 0; }, 5s), 0u)
+        << "zorvex's title: " << platform::windowTitle(tool_);
+    pictaro.kill(SIGTERM);
+    EXPECT_TRUE(pictaro.waitExit(5s));
+}
+
+}  // namespace
+}  // namespace consolex11
