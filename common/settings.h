@@ -25,7 +25,7 @@ public:
     static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // "yes": STLS or no login
     static constexpr std::string_view kMailCaFile = "mail_ca_file";  // certificates trusted for STLS
     static constexpr std::string_view kAccessCode = "access_code";
-    // The console's page engine: "web" (the default) or "static".
+    // The console's page engine: "static" (the default) or "web" (Chromium, runs the page's scripts).
     static constexpr std::string_view kPageEngine = "page_engine";
 
     // Reads the user's settings file; a missing or unreadable file gives no values.

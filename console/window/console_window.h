@@ -48,7 +48,7 @@ struct ConsoleOptions {
     std::string programFolder;  // the program's files; empty: the running program's folder
     // The drawing tool program whose window the console joins; empty: zorvex beside the program.
     std::string drawingToolProgram;
-    // Makes the web page engine that the setting page_engine chooses by default; Pictaro gives
+    // Makes the web page engine that the setting page_engine "web" chooses; Pictaro gives
     // platform::webPageEngine. Without it the page control loads with the static engine.
     std::function<platform::PageEngine()> webPageEngine;
 };

@@ -7,10 +7,10 @@ namespace console {
 platform::PageEngine choosePageEngine(const common::Settings& settings,
                                       const std::function<platform::PageEngine()>& makeWeb) {
     const std::optional<std::string> value = settings.value(common::Settings::kPageEngine);
-    if (value == "static") return platform::staticPageEngine();
-    if (value && *value != "web")
-        platform::reportError("setting page_engine: \"" + *value + "\" is neither web nor static; web is used");
-    return makeWeb ? makeWeb() : platform::staticPageEngine();
+    if (value && *value != "web" && *value != "static")
+        platform::reportError("setting page_engine: \"" + *value + "\" is neither web nor static; static is used");
+    if (value == "web" && makeWeb) return makeWeb();
+    return platform::staticPageEngine();
 }
 
 }  // namespace console

@@ -1,6 +1,6 @@
 #pragma once
-// Which engine loads the console's results pages: the setting page_engine, "web" (Chromium, the
-// default) or "static" (no scripts).
+// Which engine loads the console's results pages: the setting page_engine, "static" (no scripts,
+// the default for now) or "web" (Chromium).
 #include <functional>
 
 #include "common/settings.h"
