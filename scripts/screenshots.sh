@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real programs on a fresh Xvfb display:
-#   docs/zorvex.png   the drawing tool with the console inside it, after a turn: a word typed, a
+#   docs/zorvex.png   the drawing tool with the console inside it, after a turn: the word read, a
 #                     search, a picture picked and handed to the drawing tool's preview
 #   docs/pictaro.png  the console alone, as it sits in the drawing tool
 # The console reads the word from the test game's window when the build has the test game (else
@@ -27,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -57,9 +57,13 @@ sleep 1
 if [ "$has_game" = yes ]; then
   # The game's question line, read by the console: drag its plus sign onto the game, then
   # press 手动识题.
-  coproc GAME { exec "$bin/game" "word=$word" x=0 y=120 "giveup=$bin/KEdata/giveup.bmp"; }
-  pids+=("$GAME_PID")
-  read -r _ _ _ game_left game_top <&"${GAME[0]}"
+  # The game runs until its input ends: a pipe this script holds open.
+  mkfifo "$work/game.in"
+  "$bin/game" "word=$word" x=0 y=120 "giveup=$bin/KEdata/giveup.bmp" <"$work/game.in" >"$work/game.out" &
+  pids+=($!)
+  exec 7>"$work/game.in"
+  for _ in $(seq 100); do grep -q '^ready' "$work/game.out" 2>/dev/null && break; sleep 0.1; done
+  read -r _ _ _ game_left game_top <"$work/game.out"
   xdotool mousemove --window "$form" 380 $((300 + 168 + menu)) mousedown 1
   sleep 0.5
   xdotool mousemove $((game_left + 300)) $((game_top + 60))
@@ -69,7 +73,8 @@ if [ "$has_game" = yes ]; then
   xdotool mouseup 1
   sleep 0.5
   click 394 $((300 + 123))           # 手动识题
-  sleep 2
+  for _ in $(seq 50); do [ "$(xdotool getwindowname "$form")" = "$word" ] && break; sleep 0.2; done
+  [ "$(xdotool getwindowname "$form")" = "$word" ] || { echo "the console did not read \"$word\" from the game" >&2; exit 1; }
 else
   click 185 250                      # 输入本次题目
   xdotool type --delay 50 "$word"
