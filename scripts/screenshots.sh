@@ -15,7 +15,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # The test game (a window showing a question line) lets the console read the word itself.
 tools=(programs screen_shot picture_server)
 has_game=no
-if ninja -C build -t targets all 2>/dev/null | grep -q '^game:'; then tools+=(game); has_game=yes; fi
+targets=$(ninja -C build -t targets all 2>/dev/null)
+if grep -q '^game:' <<<"$targets"; then tools+=(game); has_game=yes; fi
 cmake --build build --target "${tools[@]}" -j "$(nproc)" >/dev/null
 bin=$PWD/build/bin
 

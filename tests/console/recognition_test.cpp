@@ -244,6 +244,9 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     EXPECT_EQ(look.thread, std::this_thread::get_id());
     pumpFor(100ms);
     EXPECT_TRUE(screen->callsOf(member::kReadText).empty());
+    // From here the test drives the ticks itself, so that no reading of a tick is under way
+    // while the test changes what the game shows.
+    window->时钟_检测可答题1->stop();
 
     // The button shows: a reading on each test.
     screen->setGiveUpAnswer("0|600|140");
@@ -272,6 +275,7 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     EXPECT_EQ(answer(), "星星");
 
     // Switched off: the tests stop, the last text is forgotten, both objects unbind on a worker.
+    window->时钟_检测可答题1->setTimerInterval(1000);
     window->自动识题选择框->click();
     EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
     EXPECT_EQ(window->state.LastRecognisedText, "");

@@ -59,7 +59,9 @@ size=$(od -An -tx1 -j16 -N8 "$root/usr/share/icons/hicolor/48x48/apps/zorvex.png
 [ "$size" = "0000003000000030" ] || fail "the 48-pixel icon has another size: $size"
 
 # The programs find the platform library in their own folder, not in the build.
-for binary in zorvex Pictaro Vendra.so; do
+libraries=(zorvex Pictaro Vendra.so)
+[ -f "$program_dir/KEplugin.so" ] && libraries+=(KEplugin.so)
+for binary in "${libraries[@]}"; do
   resolved=$(env -u LD_LIBRARY_PATH ldd "$program_dir/$binary")
   ! grep -q 'not found' <<<"$resolved" || fail "$binary misses libraries: $(grep 'not found' <<<"$resolved")"
   grep -q "libplatform.so => $program_dir/libplatform.so" <<<"$resolved" ||

@@ -209,15 +209,16 @@ TEST_F(RecognitionOnX11, DraggingThePlusSignOntoTheGameGivesItsIdAndOtherWindows
     const platform::Point overGame{game.left() + 300, game.top() + 150};
     const platform::Point bareDesktop{1000, 1050};
 
+    const std::string gameId = std::to_string(game.drawn());
     std::vector<std::string> idsSeen;
     drag({overOther, overGame, overOther, bareDesktop}, [&](std::size_t step) {
+        if (step == 1) pumpUntil([&] { return id() == gameId; }, 3s);
         idsSeen.push_back(id());
         if (step == 0) {
             EXPECT_EQ(console_->state.CaptureActive, 1);
             EXPECT_TRUE(console_->图片框1->pixmap().isNull()) << "the plus sign travels as the pointer";
         }
     });
-    const std::string gameId = std::to_string(game.drawn());
     EXPECT_EQ(idsSeen, (std::vector<std::string>{"识题ID", gameId, gameId, gameId}));
     EXPECT_EQ(console_->标签1->text(), QStringLiteral("恭喜：游戏ID获取成功！~"));
 
@@ -308,14 +309,19 @@ TEST_F(RecognitionOnX11, AutomaticRecognitionFollowsTheGiveUpButtonAndKeepsTheLa
     game.showGiveUp(true);
     EXPECT_TRUE(pumpUntil([&] { return answer() == "太阳"; }, 5s)) << answer();
 
-    // Reset: stopped, emptied, unbound.
+    // Reset (with no reading under way): stopped, emptied, unbound; the button shows again and
+    // nothing is read.
+    game.showGiveUp(false);
+    pumpFor(1200ms);
     click(inGroup(37, 100, 27, 32));
     EXPECT_FALSE(console_->自动识题选择框->isChecked());
     EXPECT_EQ(id(), "0");
     EXPECT_EQ(answer(), "");
     game.setWord("月亮");
+    game.showGiveUp(true);
     pumpFor(2500ms);
     EXPECT_EQ(answer(), "");
+    EXPECT_EQ(toolTitle(), "太阳");
 }
 
 // The real Pictaro, run from its folder: the component and its data come from there.
