@@ -48,8 +48,9 @@ struct ConsoleOptions {
     std::string programFolder;  // the program's files; empty: the running program's folder
     // The drawing tool program whose window the console joins; empty: zorvex beside the program.
     std::string drawingToolProgram;
-    // Makes the web page engine that the setting page_engine "web" chooses; Pictaro gives
-    // platform::webPageEngine. Without it the page control loads with the static engine.
+    // Makes the web page engine, which the setting page_engine chooses unless it says "static";
+    // Pictaro gives platform::webPageEngine. Without it the page control loads with the static
+    // engine.
     std::function<platform::PageEngine()> webPageEngine;
 };
 

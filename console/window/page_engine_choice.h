@@ -1,6 +1,6 @@
 #pragma once
-// Which engine loads the console's results pages: the setting page_engine, "static" (no scripts,
-// the default for now) or "web" (Chromium).
+// Which engine loads the console's results pages: the setting page_engine, "web" (Chromium, which
+// runs the page's scripts as a player's browser does; the default) or "static" (no scripts).
 #include <functional>
 
 #include "common/settings.h"

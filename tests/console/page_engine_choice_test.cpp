@@ -9,13 +9,13 @@
 
 namespace {
 
-TEST(PageEngineChoice, TheSettingChoosesTheEngineAndTheStaticEngineIsTheDefault) {
+TEST(PageEngineChoice, TheSettingChoosesTheEngineAndTheWebEngineIsTheDefault) {
     struct Case { const char* settings; bool web; bool reported; };
     const Case cases[] = {
-        {"", false, false},
+        {"", true, false},
         {"page_engine = web", true, false},
         {"page_engine = static", false, false},
-        {"page_engine = chromium", false, true},  // unknown: said so, and the default is used
+        {"page_engine = chromium", true, true},  // unknown: said so, and the default is used
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
