@@ -37,13 +37,19 @@ inline const QString kAutomaticNeedsId = QStringLiteral("使用[自动识题]须
 // component when the desktop connection closes. Readings take milliseconds.
 constexpr auto kWorkersAtExit = 3s;
 
+constexpr const char* kCaptureBoxEventsName = "CaptureBoxEvents";
+
 // The left button's press, the moves and its release on 图片框1 become the capture's handlers.
 class CaptureBoxEvents : public QObject {
 public:
-    explicit CaptureBoxEvents(ConsoleWindow* console) : QObject(console), console_(console) {}
+    CaptureBoxEvents(ConsoleWindow* console, QObject* box) : QObject(console), console_(console), box_(box) {
+        setObjectName(QString::fromLatin1(kCaptureBoxEventsName));
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != console_->图片框1) return false;
+        // The box's own events while the console is taken down reach here too: the console is
+        // touched only for the mouse events of its box.
+        if (watched != box_) return false;
         switch (event->type()) {
             case QEvent::MouseButtonPress:
                 if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
@@ -62,6 +68,7 @@ public:
 
 private:
     ConsoleWindow* console_;
+    QObject* box_;
 };
 
 recognition::Edition editionOf(const ConsoleWindow& console) {
@@ -74,8 +81,14 @@ bool gameIdPresent(const ConsoleWindow& console) {
 
 }  // namespace
 
+void ConsoleWindow::disconnectCaptureBox() {
+    // Before the toolkit takes the child windows down, so that their last events find no filter
+    // that calls into a console already half gone.
+    delete findChild<QObject*>(QString::fromLatin1(kCaptureBoxEventsName), Qt::FindDirectChildrenOnly);
+}
+
 void ConsoleWindow::connectRecognition() {
-    图片框1->installEventFilter(new CaptureBoxEvents(this));
+    图片框1->installEventFilter(new CaptureBoxEvents(this, 图片框1));
     connect(手动识题按钮, &QPushButton::clicked, this, &ConsoleWindow::ManualRecognitionClick);
     connect(手动识题时钟, &QTimer::timeout, this, &ConsoleWindow::ManualRecognitionTick);
     connect(自动识题选择框, &QCheckBox::clicked, this, &ConsoleWindow::AutomaticRecognitionClick);

@@ -83,6 +83,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
 }
 
 ConsoleWindow::~ConsoleWindow() {
+    disconnectCaptureBox();
     ReleasePlugin();
     if (drawingToolWatch_) platform::stopWatchingWindow(drawingToolWatch_);
     // The page control's render window is a child of ours: it goes first.

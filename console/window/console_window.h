@@ -153,6 +153,7 @@ private:
     NoticeChecks* notice_ = nullptr;  // a child object: its state and the fetches under way
     // Question recognition (console_recognition.cpp).
     void connectRecognition();
+    void disconnectCaptureBox();
     void ConfigurePlugin();
     void ReleasePlugin();
     void BindGameWindow();

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,8 +129,13 @@ DovecotServer::DovecotServer(DovecotOptions options) {
             << "service anvil {\n  chroot =\n}\n";
         out.close();
 
+        const pid_t parent = ::getpid();
         const pid_t child = ::fork();
         if (child == 0) {
+            // A test that dies without its destructors must not leave the server behind: it
+            // would keep the test's output open and the test runner waiting.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(127);
             ::execl(kDovecot, kDovecot, "-F", "-c", config.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
