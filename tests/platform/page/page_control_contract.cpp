@@ -1,4 +1,5 @@
 // The page-control cases both engines pass, against the loopback HTTP server.
+#include "tests/platform/page/document_access.h"
 #include "tests/platform/page/page_control_contract.h"
 
 #include <netinet/in.h>
@@ -27,13 +28,7 @@ using platform::PageControl;
 using platform::Variant;
 using testsupport::respond;
 
-ObjectRef object(const Variant& v) { return v.toObject(); }
-std::string text(const ObjectRef& o, const char* name) { return getProperty(o, name).toText(); }
-std::int64_t length(const ObjectRef& collection) { return getProperty(collection, "length").toInteger(); }
-ObjectRef tags(const ObjectRef& collection, const char* name) { return object(callMethod(collection, "tags", {name})); }
-ObjectRef item(const ObjectRef& collection, int index) { return object(callMethod(collection, "item", {double(index)})); }
-ObjectRef allOf(const ObjectRef& document) { return object(getProperty(object(getProperty(document, "body")), "all")); }
-ObjectRef imagesOf(const ObjectRef& document) { return object(getProperty(document, "images")); }
+using namespace documentaccess;
 
 // Copies the element through a control range of the document's body, as the capture does;
 // returns what execCommand answered.

@@ -21,6 +21,7 @@
 #include "common/text936.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/http_server.h"
+#include "tests/platform/page/document_access.h"
 #include "tests/platform/page/page_control_contract.h"
 
 namespace {
@@ -34,12 +35,7 @@ using platform::putProperty;
 using platform::Variant;
 using testsupport::respond;
 
-ObjectRef object(const Variant& v) { return v.toObject(); }
-std::string text(const ObjectRef& o, const char* name) { return getProperty(o, name).toText(); }
-std::int64_t length(const ObjectRef& collection) { return getProperty(collection, "length").toInteger(); }
-ObjectRef tags(const ObjectRef& collection, const char* name) { return object(callMethod(collection, "tags", {name})); }
-ObjectRef item(const ObjectRef& collection, int index) { return object(callMethod(collection, "item", {double(index)})); }
-ObjectRef allOf(const ObjectRef& document) { return object(getProperty(object(getProperty(document, "body")), "all")); }
+using namespace documentaccess;
 
 // Copies the element through a control range of the document's body, as the capture does;
 // returns what execCommand answered.
@@ -48,14 +44,6 @@ std::int64_t copyElement(const ObjectRef& document, const ObjectRef& element) {
     callMethod(range, "add", {Variant(element)});
     return callMethod(range, "execCommand", {"Copy"}).toInteger();
 }
-
-std::optional<common::Picture> clipboardPicture() {
-    if (!platform::openClipboard(0)) return std::nullopt;
-    auto picture = platform::clipboardPicture();
-    platform::closeClipboard();
-    return picture;
-}
-
 
 class PageControlTest : public testing::Test {
 protected:

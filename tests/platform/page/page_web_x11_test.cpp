@@ -13,6 +13,7 @@
 #include "platform/page_control.h"
 #include "platform/page_documents.h"
 #include "platform/web_page_engine.h"
+#include "tests/platform/page/document_access.h"
 #include "tests/platform/page/page_control_contract.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"
@@ -43,11 +44,7 @@ public:
 
 PAGE_CONTRACT_ON(Web, WebHarness);
 
-ObjectRef object(const Variant& v) { return v.toObject(); }
-std::string text(const ObjectRef& o, const char* name) { return getProperty(o, name).toText(); }
-std::int64_t length(const ObjectRef& collection) { return getProperty(collection, "length").toInteger(); }
-ObjectRef item(const ObjectRef& collection, int index) { return object(callMethod(collection, "item", {double(index)})); }
-ObjectRef imagesOf(const ObjectRef& document) { return object(getProperty(document, "images")); }
+using namespace documentaccess;
 
 std::vector<std::string> sources(const ObjectRef& document) {
     std::vector<std::string> out;
