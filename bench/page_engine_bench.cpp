@@ -1,7 +1,8 @@
 // Load to page-loaded notification of a results page of 100 pictures on loopback, the web engine
 // (Chromium) beside the static engine in one run, under Xvfb, with the resident memory each
-// engine adds (the web engine's helper processes counted). The last line gives the ratio of the
-// median loads.
+// engine adds (the web engine's helper processes counted). Each control's first search comes
+// 3 s after the control was made, as when a player types the word; a line gives the web engine's
+// first search against its later ones, and the last line the ratio of the median loads.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -58,6 +59,19 @@ double loadMilliseconds(platform::PageControl& control, const std::string& addre
     return ms;
 }
 
+// The window thread runs its loop with nothing asked of it, as while a player types.
+void idle(std::chrono::milliseconds time) {
+    QEventLoop loop;
+    QTimer watch;
+    const auto end = Clock::now() + time;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        platform::dispatchPlatformEvents();
+        if (Clock::now() > end) loop.quit();
+    });
+    watch.start(1);
+    loop.exec();
+}
+
 struct Figures {
     double first = 0;   // the first load (the web engine starts Chromium then)
     double median = 0;  // the later loads
@@ -69,6 +83,7 @@ Figures measure(const char* name, platform::PageEngine engine, const std::string
     Figures figures;
     {
         platform::PageControl control(0, std::move(engine));
+        idle(3s);
         figures.first = loadMilliseconds(control, address);
         std::vector<double> times;
         for (int i = 0; i < kRounds; ++i) times.push_back(loadMilliseconds(control, address));
@@ -103,6 +118,7 @@ int main(int argc, char** argv) {
     std::printf("results page of %d pictures on loopback\n", kPictures);
     const Figures staticFigures = measure("static", platform::staticPageEngine(), address);
     const Figures webFigures = measure("web", platform::webPageEngine(), address);
+    std::printf("first search vs later search on the web engine: %.1fx\n", webFigures.first / std::max(webFigures.median, 0.001));
     std::printf("web engine load time vs static: %.1fx\n", webFigures.median / std::max(staticFigures.median, 0.001));
     platform::closeBackend();
     return 0;

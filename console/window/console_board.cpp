@@ -16,6 +16,10 @@ namespace {
 
 inline const char* kQuestionFile = "timu.bmp";
 
+// A chosen picture that the page could not give: the board stays blank, and the player is told
+// to try another.
+inline const QString kNothingCaptured = QStringLiteral("错误：这张图片取不到！~\r\n请点其他数字按钮换一张");
+
 QString cannotWrite(const std::string& path) {
     return QStringLiteral("错误：无法写入") + QString::fromStdString(path) + QStringLiteral("！~");
 }
@@ -42,6 +46,7 @@ void ConsoleWindow::ShowChosenPicture() {
         CurrentPicture = common::Picture();
     }
     ZoomFactor = 1.0;
+    if (CurrentPicture.empty()) showMessage(kNothingCaptured);
     DrawIntoBoard(CurrentPicture);
 }
 

@@ -20,6 +20,10 @@ namespace {
 inline const QString kEnterQuestionFirst = QStringLiteral("错误：请先输入题目！~");
 inline const QString kLoading = QStringLiteral("图片读取中....请稍后....");
 inline const QString kLoaded = QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~");
+// A search that gives no picture says so, and what to try, instead of the success text.
+inline const QString kPageFailed = QStringLiteral("未找到图片：搜图网页打不开！~\r\n请检查网络和search_host后再点[搜图]");
+inline const QString kPageTimedOut = QStringLiteral("未找到图片：搜图网页超时！~\r\n请稍后再点[搜图]重试");
+inline const QString kNoPictures = QStringLiteral("未找到图片：网页里没有图片！~\r\n请换个题目或去掉[简笔画]再搜");
 inline const QString kNoSearchHost = QStringLiteral("错误：未设置搜图网站（search_host）！~");
 inline const QString kTitleWithoutQuestion = QStringLiteral("请先输入题目！~");
 
@@ -82,12 +86,29 @@ void ConsoleWindow::StartPictureSearch() {
 
 void ConsoleWindow::ArmAddressTimer() { 去地址时钟->setTimerInterval(1000); }
 
+// The message after a fill: the success text only where there is a picture to choose. A page
+// that did not come is no page of results, whatever it showed.
+QString ConsoleWindow::resultMessage(int firstNewItem) const {
+    bool anyAddress = false;
+    for (int row = firstNewItem; row < 列表框1->count(); ++row)
+        anyAddress = anyAddress || !列表框1->item(row)->data(kAddressRole).toByteArray().isEmpty();
+    switch (超文本浏览框1->outcome()) {
+    case platform::PageOutcome::Failed:
+        return kPageFailed;
+    case platform::PageOutcome::TimedOut:
+        return anyAddress ? kLoaded : kPageTimedOut;
+    default:
+        return anyAddress ? kLoaded : kNoPictures;
+    }
+}
+
 void ConsoleWindow::AddressTimerTick() {
     去地址时钟->setTimerInterval(0);
+    const int firstNewItem = 列表框1->count();
     FillResultList();
     // A library or export that could not be found is named instead of the success.
     const std::string missing = library_.missingText();
-    标签1->setText(missing.empty() ? kLoaded : QString::fromStdString(missing));
+    标签1->setText(missing.empty() ? resultMessage(firstNewItem) : QString::fromStdString(missing));
 }
 
 void ConsoleWindow::FillResultList() {

@@ -146,6 +146,7 @@ private:
     void StartUp();
     // The selected item's address as the library gave it (code page 936); empty when none.
     std::string selectedAddress() const;
+    QString resultMessage(int firstNewItem) const;
     void showMessage(const QString& text);
     void connectNotice();
 

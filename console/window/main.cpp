@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     {
         drawtool::PlatformEventPump pump;
         console::ConsoleOptions options;
-        // Chromium starts at the first search, not with the window.
-        options.webPageEngine = platform::webPageEngine;
+        // Chromium starts with an empty page once the window is up, not at the first search.
+        options.webPageEngine = [] { return platform::webPageEngine(); };
         console::ConsoleWindow window(std::move(options));
         QObject::connect(&window, &console::ConsoleWindow::closed, &application, &QApplication::quit);
         window.show();

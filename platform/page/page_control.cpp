@@ -16,6 +16,7 @@ struct PageControl::State {
     // Window thread only.
     ObjectRef document;
     std::string location;
+    PageOutcome outcome = PageOutcome::Loading;
     std::function<void(const std::string&)> handler;
     std::uint64_t generation = 0;  // the navigation whose page may still be shown
     std::chrono::milliseconds timeout = kDefaultTimeout;
@@ -33,6 +34,8 @@ PageControl::PageControl(WindowHandle parent, PageEngine engine) : state_(std::m
             return state ? state->document : nullptr;
         });
     }
+    // The engine gets ready for the first page while the player is still busy elsewhere.
+    state_->engine->prepare();
 }
 
 PageControl::~PageControl() {
@@ -54,7 +57,8 @@ void PageControl::navigate(const std::string& address) {
     // A started page counts as shown, as in a browser: from now on the control and its document
     // report the new address, with an empty page until the load is in.
     state.location = page::navigationAddress(address);
-    state.document = page::makeDocumentObject(page::emptyPageModel(state.location), state.window);
+    state.document = page::makeDocumentObject(page::emptyPageModel(state.location, PageOutcome::Loading), state.window);
+    state.outcome = PageOutcome::Loading;
 
     page::LoadSettings settings;
     settings.timeout = state.timeout;
@@ -68,6 +72,7 @@ void PageControl::navigate(const std::string& address) {
             if (!state || state->generation != generation) return;
             state->document = page::makeDocumentObject(model, state->window);
             state->location = model->location;
+            state->outcome = model->outcome;
             auto handler = state->handler;  // the handler may replace itself
             if (handler) handler(model->location);
         });
@@ -81,6 +86,8 @@ void PageControl::setPageLoadedHandler(std::function<void(const std::string& add
 ObjectRef PageControl::document() const { return state_->document; }
 
 std::string PageControl::locationURL() const { return state_->location; }
+
+PageOutcome PageControl::outcome() const { return state_->outcome; }
 
 void PageControl::setTimeout(std::chrono::milliseconds timeout) { state_->timeout = timeout; }
 

@@ -153,6 +153,7 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
                 batchBytes -= r.body.size();
                 r.body.clear();
                 r.body.shrink_to_fit();
+                r.timedOut = code == CURLE_OPERATION_TIMEDOUT;
                 r.error = t->overCap || code == CURLE_FILESIZE_EXCEEDED ? "the body is larger than the cap"
                           : t->errorText[0]                           ? t->errorText
                                                                       : curl_easy_strerror(code);
@@ -173,11 +174,17 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
 
     for (Transfer& t : transfers) {
         if (!t.result) continue;  // never started
-        if (!t.result->received && t.result->error.empty()) t.result->error = cancelled() ? "cancelled" : "out of time";
+        if (!t.result->received && t.result->error.empty()) {
+            t.result->timedOut = !cancelled();
+            t.result->error = cancelled() ? "cancelled" : "out of time";
+        }
         if (t.easy) finish(t);
     }
     for (FetchResult& r : results)
-        if (!r.received && r.error.empty()) r.error = cancelled() ? "cancelled" : "out of time";
+        if (!r.received && r.error.empty()) {
+            r.timedOut = !cancelled();
+            r.error = cancelled() ? "cancelled" : "out of time";
+        }
     curl_multi_cleanup(multi);
     return results;
 }

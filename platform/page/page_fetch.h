@@ -46,6 +46,7 @@ struct FetchResult {
     std::string finalAddress;  // after redirects
     std::string contentType;   // the Content-Type header of the last response, if any
     std::string error;         // why nothing was received
+    bool timedOut = false;     // because the deadline came first
 };
 
 // Fetches every address at most `parallel` at a time (transfers are made as they start, so a

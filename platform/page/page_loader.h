@@ -23,6 +23,11 @@ public:
     // first: its done is never called.
     virtual void load(const std::string& address, const LoadSettings& settings, Done done) = 0;
 
+    // Makes ready for a first load without starting one, so that the first load costs no more
+    // than a later one; called on the window thread when the control is made, and must not hold
+    // it up.
+    virtual void prepare() {}
+
     // Ends the current load without calling its done; called on the window thread. Returns soon;
     // work that cannot be interrupted finishes on its own and is dropped.
     virtual void cancel() = 0;

@@ -117,7 +117,8 @@ private:
 };
 
 // Web addresses are fetched, data: addresses read as they stand; each arrives at the decoders.
-void loadPictures(FetchSession& session, PageModel& model, FetchLimits limits, const LoadSettings& settings,
+// Whether the deadline cut a fetch short.
+bool loadPictures(FetchSession& session, PageModel& model, FetchLimits limits, const LoadSettings& settings,
                   PictureDecoders& decoders) {
     std::vector<std::string> web;
     std::vector<std::size_t> webSlots;
@@ -139,8 +140,10 @@ void loadPictures(FetchSession& session, PageModel& model, FetchLimits limits, c
         decoders.arrived(i, result);
     }
     limits.totalCap -= dataBytes;
-    fetchAll(session, web, limits, settings.parallelPictures,
-             [&](std::size_t k, FetchResult& result) { decoders.arrived(webSlots[k], result); });
+    const std::vector<FetchResult> results = fetchAll(
+        session, web, limits, settings.parallelPictures,
+        [&](std::size_t k, FetchResult& result) { decoders.arrived(webSlots[k], result); });
+    return std::any_of(results.begin(), results.end(), [](const FetchResult& r) { return r.timedOut; });
 }
 
 }  // namespace
@@ -167,13 +170,18 @@ std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& ad
     std::string location = result.finalAddress.empty() ? *normalized : result.finalAddress;
     if (!result.received) {
         reportError("page \"" + *normalized + "\" not loaded: " + result.error);
-        return emptyPageModel(location);
+        return emptyPageModel(location, result.timedOut ? PageOutcome::TimedOut : PageOutcome::Failed);
     }
     auto model = buildPageModel(pageTextAsUtf8(std::move(result.body), result.contentType), location);
     result.body = {};
     if (cancelled) return nullptr;
+    // A server's error page is shown, but it is no page of results.
+    if (result.status >= 400) model->outcome = PageOutcome::Failed;
     // The time-out passed during the parse: the page is shown without its pictures.
-    if (Clock::now() >= deadline) return model;
+    if (Clock::now() >= deadline) {
+        if (!model->pictureAddresses.empty() && model->outcome == PageOutcome::Shown) model->outcome = PageOutcome::TimedOut;
+        return model;
+    }
 
     loadPagePictures(session, *model, settings, deadline, cancelled);
     if (cancelled) return nullptr;
@@ -189,8 +197,10 @@ void loadPagePictures(FetchSession& session, PageModel& model, const LoadSetting
     limits.referer = model.location;
     limits.totalCap = settings.pictureBytesCap;
     PictureDecoders decoders(model, settings, deadline, cancelled);
-    loadPictures(session, model, limits, settings, decoders);
+    const bool cutShort = loadPictures(session, model, limits, settings, decoders);
     decoders.finish();
+    // Pictures still on their way when time ran out: the page stands as it was then.
+    if (model.outcome == PageOutcome::Shown && (cutShort || Clock::now() >= deadline)) model.outcome = PageOutcome::TimedOut;
 }
 
 }  // namespace platform::page

@@ -240,6 +240,10 @@ std::shared_ptr<PageModel> pageModelFromNodes(std::vector<PageNode> nodes, const
     return model;
 }
 
-std::shared_ptr<PageModel> emptyPageModel(const std::string& location) { return buildPageModel({}, location); }
+std::shared_ptr<PageModel> emptyPageModel(const std::string& location, PageOutcome outcome) {
+    auto model = buildPageModel({}, location);
+    model->outcome = outcome;
+    return model;
+}
 
 }  // namespace platform::page

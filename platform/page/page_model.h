@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/picture.h"
+#include "platform/page_outcome.h"
 
 namespace platform::page {
 
@@ -39,6 +40,7 @@ struct PageNode {
 
 struct PageModel {
     std::string location;  // the page's address
+    PageOutcome outcome = PageOutcome::Shown;  // how its load ended
     std::string baseAddress;  // what relative addresses resolve against (<base href> honoured)
     std::vector<PageNode> nodes;  // document order
     std::vector<std::uint32_t> elements;  // the element nodes' indices, in document order
@@ -61,7 +63,8 @@ std::shared_ptr<PageModel> buildPageModel(std::string_view html, const std::stri
 // worked out as for a parsed page.
 std::shared_ptr<PageModel> pageModelFromNodes(std::vector<PageNode> nodes, const std::string& location);
 
-// A page without elements other than the bare html, head and body, at location.
-std::shared_ptr<PageModel> emptyPageModel(const std::string& location);
+// A page without elements other than the bare html, head and body, at location; outcome says
+// why it is empty (a page that could not be loaded is Failed).
+std::shared_ptr<PageModel> emptyPageModel(const std::string& location, PageOutcome outcome = PageOutcome::Failed);
 
 }  // namespace platform::page

@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 
 const QString kLoading = QStringLiteral("图片读取中....请稍后....");
 const QString kLoaded = QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~");
+const QString kNothingCaptured = QStringLiteral("错误：这张图片取不到！~\r\n请点其他数字按钮换一张");
 const std::string kCatQuery = "/i?ie=utf-8&src=hao_360so&q=%E7%8C%AB%E7%AE%80%E7%AC%94%E7%94%BB";
 
 // Picture n of the results page: n x 10 + 20 wide, 30 high, its own colours.
@@ -190,15 +191,49 @@ TEST_F(SearchPanel, NullResultsAndMissingPicturesGiveEmptyItemsAndAClearedBoard)
     fake->set(3, server->url("/p/404.png").c_str());
     searchAndWaitForTheList();
     EXPECT_EQ(item(0), QString());
-    EXPECT_EQ(window->标签1->text(), kLoaded) << "shown whatever the library returned";
-    // The address of a picture that is not on the page captures nothing: an empty file and a
-    // cleared board.
+    EXPECT_EQ(window->标签1->text(), kLoaded) << "one address is a picture to choose";
+    // The address of a picture that is not on the page captures nothing: an empty file, a
+    // cleared board, and a word why.
     window->按钮[2]->click();
+    EXPECT_EQ(window->标签1->text(), kNothingCaptured);
+    EXPECT_FALSE(window->标签1->isHidden());
     EXPECT_TRUE(window->CurrentPicture.empty());
     EXPECT_EQ(std::filesystem::file_size("timu.bmp"), 0u);
     common::Picture cleared(340, 250);
     EXPECT_EQ(window->画板1->picture(), cleared);
     EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), cleared);
+}
+
+// A search that gives nothing to choose never says it succeeded: it says what happened and
+// what to try.
+TEST_F(SearchPanel, ASearchWithNoPictureToChooseSaysSoInsteadOfTheSuccess) {
+    server->add("/hang/i", testsupport::respond("").neverAnswering());
+    server->add("/error/i", testsupport::respond("<img src=/p/1.png><img src=/p/2.png>", "text/html", 503));
+    struct Case {
+        const char* what;
+        std::string host;
+        bool addresses;  // the library finds pictures on the page
+        QString message;
+    };
+    const Case cases[] = {
+        {"no picture on the page", server->url(""), false,
+         QStringLiteral("未找到图片：网页里没有图片！~\r\n请换个题目或去掉[简笔画]再搜")},
+        {"a page that never came", server->url("/hang"), false, QStringLiteral("未找到图片：搜图网页超时！~\r\n请稍后再点[搜图]重试")},
+        {"a server's error page", server->url("/error"), true,
+         QStringLiteral("未找到图片：搜图网页打不开！~\r\n请检查网络和search_host后再点[搜图]")},
+        {"nobody at the host", "http://127.0.0.1:1", false,
+         QStringLiteral("未找到图片：搜图网页打不开！~\r\n请检查网络和search_host后再点[搜图]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::memory::desktop().reset();
+        drawingToolTitled("本次题目是：猫");
+        for (int n = 2; n <= 10; ++n) fake->set(n, c.addresses ? server->url("/p/2.png").c_str() : nullptr);
+        makeConsole("search_host = " + c.host);
+        window->超文本浏览框1->setTimeout(500ms);
+        searchAndWaitForTheList();
+        EXPECT_EQ(window->标签1->text(), c.message);
+    }
 }
 
 TEST_F(SearchPanel, AButtonBeyondTheListReadsTheEmptyAddress) {

@@ -34,6 +34,7 @@
 #include <string>
 
 #include "platform/automation.h"
+#include "platform/page_outcome.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -49,8 +50,9 @@ PageEngine staticPageEngine();
 
 class PageControl {
 public:
-    // Creates the render window now, a child of parent (the root / top level when 0). Without an
-    // engine the static one loads the pages.
+    // Creates the render window now, a child of parent (the root / top level when 0), and lets
+    // the engine make ready for the first page (the web engine starts Chromium with an empty
+    // page once the window thread's loop runs). Without an engine the static one loads the pages.
     explicit PageControl(WindowHandle parent = 0, PageEngine engine = nullptr);
     // Stops loading, destroys the render window and stops serving its document.
     ~PageControl();
@@ -70,6 +72,9 @@ public:
     ObjectRef document() const;
     // The address of the shown page, the one loading included (empty before any navigate()).
     std::string locationURL() const;
+    // How the shown page's load ended (Loading from navigate() until its page-loaded
+    // notification, and before the first navigate()).
+    PageOutcome outcome() const;
 
     // Bounds a whole load, the page and its pictures; a picture still missing at the end is
     // "no picture". On the web engine it bounds the wait for the page's scripts to settle; the

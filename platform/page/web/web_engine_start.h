@@ -1,6 +1,6 @@
 #pragma once
-// What Chromium needs from the process before it first starts: its command-line flags and the
-// sandbox decision. Done once, just before the first profile is made.
+// What the first profile's start tells the player once: Chromium runs without its sandbox for
+// root. (Its switches are set by prepareWebPageEngine, before any thread runs.)
 namespace platform::page {
 
 void startWebEngineOnce();

@@ -1,7 +1,8 @@
-// The web engine: one viewless page per load in an off-the-record profile of the control's own.
-// The page loads and runs its scripts; once it has gone quiet (or at the time-out) its live
-// document is taken, the page is let go, and a worker turns the document into the model and
-// fetches and decodes its pictures with the page's cookies.
+// The web engine: one page per load in an off-the-record profile of the control's own, laid out
+// in a view of the control's size that is never put on the screen. The page loads and runs its
+// scripts; once it has settled (page_settle.h) or at the time-out its live document is taken,
+// the page is let go, and a worker turns the document into the model and fetches and decodes
+// its pictures with the page's cookies.
 #include <signal.h>
 #include <sys/types.h>
 
@@ -14,7 +15,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +31,7 @@
 #include "page/page_fetch.h"
 #include "page/page_loader.h"
 #include "page/web/live_document.h"
+#include "page/web/page_settle.h"
 #include "page/web/web_engine_start.h"
 #include "platform/errors.h"
 #include "platform/web_page_engine.h"
@@ -37,8 +42,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// How long a loaded page must make no new request before its scripts count as settled.
-constexpr auto kQuietPeriod = 300ms;
+// How long a loaded page's pictures must stay the same, with nothing asked for, before its
+// scripts count as settled.
+constexpr auto kQuietPeriod = 200ms;
+// How often a loaded page is asked what it still has on its way.
+constexpr auto kProbeInterval = 25ms;
 // How long the walk of the document may take before the page counts as hung.
 constexpr auto kAnswerBound = 5s;
 constexpr auto kTick = 20ms;
@@ -56,6 +64,30 @@ protected:
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+// The page's view: the control's size, so that the page lays out, matches its media queries and
+// sees its pictures come into view as in the control; shown as far as the page can tell (its
+// timers run at full pace, its pictures load on coming into view). Qt WebEngine maps a view's
+// window even when asked not to show it, so the window is one that the window manager never
+// sees, far outside the screen, and never takes the focus. It owns its page.
+class HiddenView : public QWebEngineView {
+public:
+    static constexpr int kOutside = -30000;
+
+    HiddenView(QWebEngineProfile* profile, QSize size) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                       Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_DontShowOnScreen);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_QuitOnClose, false);
+        move(kOutside, kOutside);
+        auto* page = new HiddenPage(profile, this);
+        page->setAudioMuted(true);
+        setPage(page);
+        resize(size);
+        show();
+    }
 };
 
 // Notes when the page last asked for anything.
@@ -90,7 +122,7 @@ struct Worker {
 
 class WebPageLoader : public PageLoader {
 public:
-    WebPageLoader() {
+    explicit WebPageLoader(QSize viewSize) : viewSize_(viewSize) {
         tick_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(kTick));
         QObject::connect(&tick_, &QTimer::timeout, &context_, [this] { check(); });
     }
@@ -107,9 +139,18 @@ public:
         }
         // Pages go before their profile.
         delete spare_.data();
-        for (QPointer<QWebEnginePage>& page : retired_) delete page.data();
+        for (QPointer<HiddenView>& view : retired_) delete view.data();
         retired_.clear();
         delete profile_;
+    }
+
+    void prepare() override {
+        // Once the window thread's loop runs: the window that makes the control shows first.
+        QTimer::singleShot(0, &context_, [this] {
+            if (!QCoreApplication::instance()) return;
+            start();
+            makeSparePage();
+        });
     }
 
     void load(const std::string& address, const LoadSettings& settings, Done done) override {
@@ -122,12 +163,12 @@ public:
         auto normalized = resolveAddress(address, address);
         // A browser shows a blank page for what it cannot fetch; only web addresses are loaded.
         if (!normalized || !isWebAddress(*normalized)) {
-            done(emptyPageModel(address));
+            done(emptyPageModel(address, PageOutcome::Failed));
             return;
         }
         if (!QCoreApplication::instance()) {
             reportError("page engine: no Qt application, page \"" + *normalized + "\" not loaded");
-            done(emptyPageModel(*normalized));
+            done(emptyPageModel(*normalized, PageOutcome::Failed));
             return;
         }
         start();
@@ -139,10 +180,12 @@ public:
         current_.started = Clock::now();
         current_.deadline = current_.started + settings.timeout;
 
-        // The page made ready after the last load has its renderer running already.
-        QWebEnginePage* page = spare_ && spareReady_ ? spare_.data() : newPage();
-        if (page == spare_) spare_ = nullptr;
-        current_.page = page;
+        // The page made ready after the last load (or when the control was made) has its
+        // renderer running already.
+        HiddenView* view = spare_ && spareReady_ ? spare_.data() : newView();
+        if (view == spare_) spare_ = nullptr;
+        current_.view = view;
+        QWebEnginePage* page = view->page();
         const std::uint64_t id = ++loadId_;
         QObject::connect(page, &QWebEnginePage::loadingChanged, &context_,
                          [this, id](const QWebEngineLoadingInfo& info) {
@@ -153,10 +196,13 @@ public:
                              case QWebEngineLoadingInfo::LoadStartedStatus:
                                  current_.finished = false;
                                  current_.failed = false;
+                                 current_.httpError = false;
                                  break;
                              case QWebEngineLoadingInfo::LoadFailedStatus:
-                                 // A server's own error page is a page; anything else shows none.
-                                 current_.failed = info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain;
+                                 // A server's own error page is a page, though no page of
+                                 // results; anything else shows none.
+                                 current_.httpError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+                                 current_.failed = !current_.httpError;
                                  current_.finished = true;
                                  current_.finishedAt = Clock::now();
                                  break;
@@ -172,19 +218,16 @@ public:
                              const char* how = status == QWebEnginePage::CrashedTerminationStatus ? "crashed"
                                                : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
                                                                                                    : "ended";
-                             endWithEmptyPage(std::string("the page's renderer ") + how);
+                             endWithEmptyPage(std::string("the page's renderer ") + how, PageOutcome::Failed);
                          });
         page->load(QUrl(QString::fromStdString(current_.address)));
-        // Shown as far as the page can tell, so that its timers run at full pace (a hidden
-        // page's timers are held back to one wake-up a second).
-        page->setVisible(true);
         tick_.start();
     }
 
     void cancel() override {
         ++loadId_;
         tick_.stop();
-        if (current_.page) retire(current_.page);
+        if (current_.view) retire(current_.view);
         current_ = {};
         for (Worker& w : workers_) w.cancelled->store(true);
     }
@@ -192,15 +235,20 @@ public:
 private:
     struct Load {
         bool active = false;
-        QPointer<QWebEnginePage> page;
+        QPointer<HiddenView> view;
         std::string address;
         LoadSettings settings;
         Done done;
         Clock::time_point started, deadline, finishedAt;
         bool finished = false;  // the latest navigation has ended
         bool failed = false;    // and showed no page
+        bool httpError = false;  // or the server's error page
         bool asked = false;     // the document's walk has been asked for
         Clock::time_point askedAt;
+        PageOutcome outcome = PageOutcome::Shown;  // how the wait for the page ended
+        bool probing = false;  // a settle probe is on its way
+        Clock::time_point probedAt;
+        SettleWatch settle{kQuietPeriod};
     };
 
     // Chromium and the control's profile, at the first load.
@@ -210,6 +258,22 @@ private:
         profile_ = new QWebEngineProfile();  // no storage name: off the record, in memory only
         profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile_->setUrlRequestInterceptor(&requests_);
+        // Nothing the page control reads needs plugins, the PDF viewer, WebGL, icons or DNS
+        // guesses; a page that is never shown must not take the keyboard focus.
+        QWebEngineSettings* settings = profile_->settings();
+        for (auto attribute : {QWebEngineSettings::PluginsEnabled, QWebEngineSettings::PdfViewerEnabled,
+                               QWebEngineSettings::WebGLEnabled, QWebEngineSettings::Accelerated2dCanvasEnabled,
+                               QWebEngineSettings::AutoLoadIconsForPage, QWebEngineSettings::TouchIconsEnabled,
+                               QWebEngineSettings::DnsPrefetchEnabled, QWebEngineSettings::FocusOnNavigationEnabled,
+                               QWebEngineSettings::ScrollAnimatorEnabled, QWebEngineSettings::HyperlinkAuditingEnabled})
+            settings->setAttribute(attribute, false);
+        QWebEngineScript counting;
+        counting.setName(QStringLiteral("requests on their way"));
+        counting.setSourceCode(requestCountingScript());
+        counting.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        counting.setWorldId(QWebEngineScript::MainWorld);
+        counting.setRunsOnSubFrames(false);
+        profile_->scripts()->insert(counting);
         QWebEngineCookieStore* store = profile_->cookieStore();
         QObject::connect(store, &QWebEngineCookieStore::cookieAdded, &context_, [this](const QNetworkCookie& c) {
             cookies_[key(c)] = c;
@@ -218,30 +282,26 @@ private:
                          [this](const QNetworkCookie& c) { cookies_.erase(key(c)); });
     }
 
-    QWebEnginePage* newPage() {
-        auto* page = new HiddenPage(profile_);
-        page->setAudioMuted(true);
-        return page;
-    }
+    HiddenView* newView() { return new HiddenView(profile_, viewSize_); }
 
     // The next load's page, its renderer started now, while the player looks at the pictures.
     void makeSparePage() {
         if (spare_ || !profile_) return;
-        spare_ = newPage();
+        spare_ = newView();
         spareReady_ = false;
         // Only a page whose blank load is over can take a load: one that is still on its way
         // would replace the load.
-        QObject::connect(spare_, &QWebEnginePage::loadFinished, &context_, [this, page = spare_](bool) {
-            if (page == spare_) spareReady_ = true;
+        QObject::connect(spare_->page(), &QWebEnginePage::loadFinished, &context_, [this, view = spare_](bool) {
+            if (view == spare_) spareReady_ = true;
         });
-        spare_->load(QUrl(QStringLiteral("about:blank")));
+        spare_->page()->load(QUrl(QStringLiteral("about:blank")));
     }
 
     static std::tuple<QByteArray, QString, QString> key(const QNetworkCookie& c) {
         return {c.name(), c.domain(), c.path()};
     }
 
-    // The page's scripts have settled, or time is up: walk the document.
+    // The page has settled, or time is up: walk the document.
     void check() {
         if (!current_.active) {
             tick_.stop();
@@ -251,41 +311,68 @@ private:
         if (current_.asked) {
             if (now - current_.askedAt > kAnswerBound) {
                 // The page's scripts hold its thread: nothing of it can be read.
-                killRenderer(current_.page);
-                endWithEmptyPage("the page's scripts never stop");
+                killRenderer(current_.view);
+                endWithEmptyPage("the page's scripts never stop", PageOutcome::TimedOut);
             }
             return;
         }
-        const auto quietSince = std::max(current_.finishedAt, requests_.last());
-        const bool settled = current_.finished && now - quietSince >= kQuietPeriod;
-        if (!settled && now < current_.deadline) return;
         if (current_.finished && current_.failed) {
-            endWithEmptyPage("the page could not be loaded");
+            endWithEmptyPage("the page could not be loaded", PageOutcome::Failed);
             return;
         }
-        current_.asked = true;
-        current_.askedAt = now;
+        if (now >= current_.deadline) {
+            walk(PageOutcome::TimedOut);
+            return;
+        }
+        if (!current_.finished) return;
+        if (current_.settle.settled(now, current_.finishedAt, requests_.last())) {
+            walk(PageOutcome::Shown);
+            return;
+        }
+        if (!current_.probing && now - current_.probedAt >= kProbeInterval) probe();
+    }
+
+    // Asks the page what it still has on its way; the answer comes on a later turn of the loop.
+    void probe() {
+        current_.probing = true;
+        current_.probedAt = Clock::now();
         const std::uint64_t id = loadId_;
         std::weak_ptr<int> alive = alive_;
-        current_.page->runJavaScript(liveDocumentScript(kMostDocumentCharacters), QWebEngineScript::ApplicationWorld,
-                                     [this, id, alive](const QVariant& answer) {
-                                         if (alive.expired() || id != loadId_ || !current_.active) return;
-                                         taken(answer.toString());
-                                     });
+        current_.view->page()->runJavaScript(settleProbeScript(), QWebEngineScript::MainWorld,
+                                             [this, id, alive](const QVariant& answer) {
+                                                 if (alive.expired() || id != loadId_ || !current_.active) return;
+                                                 current_.probing = false;
+                                                 if (auto probe = settleProbe(answer))
+                                                     current_.settle.probed(*probe, Clock::now());
+                                             });
+    }
+
+    void walk(PageOutcome outcome) {
+        current_.asked = true;
+        current_.askedAt = Clock::now();
+        current_.outcome = current_.httpError ? PageOutcome::Failed : outcome;
+        const std::uint64_t id = loadId_;
+        std::weak_ptr<int> alive = alive_;
+        current_.view->page()->runJavaScript(liveDocumentScript(kMostDocumentCharacters),
+                                             QWebEngineScript::ApplicationWorld,
+                                             [this, id, alive](const QVariant& answer) {
+                                                 if (alive.expired() || id != loadId_ || !current_.active) return;
+                                                 taken(answer.toString());
+                                             });
     }
 
     void taken(const QString& answer) {
         const std::string shownAt = liveDocumentLocation(answer);
         // Still the blank page that every page starts as: the page itself never came.
         if (shownAt.empty() || shownAt == "about:blank" || shownAt.rfind("chrome-error:", 0) == 0) {
-            endWithEmptyPage("the page did not come in time");
+            endWithEmptyPage("the page did not come in time", PageOutcome::TimedOut);
             return;
         }
         Load load = std::move(current_);
         current_ = {};
         tick_.stop();
-        const QString host = load.page ? load.page->url().host() : QString();
-        retire(load.page);
+        const QString host = load.view ? load.view->page()->url().host() : QString();
+        retire(load.view);
         makeSparePage();
         std::vector<std::string> cookies;
         for (const auto& [k, cookie] : cookies_) cookies.push_back(cookieLine(cookie, host));
@@ -297,13 +384,14 @@ private:
                                      cancelled = worker.cancelled, finished = worker.finished] {
             try {
                 std::shared_ptr<PageModel> model = liveDocumentModel(answer, load.address);
-                if (!model) model = emptyPageModel(load.address);
+                if (!model) model = emptyPageModel(load.address, PageOutcome::Failed);
+                else model->outcome = load.outcome;
                 FetchSession session;
                 session.addCookies(cookies);
                 loadPagePictures(session, *model, load.settings, deadline, *cancelled);
                 if (!*cancelled) load.done(std::move(model));
             } catch (...) {
-                if (!*cancelled) load.done(emptyPageModel(load.address));
+                if (!*cancelled) load.done(emptyPageModel(load.address, PageOutcome::Failed));
             }
             finished->store(true);
         });
@@ -311,43 +399,45 @@ private:
     }
 
     // The load ends showing an empty page at its address; the sink hears why.
-    void endWithEmptyPage(const std::string& why) {
+    void endWithEmptyPage(const std::string& why, PageOutcome outcome) {
         Load load = std::move(current_);
         current_ = {};
         tick_.stop();
         ++loadId_;
-        retire(load.page);
+        retire(load.view);
         makeSparePage();
         reportError("page \"" + load.address + "\" not loaded: " + why);
-        if (load.done) load.done(emptyPageModel(load.address));
+        if (load.done) load.done(emptyPageModel(load.address, outcome));
     }
 
-    static void killRenderer(const QPointer<QWebEnginePage>& page) {
-        if (!page) return;
-        const qint64 pid = page->renderProcessPid();
+    static void killRenderer(const QPointer<HiddenView>& view) {
+        if (!view) return;
+        const qint64 pid = view->page()->renderProcessPid();
         if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
 
-    // A page that is done with stops and goes; its renderer goes with it.
-    void retire(const QPointer<QWebEnginePage>& page) {
-        if (!page) return;
-        QObject::disconnect(page, nullptr, &context_, nullptr);
-        page->triggerAction(QWebEnginePage::Stop);
-        page->deleteLater();
-        std::erase_if(retired_, [](const QPointer<QWebEnginePage>& p) { return p.isNull(); });
-        retired_.push_back(page);
+    // A page that is done with stops and goes, with its view; its renderer goes with it.
+    void retire(const QPointer<HiddenView>& view) {
+        if (!view) return;
+        QObject::disconnect(view->page(), nullptr, &context_, nullptr);
+        view->page()->triggerAction(QWebEnginePage::Stop);
+        view->hide();
+        view->deleteLater();
+        std::erase_if(retired_, [](const QPointer<HiddenView>& v) { return v.isNull(); });
+        retired_.push_back(view);
     }
 
     QObject context_;  // the receiver of every connection: none outlives the loader
+    QSize viewSize_;
     QTimer tick_;
     QWebEngineProfile* profile_ = nullptr;
     RequestWatch requests_;
     std::map<std::tuple<QByteArray, QString, QString>, QNetworkCookie> cookies_;
     Load current_;
     std::uint64_t loadId_ = 0;
-    QPointer<QWebEnginePage> spare_;
+    QPointer<HiddenView> spare_;
     bool spareReady_ = false;
-    std::vector<QPointer<QWebEnginePage>> retired_;
+    std::vector<QPointer<HiddenView>> retired_;
     std::vector<Worker> workers_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
@@ -357,6 +447,8 @@ private:
 
 namespace platform {
 
-PageEngine webPageEngine() { return std::make_shared<page::WebPageLoader>(); }
+PageEngine webPageEngine(int viewWidth, int viewHeight) {
+    return std::make_shared<page::WebPageLoader>(QSize(viewWidth, viewHeight));
+}
 
 }  // namespace platform

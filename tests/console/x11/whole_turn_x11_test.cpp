@@ -1,7 +1,10 @@
 // A whole turn with the real programs on Xvfb: zorvex runs, "启动游戏" starts Pictaro inside it;
 // a word typed into zorvex is searched with "搜图" on a loopback results page of twelve
 // pictures, loaded by the web engine; after the tick 按钮3 puts picture 4 into the board and "timu.bmp"; zorvex's
-// "↖图片转到绘画窗口" and F4 over the canvas draw exactly the dark pixels of that file.
+// "↖图片转到绘画窗口" and F4 over the canvas draw exactly the dark pixels of that file. The
+// results page comes as sites build theirs: pictures in the page itself, a list that a script
+// fetches by a second request that answers late, or pictures that get their address only when
+// they come into view.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -43,20 +46,57 @@ common::Picture resultPicture(int n) {
     return p;
 }
 
-TEST(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
+enum class ResultsPage { InThePage, FromASecondRequest, AsTheyComeIntoView };
+
+struct PageKind {
+    const char* name;
+    ResultsPage page;
+};
+
+void addResultsPage(testsupport::HttpServer& server, ResultsPage kind) {
+    std::string page = "<html><body><div id=list>", list = "[";
+    for (int n = 1; n <= 12; ++n) {
+        const std::string path = "/p/" + std::to_string(n) + ".png";
+        const common::Picture picture = resultPicture(n);
+        server.add(path, testsupport::respond(testpictures::encodePng(picture), "image/png"));
+        if (kind == ResultsPage::InThePage) page += "<a href=\"#\"><img src=\"" + path + "\"></a>";
+        if (kind == ResultsPage::AsTheyComeIntoView)
+            page += "<a href=\"#\"><img class=lazy width=" + std::to_string(picture.width()) + " height=" +
+                    std::to_string(picture.height()) + " data-src=\"" + path + "\"></a>";
+        list += std::string(n > 1 ? "," : "") + "\"" + path + "\"";
+    }
+    page += "</div>";
+    if (kind == ResultsPage::FromASecondRequest) {
+        server.add("/list.json", testsupport::respond(list + "]", "application/json").delayed(1500));
+        page += "<script>fetch('/list.json').then(function (r) { return r.json(); }).then(function (list) {"
+                "  for (const src of list) {"
+                "    const a = document.createElement('a'); a.href = '#';"
+                "    const img = document.createElement('img'); img.src = src;"
+                "    a.appendChild(img); document.getElementById('list').appendChild(a); } });</script>";
+    }
+    if (kind == ResultsPage::AsTheyComeIntoView)
+        page += "<script>const seen = new IntersectionObserver(function (entries) { for (const e of entries) {"
+                "  if (!e.isIntersecting) continue; e.target.src = e.target.dataset.src; seen.unobserve(e.target); } });"
+                "for (const img of document.querySelectorAll('img.lazy')) seen.observe(img);</script>";
+    server.add("/i", testsupport::respond(page + "</body></html>"));
+}
+
+class WholeTurn : public testing::TestWithParam<PageKind> {};
+
+INSTANTIATE_TEST_SUITE_P(ResultsPages, WholeTurn,
+                         testing::Values(PageKind{"InThePage", ResultsPage::InThePage},
+                                         PageKind{"FromASecondRequest", ResultsPage::FromASecondRequest},
+                                         PageKind{"AsTheyComeIntoView", ResultsPage::AsTheyComeIntoView}),
+                         [](const testing::TestParamInfo<PageKind>& info) { return std::string(info.param.name); });
+
+TEST_P(WholeTurn, AWordTypedInZorvexIsSearchedPickedAndDrawn) {
     testsupport::XvfbDisplay xvfb(1920, 1080);
     platform::openBackend(platform::BackendKind::X11);
     becomeSubreaper();
     ProgramFolder programs;
 
     testsupport::HttpServer server;
-    std::string page = "<html><body>";
-    for (int n = 1; n <= 12; ++n) {
-        const std::string path = "/p/" + std::to_string(n) + ".png";
-        server.add(path, testsupport::respond(testpictures::encodePng(resultPicture(n)), "image/png"));
-        page += "<a href=\"#\"><img src=\"" + path + "\"></a>";
-    }
-    server.add("/i", testsupport::respond(page + "</body></html>"));
+    addResultsPage(server, GetParam().page);
 
     auto zorvex = std::make_unique<RunningProgram>(
         programs.path() / "zorvex", programs.path(),

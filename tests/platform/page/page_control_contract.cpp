@@ -103,7 +103,9 @@ void resultsPagePicturesAreDecodedToTheirPixels(PageHarness& harness) {
                                          "<img src=one.jpg><img src=three.bmp></body></html>"));
 
     auto control = harness.makeControl();
+    EXPECT_EQ(control->outcome(), platform::PageOutcome::Loading);
     ASSERT_EQ(load(harness, *control, server.url("/dir/page.html")), server.url("/dir/page.html"));
+    EXPECT_EQ(control->outcome(), platform::PageOutcome::Shown);
     ObjectRef document = control->document();
     ObjectRef all = allOf(document);
     ObjectRef inputs = tags(all, "input");
@@ -212,6 +214,8 @@ void pagesThatFailStillEndInAPageLoadedNotification(PageHarness& harness) {
     auto control = harness.makeControl();
     for (const Case& c : cases) {
         ASSERT_EQ(load(harness, *control, c.address), c.address);
+        // Whatever is shown, the caller is told that the page did not come.
+        EXPECT_EQ(control->outcome(), platform::PageOutcome::Failed) << c.address;
         ObjectRef document = control->document();
         ASSERT_TRUE(document) << c.address;
         EXPECT_EQ(text(document, "location"), c.address);
@@ -233,13 +237,35 @@ void serverThatNeverAnswersEndsAtTheTimeOut(PageHarness& harness) {
     ASSERT_EQ(load(harness, *control, server.url("/hang.html"), 30s), server.url("/hang.html"));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
     EXPECT_EQ(length(object(getProperty(control->document(), "all"))), 3);
+    EXPECT_EQ(control->outcome(), platform::PageOutcome::TimedOut);
 
     // A picture that never comes is no picture; the page and its other pictures are shown.
     control->setTimeout(3s);
     ASSERT_TRUE(load(harness, *control, server.url("/slow-picture.html"), 30s));
+    EXPECT_EQ(control->outcome(), platform::PageOutcome::TimedOut);
     ObjectRef images = imagesOf(control->document());
     EXPECT_EQ(copyElement(control->document(), item(images, 0)), 0);
     EXPECT_EQ(copyElement(control->document(), item(images, 1)), 1);
+}
+
+// A results page with nothing found still has the site's icon and logo: a page like any other,
+// loaded without waiting for the time-out.
+void aPageOfDecorationOnlyIsShownWithItsPictures(PageHarness& harness) {
+    testsupport::HttpServer server;
+    const common::Picture icon = testpictures::samplePicture(16, 16), logo = testpictures::samplePicture(120, 40);
+    server.add("/favicon.ico", respond(testpictures::encodePng(icon), "image/png"));
+    server.add("/logo.png", respond(testpictures::encodePng(logo), "image/png"));
+    server.add("/i", respond("<html><head><link rel=icon href=/favicon.ico></head><body>"
+                             "<img src=/favicon.ico width=16 height=16><img src=/logo.png>"
+                             "<p>没有找到相关图片</p></body></html>"));
+    auto control = harness.makeControl();
+    control->setTimeout(60s);
+    ASSERT_TRUE(load(harness, *control, server.url("/i?q=x"), 90s));
+    EXPECT_EQ(control->outcome(), platform::PageOutcome::Shown);
+    ObjectRef images = imagesOf(control->document());
+    ASSERT_EQ(length(images), 2);
+    ASSERT_EQ(copyElement(control->document(), item(images, 1)), 1);
+    EXPECT_EQ(clipboardPicture(), logo);
 }
 
 void dataAddressPicturesAreDecoded(PageHarness& harness) {
@@ -335,6 +361,7 @@ const std::vector<Case>& pageControlCases() {
         {"PagesThatFailStillEndInAPageLoadedNotification", pagesThatFailStillEndInAPageLoadedNotification},
         {"ServerThatNeverAnswersEndsAtTheTimeOut", serverThatNeverAnswersEndsAtTheTimeOut},
         {"DataAddressPicturesAreDecodedAsABrowserDoes", dataAddressPicturesAreDecoded},
+        {"APageOfDecorationOnlyIsShownWithItsPictures", aPageOfDecorationOnlyIsShownWithItsPictures},
         {"APageThatHasStartedLoadingIsShownAtItsAddress", aPageThatHasStartedLoadingIsShownAtItsAddress},
         {"NewerNavigationSupersedesTheOlderOne", newerNavigationSupersedesTheOlderOne},
         {"DestroyingTheControlStopsItsLoadAndItsWindow", destroyingTheControlStopsItsLoadAndItsWindow},

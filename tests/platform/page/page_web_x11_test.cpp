@@ -20,6 +20,9 @@
 #include "tests/support/web_engine_environment.h"
 #include "tests/support/web_engine_processes.h"
 
+// Xlib last: its macros clash with Qt's headers.
+#include <X11/Xlib.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -115,6 +118,117 @@ TEST_F(WebPages, PicturesThatScriptsAddOrSwapInAreThePagesPictures) {
     EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 0)), real);
 }
 
+// Results pages as large sites build them: the page loads, then asks for its list as data by a
+// second request that answers late, and makes its pictures from that list.
+TEST_F(WebPages, AListFromASlowSecondRequestIsWaitedFor) {
+    std::string list = "[";
+    for (int n = 1; n <= 12; ++n) {
+        const std::string path = "/p/" + std::to_string(n) + ".png";
+        server.add(path, respond(testpictures::encodePng(testpictures::samplePicture(20 + n, 10 + n)), "image/png"));
+        list += std::string(n > 1 ? "," : "") + "\"" + path + "\"";
+    }
+    server.add("/list.json", respond(list + "]", "application/json").delayed(1500));
+    const std::string build = "function build(list) { for (const src of list) {"
+                              "  const img = document.createElement('img'); img.src = src;"
+                              "  document.getElementById('list').appendChild(img); } }";
+    struct Case { const char* name; std::string request; };
+    const Case cases[] = {
+        {"fetch", "fetch('/list.json').then(function (r) { return r.json(); }).then(build);"},
+        {"XMLHttpRequest", "const x = new XMLHttpRequest(); x.open('GET', '/list.json');"
+                           "x.onload = function () { build(JSON.parse(x.responseText)); }; x.send();"},
+        // A script's own timer asks a little after the load, as some pages do.
+        {"after the load", "addEventListener('load', function () { setTimeout(function () {"
+                           "fetch('/list.json').then(function (r) { return r.json(); }).then(build); }, 50); });"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "/results-" + std::to_string(&c - cases) + ".html";
+        server.add(path, respond("<body><img src=/p/1.png id=logo><div id=list></div><script>" + build + c.request +
+                                 "</script></body>"));
+        ASSERT_TRUE(load(control, server.url(path))) << c.name;
+        EXPECT_EQ(control.outcome(), platform::PageOutcome::Shown) << c.name;
+        const std::vector<std::string> shown = sources(control.document());
+        ASSERT_EQ(shown.size(), 13u) << c.name;
+        EXPECT_EQ(shown[5], server.url("/p/5.png")) << c.name;
+        EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 5)),
+                  testpictures::samplePicture(25, 15)) << c.name;
+    }
+}
+
+// The page lays out at the control's size (1050 x 1680): its media queries see that size, and
+// pictures that a script or the browser loads as they come into view load within that area,
+// and only there. The load does not wait for pictures left below it.
+TEST_F(WebPages, PicturesThatComeIntoViewLoadWithinTheControlsArea) {
+    for (int n = 0; n < 12; ++n)
+        server.add("/q/" + std::to_string(n) + ".png",
+                   respond(testpictures::encodePng(testpictures::samplePicture(8 + n, 8)), "image/png"));
+    // Twelve pictures 200 pixels high one under the other: the first nine (tops 0 to 1600) are in
+    // the control's area, the last three (1800 to 2200) below it.
+    const std::string head = "<style>body { margin: 0 } img { display: block; width: 100px; height: 200px }"
+                             "#size { position: absolute; left: 200px }</style><body><div id=size></div>";
+    std::string observed = head, native = head;
+    for (int n = 0; n < 12; ++n) {
+        observed += "<img class=lazy data-src=/q/" + std::to_string(n) + ".png>";
+        native += "<img loading=lazy src=/q/" + std::to_string(n) + ".png>";
+    }
+    const std::string sizeScript = "document.getElementById('size').textContent = innerWidth + 'x' + innerHeight +"
+                                   "(matchMedia('(min-width: 1040px) and (min-height: 1670px)').matches ? ' wide' : '');";
+    observed += "<script>" + sizeScript +
+                "const seen = new IntersectionObserver(function (entries) { for (const e of entries) {"
+                "  if (!e.isIntersecting) continue; e.target.src = e.target.dataset.src; seen.unobserve(e.target); } });"
+                "for (const img of document.querySelectorAll('img.lazy')) seen.observe(img);</script>";
+    native += "<script>" + sizeScript + "</script>";
+    server.add("/observed.html", respond(observed));
+    server.add("/native.html", respond(native));
+    control.setTimeout(30s);
+
+    ASSERT_TRUE(load(control, server.url("/observed.html")));
+    EXPECT_EQ(control.outcome(), platform::PageOutcome::Shown);
+    EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "1050x1680 wide");
+    const std::vector<std::string> shown = sources(control.document());
+    ASSERT_EQ(shown.size(), 12u);
+    for (int n = 0; n < 12; ++n) EXPECT_EQ(shown[n], n < 9 ? server.url("/q/" + std::to_string(n) + ".png") : "") << n;
+    EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 8)), testpictures::samplePicture(16, 8));
+
+    // The browser's own lazy pictures below the area never load there: the page is loaded all
+    // the same, long before the time-out, and the addresses of all are read.
+    ASSERT_TRUE(load(control, server.url("/native.html")));
+    EXPECT_EQ(control.outcome(), platform::PageOutcome::Shown);
+    EXPECT_EQ(server.requestCount("/q/0.png") > 0, true);
+    EXPECT_EQ(sources(control.document()).size(), 12u);
+}
+
+// What of the desktop shows a pixel: the viewable windows under the root that reach into the screen.
+std::vector<std::string> windowsOnTheScreen() {
+    std::vector<std::string> out;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {"no display"};
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    const int width = DisplayWidth(display, DefaultScreen(display)), height = DisplayHeight(display, DefaultScreen(display));
+    if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+            if (a.x + a.width <= 0 || a.y + a.height <= 0 || a.x >= width || a.y >= height) continue;
+            out.push_back(std::to_string(a.width) + "x" + std::to_string(a.height) + "+" + std::to_string(a.x) + "+" +
+                          std::to_string(a.y));
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return out;
+}
+
+TEST_F(WebPages, ThePagesViewNeverShowsOnTheScreen) {
+    server.add("/shown.html", respond("<body style='background: black'><img src=a.png></body>"));
+    server.add("/a.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
+    ASSERT_TRUE(load(control, server.url("/shown.html")));
+    // While a page is loaded and while the next one waits in its view.
+    EXPECT_EQ(windowsOnTheScreen(), std::vector<std::string>{});
+    testsupport::pumpWebEngine([] { return false; }, 500ms);
+    EXPECT_EQ(windowsOnTheScreen(), std::vector<std::string>{});
+}
+
 TEST_F(WebPages, ARedirectByScriptEndsAtItsTarget) {
     server.add("/hop.html", respond("<script>location.replace('/target.html')</script>"));
     server.add("/target.html", respond("<p>arrived</p><img src=t.png>"));
@@ -134,8 +248,10 @@ TEST_F(WebPages, AScriptThatNeverStopsRequestingEndsAtTheTimeOutWithThePageAsItS
     control.setTimeout(2500ms);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(load(control, server.url("/busy.html")));
-    // The load ends (by the time-out at the latest) while the page is still busy asking.
+    // The load ends (by the time-out at the latest) while the page is still busy asking, and
+    // says that it was cut short.
     EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_EQ(control.outcome(), platform::PageOutcome::TimedOut);
     const int asked = server.requestCount("/poll.json");
     EXPECT_GT(asked, 0);
     EXPECT_EQ(sources(control.document()), std::vector<std::string>{server.url("/busy.png")});

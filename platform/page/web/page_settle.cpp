@@ -1,0 +1,91 @@
+#include "page/web/page_settle.h"
+
+#include <QVariantList>
+#include <algorithm>
+
+namespace platform::page {
+
+// Both scripts find the count through a registered symbol, which the page's own scripts have no
+// reason to touch; a page that does only makes its load wait for the time-out.
+QString requestCountingScript() {
+    return QStringLiteral(R"JS((function () {
+  const key = Symbol.for('page-control.requests-on-their-way');
+  if (window[key]) return;
+  let onTheirWay = 0;
+  const ended = function () { onTheirWay = Math.max(0, onTheirWay - 1); };
+  const counted = function (start) {
+    onTheirWay++;
+    let promise;
+    try { promise = start(); } catch (e) { ended(); throw e; }
+    if (promise && typeof promise.then === 'function') promise.then(ended, ended); else ended();
+    return promise;
+  };
+  if (typeof window.fetch === 'function') {
+    const fetch = window.fetch;
+    window.fetch = function () { const self = this, args = arguments; return counted(function () { return fetch.apply(self, args); }); };
+  }
+  if (typeof Response === 'function') {
+    for (const name of ['json', 'text', 'arrayBuffer', 'blob', 'formData']) {
+      const read = Response.prototype[name];
+      if (typeof read !== 'function') continue;
+      Response.prototype[name] = function () { const self = this; return counted(function () { return read.apply(self); }); };
+    }
+  }
+  if (typeof XMLHttpRequest === 'function') {
+    const send = XMLHttpRequest.prototype.send;
+    XMLHttpRequest.prototype.send = function () {
+      let open = true;
+      const end = function () { if (open) { open = false; ended(); } };
+      onTheirWay++;
+      this.addEventListener('loadend', end);
+      try { return send.apply(this, arguments); } catch (e) { end(); throw e; }
+    };
+  }
+  Object.defineProperty(window, key, {value: function () { return onTheirWay; }});
+})())JS");
+}
+
+// A picture counts as in when it has loaded or failed; one that waits to come into view
+// (loading=lazy) and lies outside the control is not waited for.
+QString settleProbeScript() {
+    return QStringLiteral(R"JS((function () {
+  const count = window[Symbol.for('page-control.requests-on-their-way')];
+  const onTheirWay = typeof count === 'function' ? count() : 0;
+  const width = window.innerWidth, height = window.innerHeight;
+  let inView = true;
+  const addresses = [];
+  for (const img of document.images) {
+    addresses.push(img.currentSrc || img.src || '');
+    if (img.complete) continue;
+    if (img.loading === 'lazy') {
+      const r = img.getBoundingClientRect();
+      if ((r.width === 0 && r.height === 0) || r.bottom < 0 || r.top > height || r.right < 0 || r.left > width) continue;
+    }
+    inView = false;
+  }
+  return [onTheirWay, inView, addresses.join('\n')];
+})())JS");
+}
+
+std::optional<SettleProbe> settleProbe(const QVariant& answer) {
+    const QVariantList list = answer.toList();
+    if (list.size() != 3) return std::nullopt;
+    SettleProbe probe;
+    probe.requestsOnTheirWay = list[0].toInt();
+    probe.picturesInView = list[1].toBool();
+    probe.pictures = list[2].toString();
+    return probe;
+}
+
+void SettleWatch::probed(const SettleProbe& probe, Clock::time_point at) {
+    if (!probed_ || probe.pictures != last_.pictures) picturesChanged_ = at;
+    probed_ = true;
+    last_ = probe;
+}
+
+bool SettleWatch::settled(Clock::time_point now, Clock::time_point loadEnded, Clock::time_point lastRequest) const {
+    if (!probed_ || last_.requestsOnTheirWay > 0 || !last_.picturesInView) return false;
+    return now - std::max({loadEnded, lastRequest, picturesChanged_}) >= quiet_;
+}
+
+}  // namespace platform::page
