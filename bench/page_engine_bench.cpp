@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,28 @@ long long residentOfEngine() {
     return bytes;
 }
 
+// The same with pages that several processes share (Chromium's helpers are forked from one
+// another) counted once, shared out among them: the memory the engine really takes.
+long long proportionalBytes(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string key;
+    long long kilobytes = 0;
+    while (rollup >> key) {
+        if (key == "Pss:") {
+            rollup >> kilobytes;
+            return kilobytes * 1024;
+        }
+        rollup.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
+long long proportionalOfEngine() {
+    long long bytes = proportionalBytes(::getpid());
+    for (const auto& [pid, parent] : testsupport::webEngineHelpers()) bytes += proportionalBytes(pid);
+    return bytes;
+}
+
 // One load: navigate, then run the window thread until the page-loaded notification.
 double loadMilliseconds(platform::PageControl& control, const std::string& address) {
     bool loaded = false;
@@ -59,40 +83,52 @@ double loadMilliseconds(platform::PageControl& control, const std::string& addre
     return ms;
 }
 
-// The window thread runs its loop with nothing asked of it, as while a player types.
-void idle(std::chrono::milliseconds time) {
+// The window thread runs its loop with nothing asked of it, as while a player types; the longest
+// time it was held between two turns of its loop, in milliseconds.
+double idle(std::chrono::milliseconds time) {
     QEventLoop loop;
     QTimer watch;
     const auto end = Clock::now() + time;
+    auto last = Clock::now();
+    double longest = 0;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
         platform::dispatchPlatformEvents();
-        if (Clock::now() > end) loop.quit();
+        if (now > end) loop.quit();
     });
     watch.start(1);
     loop.exec();
+    return longest;
 }
 
 struct Figures {
     double first = 0;   // the first load (the web engine starts Chromium then)
     double median = 0;  // the later loads
+    double held = 0;    // the longest hold of the window thread while the engine got ready
     long long resident = 0;
+    long long proportional = 0;
 };
 
 Figures measure(const char* name, platform::PageEngine engine, const std::string& address) {
-    const long long before = residentOfEngine();
+    const long long before = residentOfEngine(), proportionalBefore = proportionalOfEngine();
     Figures figures;
     {
         platform::PageControl control(0, std::move(engine));
-        idle(3s);
+        figures.held = idle(3s);
         figures.first = loadMilliseconds(control, address);
         std::vector<double> times;
         for (int i = 0; i < kRounds; ++i) times.push_back(loadMilliseconds(control, address));
         std::sort(times.begin(), times.end());
         figures.median = times[times.size() / 2];
         figures.resident = residentOfEngine() - before;
+        figures.proportional = proportionalOfEngine() - proportionalBefore;
     }
-    std::printf("%-7s first load %8.1f ms, median of %d loads %8.1f ms, resident memory added %7.1f MB\n", name,
-                figures.first, kRounds, figures.median, figures.resident / 1048576.0);
+    std::printf("%-7s first load %8.1f ms, median of %d loads %8.1f ms, resident memory added %7.1f MB "
+                "(proportional share %7.1f MB), window thread held at most %6.1f ms while it got ready\n",
+                name, figures.first, kRounds, figures.median, figures.resident / 1048576.0,
+                figures.proportional / 1048576.0, figures.held);
     return figures;
 }
 

@@ -81,11 +81,12 @@ void SettleWatch::probed(const SettleProbe& probe, Clock::time_point at) {
     if (!probed_ || probe.pictures != last_.pictures) picturesChanged_ = at;
     probed_ = true;
     last_ = probe;
+    lastProbe_ = at;
 }
 
-bool SettleWatch::settled(Clock::time_point now, Clock::time_point loadEnded, Clock::time_point lastRequest) const {
+bool SettleWatch::settled(Clock::time_point loadEnded, Clock::time_point lastRequest) const {
     if (!probed_ || last_.requestsOnTheirWay > 0 || !last_.picturesInView) return false;
-    return now - std::max({loadEnded, lastRequest, picturesChanged_}) >= quiet_;
+    return lastProbe_ - std::max({loadEnded, lastRequest, picturesChanged_}) >= quiet_;
 }
 
 }  // namespace platform::page

@@ -34,13 +34,17 @@ public:
     explicit SettleWatch(Clock::duration quietPeriod) : quiet_(quietPeriod) {}
 
     void probed(const SettleProbe& probe, Clock::time_point at);
-    // Settled at now, given when the load ended and when the page last asked for anything.
-    bool settled(Clock::time_point now, Clock::time_point loadEnded, Clock::time_point lastRequest) const;
+    // Settled, given when the load ended and when the page last asked for anything: the latest
+    // probe, answered a quiet period or more after the last of these and after the pictures
+    // last changed, found nothing on its way. Stillness counts only as far as a probe has seen
+    // it, so that a page whose thread is held up is not taken for a page that is done.
+    bool settled(Clock::time_point loadEnded, Clock::time_point lastRequest) const;
 
 private:
     Clock::duration quiet_;
     bool probed_ = false;
     SettleProbe last_;
+    Clock::time_point lastProbe_{};
     Clock::time_point picturesChanged_{};
 };
 

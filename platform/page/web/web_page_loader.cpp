@@ -325,7 +325,7 @@ private:
             return;
         }
         if (!current_.finished) return;
-        if (current_.settle.settled(now, current_.finishedAt, requests_.last())) {
+        if (current_.settle.settled(current_.finishedAt, requests_.last())) {
             walk(PageOutcome::Shown);
             return;
         }

@@ -19,6 +19,7 @@
 #include "tests/support/test_pictures.h"
 #include "tests/support/web_engine_environment.h"
 #include "tests/support/web_engine_processes.h"
+#include "page/web/page_settle.h"
 
 // Xlib last: its macros clash with Qt's headers.
 #include <X11/Xlib.h>
@@ -195,6 +196,40 @@ TEST_F(WebPages, PicturesThatComeIntoViewLoadWithinTheControlsArea) {
     EXPECT_EQ(control.outcome(), platform::PageOutcome::Shown);
     EXPECT_EQ(server.requestCount("/q/0.png") > 0, true);
     EXPECT_EQ(sources(control.document()).size(), 12u);
+}
+
+// When a page counts as settled, from the probes' answers: stillness counts only as far as a
+// probe has seen it.
+TEST(SettleWatch, APageIsSettledOnlyWhenAProbeHasSeenItStillForTheQuietPeriod) {
+    using platform::page::SettleProbe;
+    using platform::page::SettleWatch;
+    using Clock = SettleWatch::Clock;
+    const Clock::time_point t0 = Clock::now();
+    auto at = [&](int ms) { return t0 + std::chrono::milliseconds(ms); };
+    struct Probe { int at; int onTheirWay; bool inView; const char* pictures; };
+    struct Case {
+        const char* what;
+        std::vector<Probe> probes;
+        int loadEnded, lastRequest;
+        bool settled;
+    };
+    const Case cases[] = {
+        {"still for the quiet period", {{10, 0, true, "a"}, {250, 0, true, "a"}}, 0, 0, true},
+        {"not yet long enough", {{10, 0, true, "a"}, {150, 0, true, "a"}}, 0, 0, false},
+        {"no probe since the change", {{10, 0, true, "a"}}, 0, 0, false},
+        {"the pictures changed", {{10, 0, true, "a"}, {100, 0, true, "a b"}, {250, 0, true, "a b"}}, 0, 0, false},
+        {"a data request on its way", {{10, 1, true, "a"}, {250, 1, true, "a"}}, 0, 0, false},
+        {"a picture in view still coming", {{10, 0, false, "a"}, {250, 0, false, "a"}}, 0, 0, false},
+        {"a late request", {{10, 0, true, "a"}, {250, 0, true, "a"}}, 0, 100, false},
+        {"the load ended late", {{10, 0, true, "a"}, {250, 0, true, "a"}}, 120, 0, false},
+        {"no probe at all", {}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SettleWatch watch(200ms);
+        for (const Probe& p : c.probes)
+            watch.probed(SettleProbe{p.onTheirWay, p.inView, QString::fromLatin1(p.pictures)}, at(p.at));
+        EXPECT_EQ(watch.settled(at(c.loadEnded), at(c.lastRequest)), c.settled) << c.what;
+    }
 }
 
 // What of the desktop shows a pixel: the viewable windows under the root that reach into the screen.
