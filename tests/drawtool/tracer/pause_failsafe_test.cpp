@@ -207,6 +207,8 @@ struct BadSpeedCase {
     bool stop;  // lifted by a stop of the program (else by F3)
 };
 
+void PrintTo(const BadSpeedCase& c, std::ostream* out) { *out << c.name; }
+
 class BadSpeedOnResumeTest : public TracerTest, public ::testing::WithParamInterface<BadSpeedCase> {};
 
 TEST_P(BadSpeedOnResumeTest, IsReportedBeforeThePressWithTheButtonUp) {

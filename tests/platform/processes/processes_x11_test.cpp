@@ -121,6 +121,8 @@ struct EndCase {
     bool stopped;    // it is stopped (SIGSTOP) when the request comes
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
 class EndingAProgram : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(EndingAProgram, IsAskedFirstAndEndedAllTheSame) {
