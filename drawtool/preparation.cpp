@@ -39,7 +39,7 @@ void LoadPicture(DrawToolState& state, Picture& picture) {
     if (state.picturePath.empty()) return;
     const std::string suffix = lowerSuffix(state.picturePath);
     if (suffix == ".bmp" || suffix == ".jpg") {
-        // Said as it is: the reader would only find no picture in it.
+        // Read, a folder is only "not a valid picture"; the player should learn what it is.
         std::error_code error;
         if (std::filesystem::is_directory(state.picturePath, error))
             throw common::Error("“" + state.picturePath + "”是一个文件夹，不是图片文件");

@@ -20,8 +20,8 @@ bool openWithDesktopHandler(std::string_view target);
 
 // Ends the process: asks it to end first, so that it can tidy up (the drawing tool lets go of
 // the mouse button), and ends it without a say when it is still there after a moment (about
-// 1.5 s). False for an id that names no single process (0, or one
-// that does not fit a process id), or when the process cannot be ended.
+// 1.5 s). False for an id that names no single process (0, or one that does not fit a process
+// id), or when the process cannot be ended.
 bool endProcess(std::uint32_t processId);
 
 // The full path of the program file that the process runs; "" when there is no such process
