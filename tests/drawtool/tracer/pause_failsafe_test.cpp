@@ -123,10 +123,10 @@ TEST_P(PauseAndFailsafeTest, APressWhileTheProgramStopsIsMadeAgainOnceItRuns) {
     // The stop comes between the poll before the first press and the press itself.
     actAtPoll = mode.penDownCall - 1;
     act = [] { platform::releaseHeldButtonForStop(); };
-    int stopPolls = 0;
+    // It runs again at the next poll.
     state.pollHotKeys = [&, inner = state.pollHotKeys] {
         inner();
-        if (polls == mode.penDownCall && ++stopPolls == 1) platform::resumePressesAfterStop();
+        if (polls == mode.penDownCall) platform::resumePressesAfterStop();
     };
     common::Picture picture = barAndDot();
     DrawPicture(state, picture, 100, 200);
