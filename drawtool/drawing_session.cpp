@@ -43,6 +43,9 @@ bool DrawingSession::pointerStaysPut() const {
 bool DrawingSession::betweenMoves(const std::function<void()>& pressFrame) {
     if (state_.pollHotKeys) state_.pollHotKeys();
     if (state_.pauseRequested && !pause(pressFrame)) return false;
+    // The program was stopped (SIGTSTP) in the middle of a stroke, and the stop let the button
+    // go: the stroke carries on from where it stood, as after F3.
+    if (state_.penIsDown && !platform::leftButtonHeld()) resume(true, pressFrame);
     if (!pointerStaysPut()) {
         // The player took the mouse: let go at once, wherever the pointer is now.
         if (state_.penIsDown) {
@@ -80,16 +83,35 @@ bool DrawingSession::pause(const std::function<void()>& pressFrame) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    resume(penWasDown, pressFrame);
+    report(true);
+    return true;
+}
+
+void DrawingSession::resume(bool penDown, const std::function<void()>& pressFrame) {
+    // The speed field may have been emptied or mistyped meanwhile: say so before the press, not
+    // with the button held.
+    if (penDown && checkBeforePress_) {
+        state_.penIsDown = false;
+        checkBeforePress_();
+    }
     // The player may have used the mouse meanwhile: back to where the drawing stood.
     if (put_) moveTo(lastPut_);
     if (pressFrame) pressFrame();
-    if (penWasDown) {
+    if (penDown) {
         platform::pressLeftButton();
         state_.penIsDown = true;
         if (pressFrame) pressFrame();
     }
-    report(true);
-    return true;
+}
+
+ButtonUpOnLeaving::~ButtonUpOnLeaving() {
+    state_.penIsDown = false;
+    try {
+        if (platform::leftButtonHeld()) platform::releaseLeftButton();
+    } catch (...) {
+        // No desktop to release it on any more: nothing holds it there.
+    }
 }
 
 void DrawingSession::stepDone() {

@@ -23,7 +23,8 @@ public:
     // Moves the cursor and remembers where it was put.
     void moveTo(Point p);
     // Between two mouse actions: lets F3 in, pauses while it asks (button released, pressed
-    // again at the same place on resume), and looks whether the pointer is still where it was
+    // again at the same place on resume), picks the stroke up again where it stood when a stop
+    // of the program let the button go, and looks whether the pointer is still where it was
     // put. False when the drawing ends now: the player moved the mouse, or F2 came while paused.
     // pressFrame waits between the move back and the press on resume, and after the press.
     bool betweenMoves(const std::function<void()>& pressFrame = {});
@@ -36,9 +37,14 @@ public:
     bool ended() const { return ended_; }
     // The last word in the status bar.
     void finish();
+    // Runs before the end of a pause (or of a stop of the program) presses the button again;
+    // what it throws ends the drawing there, with the button up.
+    void checkBeforePressingAgain(std::function<void()> check) { checkBeforePress_ = std::move(check); }
 
 private:
     bool pause(const std::function<void()>& pressFrame);
+    // Back to where the drawing stood, and the button down again when penDown.
+    void resume(bool penDown, const std::function<void()>& pressFrame);
     bool pointerStaysPut() const;
     void report(bool now);
     std::string progressText() const;
@@ -48,11 +54,25 @@ private:
     std::int32_t strokesDone_ = 0;
     std::int64_t stepsLeft_;
     std::function<int()> millisecondsPerStep_;
+    std::function<void()> checkBeforePress_;
     bool put_ = false;  // the cursor has been put somewhere by this drawing
     Point lastPut_;
     bool ended_ = false;
     std::chrono::steady_clock::time_point lastReport_;
     bool reported_ = false;
+};
+
+// Lets go of the button when a drawing is left, whichever way it is left (an error thrown in the
+// middle of a stroke included): the player's mouse never stays pressed after a drawing.
+class ButtonUpOnLeaving {
+public:
+    explicit ButtonUpOnLeaving(DrawToolState& state) : state_(state) {}
+    ~ButtonUpOnLeaving();
+    ButtonUpOnLeaving(const ButtonUpOnLeaving&) = delete;
+    ButtonUpOnLeaving& operator=(const ButtonUpOnLeaving&) = delete;
+
+private:
+    DrawToolState& state_;
 };
 
 }  // namespace drawtool

@@ -29,6 +29,7 @@ int FrameInterval(const DrawToolState& state) {
 }
 
 void DrawLines(DrawToolState& state, const common::Picture& picture, int originX, int originY) {
+    ButtonUpOnLeaving buttonUp(state);
     const LinePlan plan = PlanLineStrokes(PixelsToPaint(state, picture, originX, originY));
     const int interval = FrameInterval(state);
     DrawingSession session(state, static_cast<std::int32_t>(plan.strokes.size()), plan.frames(),

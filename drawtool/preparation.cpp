@@ -2,10 +2,13 @@
 // pixel; they run on bit planes (bit_planes.h, thinning.h) and give the same pixels.
 #include "drawtool/preparation.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/bmp.h"
+#include "common/error.h"
 #include "common/jpeg.h"
 #include "common/luminance.h"
 #include "drawtool/bit_planes.h"
@@ -35,6 +38,12 @@ std::string lowerSuffix(const std::string& path) {
 void LoadPicture(DrawToolState& state, Picture& picture) {
     if (state.picturePath.empty()) return;
     const std::string suffix = lowerSuffix(state.picturePath);
+    if (suffix == ".bmp" || suffix == ".jpg") {
+        // Read, a folder is only "not a valid picture"; the player should learn what it is.
+        std::error_code error;
+        if (std::filesystem::is_directory(state.picturePath, error))
+            throw common::Error("“" + state.picturePath + "”是一个文件夹，不是图片文件");
+    }
     if (suffix == ".bmp") {
         picture = common::readBmpFile(state.picturePath);  // throws; the picture stays as it was
     } else if (suffix == ".jpg") {

@@ -8,7 +8,8 @@
 namespace drawtool {
 
 // Reads the file of state.picturePath into picture (.bmp / .jpg by suffix). Nothing happens for an
-// empty path. A bad BMP throws common::Error; a JPEG failure and other suffixes only log.
+// empty path. A bad BMP, and a folder where the picture file should be, throw common::Error; a
+// JPEG failure and other suffixes only log.
 void LoadPicture(DrawToolState& state, common::Picture& picture);
 
 // Dark when the luminance is not above the slider threshold.

@@ -163,6 +163,9 @@ int speedForEstimate(const DrawToolState& state) {
 void drawWalk(DrawToolState& state, Picture& picture, int originX, int originY) {
     const WalkCount found = countWalk(state, picture);
     DrawingSession session(state, found.strokes, found.pixels, [&state] { return speedForEstimate(state); });
+    // The wait that follows a press again reads the speed: a field that is no integer (any more)
+    // is reported before that press.
+    session.checkBeforePressingAgain([&state] { static_cast<void>(StrToInt(state.speedText)); });
     TracedMarks marks(picture);
     const DrawingArea area = DrawingArea::now(state);
     const int width = picture.width(), height = picture.height();
@@ -197,6 +200,7 @@ double roundHalfEven(double value) { return std::nearbyint(value); }
 }  // namespace
 
 void StartDrawing(DrawToolState& state) {
+    ButtonUpOnLeaving buttonUp(state);
     Picture working;
     if (state.picturePath.empty()) return;
     LoadPicture(state, working);
@@ -210,6 +214,7 @@ void StartDrawing(DrawToolState& state) {
 
 
 void DrawPicture(DrawToolState& state, Picture& picture, int originX, int originY) {
+    ButtonUpOnLeaving buttonUp(state);
     state.penIsDown = false;
     // An unmarked start point is (0, 0): nothing is drawn at the screen's corner.
     if (static_cast<std::int64_t>(originX) + originY <= 0) return;
@@ -223,11 +228,13 @@ void DrawPicture(DrawToolState& state, Picture& picture, int originX, int origin
 }
 
 void TraceStroke(DrawToolState& state, Picture& picture, int x, int y, int originX, int originY) {
+    ButtonUpOnLeaving buttonUp(state);
     TracedMarks marks(picture);
     traceStroke(state, picture, marks, DrawingArea::now(state), x, y, originX, originY);
 }
 
 void QuickDraw(DrawToolState& state, const Picture& picture, int originX, int originY) {
+    ButtonUpOnLeaving buttonUp(state);
     // The whole colour value against one cut, blue byte first; the threshold plays no part.
     constexpr common::Colour kLastDark = 0x555554;
     const DrawingArea area = DrawingArea::now(state);
@@ -273,6 +280,7 @@ void QuickDraw(DrawToolState& state, const Picture& picture, int originX, int or
 }
 
 void DragLine(DrawToolState& state) {
+    ButtonUpOnLeaving buttonUp(state);
     platform::setCursorPosition(state.startPoint);
     platform::pressLeftButton();
     platform::setCursorPosition(state.secondPoint);

@@ -40,6 +40,7 @@ struct RecordedMouse {
     bool keepEvents = true;
     Point cursor;
     bool held = false;
+    bool pressesHeldBack = false;  // the program is stopped: presses reach nothing
 };
 
 struct ClipboardStore {

@@ -46,6 +46,8 @@ void setCursorPosition(Point p) {
 
 void pressLeftButton() {
     RecordedMouse& m = mouse();
+    // Dropped as the real desktop drops it: nothing reaches the screen.
+    if (m.pressesHeldBack) return;
     m.held = true;
     ++m.counts.presses;
     record(m, InputEvent::press(m.cursor.x, m.cursor.y));
@@ -60,6 +62,11 @@ void releaseLeftButton() {
 
 void releaseHeldButtonForExit() {
     if (mouse().held) releaseLeftButton();
+}
+
+void holdBackPresses(bool stopped) {
+    mouse().pressesHeldBack = stopped;
+    if (stopped && mouse().held) releaseLeftButton();
 }
 
 void waitMilliseconds(int milliseconds) {

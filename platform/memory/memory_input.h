@@ -52,6 +52,7 @@ void setCursorPosition(Point p);
 void pressLeftButton();
 void releaseLeftButton();
 void releaseHeldButtonForExit();
+void holdBackPresses(bool stopped);
 void waitMilliseconds(int milliseconds);
 
 }  // namespace platform::memory

@@ -6,9 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,6 +49,24 @@ bool spawnDetached(const std::string& path, const std::vector<std::string>& args
     return true;
 }
 
+// Gone, or ended and waiting only for its parent to collect it.
+bool processEnded(pid_t pid) {
+    if (::kill(pid, 0) != 0) return errno == ESRCH;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    // "pid (name) S ...": the name may hold spaces and parentheses; the state follows the last ')'.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) return false;
+    const char state = line[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
+// Time for a program to do what it does on SIGTERM (the drawing tool lets go of the mouse
+// button) before it is ended without a say.
+constexpr auto kEndGrace = std::chrono::milliseconds(1500);
+constexpr auto kEndPoll = std::chrono::milliseconds(20);
+
 }  // namespace
 
 std::string findProgram(std::string_view fileName) {
@@ -58,7 +80,9 @@ std::string findProgram(std::string_view fileName) {
         while (true) {
             auto colon = rest.find(':');
             std::string_view entry = rest.substr(0, colon);
-            folders.emplace_back(entry.empty() ? "." : std::string(entry));
+            // Only absolute folders: an empty or relative entry means a folder below wherever the
+            // program happens to work, where anyone may have put a file of that name.
+            if (!entry.empty() && entry.front() == '/') folders.emplace_back(entry);
             if (colon == std::string_view::npos) break;
             rest.remove_prefix(colon + 1);
         }
@@ -87,7 +111,17 @@ bool openWithDesktopHandler(std::string_view target) {
 bool endProcess(std::uint32_t processId) {
     // 0 and ids above INT_MAX (-1 among them) name process groups or every process.
     if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) return false;
-    return ::kill(static_cast<pid_t>(processId), SIGKILL) == 0;
+    const auto pid = static_cast<pid_t>(processId);
+    if (::kill(pid, SIGTERM) != 0) return false;
+    // A stopped program would see its SIGTERM only once continued.
+    ::kill(pid, SIGCONT);
+    const auto deadline = std::chrono::steady_clock::now() + kEndGrace;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (processEnded(pid)) return true;
+        std::this_thread::sleep_for(kEndPoll);
+    }
+    if (processEnded(pid)) return true;
+    return ::kill(pid, SIGKILL) == 0 || errno == ESRCH;
 }
 
 std::string processExecutable(std::uint32_t processId) {

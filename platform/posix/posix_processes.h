@@ -12,8 +12,8 @@ bool openWithDesktopHandler(std::string_view target);
 bool endProcess(std::uint32_t processId);
 std::string processExecutable(std::uint32_t processId);
 
-// Where startProgram finds a bare file name: the running program's folder, then PATH; "" when
-// nowhere.
+// Where startProgram finds a bare file name: the running program's folder, then the absolute
+// folders of PATH; "" when nowhere.
 std::string findProgram(std::string_view fileName);
 
 }  // namespace platform::posix

@@ -1,6 +1,7 @@
 #include "platform/backend.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "src/internal.h"
 
@@ -11,6 +12,12 @@ std::atomic<const BackendTable*> active{nullptr};
 // How many opens of the active backend are not yet closed (window thread only): a library
 // loaded before its caller opened the desktop, and the caller, share one backend.
 int openCount = 0;
+// Held while a table is opened or closed, and while a thread other than the window thread uses
+// the active one (useBackendFromAnyThread).
+std::mutex& tableChange() {
+    static std::mutex lock;
+    return lock;
+}
 
 const BackendTable& tableFor(BackendKind kind) {
     switch (kind) {
@@ -34,10 +41,16 @@ void closeActive() {
     if (table.kind == BackendKind::Closed) return;
     forgetClipboardSession();
     forgetPageDocumentTokens();
+    std::lock_guard guard(tableChange());
     active.store(nullptr, std::memory_order_release);
     table.close();
 }
 }  // namespace
+
+void useBackendFromAnyThread(void (*use)(const BackendTable& table)) {
+    std::lock_guard guard(tableChange());
+    use(backend());
+}
 
 void openBackend(BackendKind kind) {
     if (kind == BackendKind::Closed) return;
@@ -47,8 +60,11 @@ void openBackend(BackendKind kind) {
     }
     closeActive();
     const BackendTable& table = tableFor(kind);
-    table.open();
-    active.store(&table, std::memory_order_release);
+    {
+        std::lock_guard guard(tableChange());
+        table.open();
+        active.store(&table, std::memory_order_release);
+    }
     openCount = 1;
 }
 

@@ -32,7 +32,20 @@ void releaseLeftButton() {
     backend().releaseLeftButton();
 }
 
-void releaseHeldButtonForExit() { backend().releaseHeldButtonForExit(); }
+bool leftButtonHeld() { return backend().leftButtonHeld(); }
+
+// These come from another thread while the window thread may be closing the backend.
+void releaseHeldButtonForExit() {
+    useBackendFromAnyThread([](const BackendTable& table) { table.releaseHeldButtonForExit(); });
+}
+
+void releaseHeldButtonForStop() {
+    useBackendFromAnyThread([](const BackendTable& table) { table.holdBackPresses(true); });
+}
+
+void resumePressesAfterStop() {
+    useBackendFromAnyThread([](const BackendTable& table) { table.holdBackPresses(false); });
+}
 
 void waitMilliseconds(int milliseconds) {
     noteSyntheticInput();

@@ -67,8 +67,12 @@ struct BackendTable {
     void (*setCursorPosition)(Point p) = nullptr;
     void (*pressLeftButton)() = nullptr;
     void (*releaseLeftButton)() = nullptr;
+    bool (*leftButtonHeld)() = nullptr;
     // Any thread: lets go of a button this program holds and presses no more.
     void (*releaseHeldButtonForExit)() = nullptr;
+    // Any thread: stopped, lets go of a button this program holds and drops presses; not
+    // stopped, presses go out again.
+    void (*holdBackPresses)(bool stopped) = nullptr;
     void (*waitMilliseconds)(int milliseconds) = nullptr;
 
     // What the window manager decides for a top-level window (platform/window_manager.h).
@@ -117,6 +121,10 @@ struct BackendTable {
 
 // The active table: the closed one while no desktop is open. Any thread.
 const BackendTable& backend();
+// Any thread: calls use with the active table while no open or close can replace it, so that a
+// thread of its own (the one that watches the ending signals) never reaches a backend's state
+// while the window thread destroys it.
+void useBackendFromAnyThread(void (*use)(const BackendTable& table));
 
 // The tables, one per backend.
 const BackendTable& closedBackendTable();

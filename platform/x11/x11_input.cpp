@@ -65,7 +65,7 @@ void sendButton(bool pressed) {
     BackendState& s = state();
     ButtonState& b = s.button;
     std::lock_guard guard(b.lock);
-    if (pressed && b.ending) return;
+    if (pressed && (b.ending || b.stopped)) return;
     XTestFakeButtonEvent(d, kLeftButton, pressed ? True : False, CurrentTime);
     XFlush(d);
     b.held = pressed;
@@ -103,6 +103,12 @@ void releaseLeftButton() {
     waitUntilApplied(display(), [](const PointerState& s) { return !s.leftDown; });
 }
 
+bool leftButtonHeld() {
+    ButtonState& b = state().button;
+    std::lock_guard guard(b.lock);
+    return b.held;
+}
+
 void letGoOfButton(Display* display, ButtonState& button) {
     std::lock_guard guard(button.lock);
     if (!button.held) return;
@@ -120,6 +126,16 @@ void releaseHeldButtonForExit() {
     }
     // The connection is shared with the window thread; Xlib serialises the threads' requests.
     letGoOfButton(s.display, s.button);
+}
+
+void holdBackPresses(bool stopped) {
+    if (!connected()) return;
+    BackendState& s = state();
+    {
+        std::lock_guard guard(s.button.lock);
+        s.button.stopped = stopped;
+    }
+    if (stopped) letGoOfButton(s.display, s.button);
 }
 
 void waitMilliseconds(int milliseconds) {

@@ -15,13 +15,15 @@ struct PressState {
     Point at;
 };
 
-// Whether our press holds the button, and whether the program is ending (no more presses). The
-// lock keeps a press and the ending release of another thread apart, so that no press can follow
-// that release. Part of the BackendState: a backend that closes lets go of a button it holds.
+// Whether our press holds the button, and whether the program is ending or stopped (no presses
+// go out). The lock keeps a press and the release of another thread (the ending or stopping
+// one) apart, so that no press can follow that release. Part of the BackendState: a backend
+// that closes lets go of a button it holds.
 struct ButtonState {
     std::mutex lock;
     bool held = false;
     bool ending = false;
+    bool stopped = false;
 };
 
 // Synthetic input needs the server's XTEST extension. It is asked for at the first move, press
@@ -32,8 +34,10 @@ Point cursorPosition();
 void setCursorPosition(Point p);
 void pressLeftButton();
 void releaseLeftButton();
-// Any thread.
+bool leftButtonHeld();
+// Any thread, under the layer's lock against a close (useBackendFromAnyThread).
 void releaseHeldButtonForExit();
+void holdBackPresses(bool stopped);
 // Lets go of the button if our press holds it, and waits until the server has it.
 void letGoOfButton(Display* display, ButtonState& button);
 void waitMilliseconds(int milliseconds);

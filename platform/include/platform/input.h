@@ -2,7 +2,7 @@
 // Synthetic mouse input and the waits between moves.
 //
 // Thread rule: the window thread (the layer's connection is the window thread's), except
-// releaseHeldButtonForExit().
+// releaseHeldButtonForExit(), releaseHeldButtonForStop() and resumePressesAfterStop().
 #include "platform/types.h"
 
 namespace platform {
@@ -12,10 +12,18 @@ void setCursorPosition(Point p);
 // The left button at the cursor's current position; every earlier move reaches the desktop first.
 void pressLeftButton();
 void releaseLeftButton();
+// Whether a press of this program holds the left button now. A drawing asks it to learn that its
+// press was let go behind its back (the program was stopped meanwhile).
+bool leftButtonHeld();
 // A button held down outlives the program that pressed it. Releases the left button if this
 // program holds it down, and from then on sends no more presses: the program is ending. Safe to
 // call from any thread (a signal-watching one) while the window thread is drawing.
 void releaseHeldButtonForExit();
+// A stopped program (SIGTSTP) must not hold the button either: the player's mouse would stay
+// pressed for as long as it sleeps. Releases the left button if this program holds it down, and
+// drops every press until resumePressesAfterStop(). Safe to call from any thread.
+void releaseHeldButtonForStop();
+void resumePressesAfterStop();
 // Waits; 0 or less returns at once.
 void waitMilliseconds(int milliseconds);
 

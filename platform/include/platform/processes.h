@@ -11,14 +11,17 @@
 namespace platform {
 
 // Starts a program by its bare file name (no folder in it): first in the folder of the running
-// program, then along PATH. It inherits the working folder and runs detached from the caller.
+// program, then in the absolute folders of PATH (an empty or relative entry is passed over). It
+// inherits the working folder and runs detached from the caller.
 bool startProgram(std::string_view fileName);
 
 // Opens an address or a file with the desktop's handler (xdg-open on X11).
 bool openWithDesktopHandler(std::string_view target);
 
-// Ends the process at once. False for an id that names no single process (0, or one that
-// does not fit a process id), or when the process cannot be ended.
+// Ends the process: asks it to end first, so that it can tidy up (the drawing tool lets go of
+// the mouse button), and ends it without a say when it is still there after a moment (about
+// 1.5 s). False for an id that names no single process (0, or one that does not fit a process
+// id), or when the process cannot be ended.
 bool endProcess(std::uint32_t processId);
 
 // The full path of the program file that the process runs; "" when there is no such process

@@ -143,4 +143,20 @@ TEST_F(LoadPicture, BadOrMissingBmpThrowsAndKeepsThePicture) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(LoadPicture, AFolderWhereThePictureShouldBeIsSaidToBeAFolder) {
+    for (const std::string name : {"timu.bmp", "图.JPG"}) {
+        std::filesystem::create_directories(dir / name);
+        state.picturePath = (dir / name).string();
+        Picture p = original;
+        try {
+            drawtool::LoadPicture(state, p);
+            ADD_FAILURE() << name;
+        } catch (const common::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "“" + state.picturePath + "”是一个文件夹，不是图片文件");
+        }
+        EXPECT_EQ(p, original) << name;
+    }
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace

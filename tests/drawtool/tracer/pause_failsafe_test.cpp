@@ -1,8 +1,14 @@
 // What both drawing modes share while a drawing runs: F3 pauses between two moves with the
 // button up and resumes with a press at the same place, F2 while paused ends the drawing, the
-// failsafe ends it when the player moves the mouse, and the progress reaches the status bar.
+// failsafe ends it when the player moves the mouse, a stop of the program lets the button go and
+// the stroke carries on afterwards, no way out of a drawing leaves the button held, and the
+// progress reaches the status bar.
+#include <stdexcept>
+
+#include "common/error.h"
 #include "drawtool/tracer.h"
 #include "memory/memory_input.h"
+#include "platform/input.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {
@@ -88,6 +94,61 @@ TEST_P(PauseAndFailsafeTest, F3StopsWithTheButtonUpAndResumesWithAPressAtTheSame
     EXPECT_EQ(state.pauseRequested, 0);
 }
 
+// The resume of the pause test: back to the place, then the press (line mode waits a frame
+// after each).
+Events resumeEvents(const ModeCase& mode) {
+    return mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(20), InputEvent::press(101, 201),
+                                  InputEvent::wait(20)}
+                         : Events{InputEvent::move(101, 201), InputEvent::press(101, 201)};
+}
+
+TEST_P(PauseAndFailsafeTest, AStopOfTheProgramLetsGoAndTheStrokeCarriesOnWhereItStood) {
+    const ModeCase& mode = GetParam();
+    actAtPoll = mode.penDownCall;
+    // SIGTSTP, then SIGCONT: the drawing's thread sleeps in between, and the player's hand moves.
+    act = [] {
+        platform::releaseHeldButtonForStop();
+        platform::memory::placeCursor({700, 500});
+        platform::resumePressesAfterStop();
+    };
+    common::Picture picture = barAndDot();
+    DrawPicture(state, picture, 100, 200);
+
+    EXPECT_EQ(recorded(), concat({mode.before, {InputEvent::release(101, 201)}, resumeEvents(mode), mode.after}));
+    EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "开始画第2笔", "图画已经画完，共用2笔"));
+}
+
+TEST_P(PauseAndFailsafeTest, APressWhileTheProgramStopsIsMadeAgainOnceItRuns) {
+    const ModeCase& mode = GetParam();
+    // The stop comes between the poll before the first press and the press itself.
+    actAtPoll = mode.penDownCall - 1;
+    act = [] { platform::releaseHeldButtonForStop(); };
+    // It runs again at the next poll.
+    state.pollHotKeys = [&, inner = state.pollHotKeys] {
+        inner();
+        if (polls == mode.penDownCall) platform::resumePressesAfterStop();
+    };
+    common::Picture picture = barAndDot();
+    DrawPicture(state, picture, 100, 200);
+
+    Events before = mode.before;
+    std::erase(before, InputEvent::press(101, 201));  // dropped: nothing reached the screen
+    EXPECT_EQ(recorded(), concat({before, resumeEvents(mode), mode.after}));
+    EXPECT_FALSE(platform::memory::leftButtonHeld());
+}
+
+TEST_P(PauseAndFailsafeTest, AnErrorInTheMiddleOfAStrokeLeavesTheButtonUp) {
+    const ModeCase& mode = GetParam();
+    actAtPoll = mode.penDownCall;
+    act = [] { throw std::runtime_error("in the middle of a stroke"); };
+    common::Picture picture = barAndDot();
+    EXPECT_THROW(DrawPicture(state, picture, 100, 200), std::runtime_error);
+
+    EXPECT_EQ(recorded(), concat({mode.before, {InputEvent::release(101, 201)}}));
+    EXPECT_FALSE(platform::memory::leftButtonHeld());
+    EXPECT_FALSE(state.penIsDown);
+}
+
 TEST_P(PauseAndFailsafeTest, F2WhilePausedEndsTheDrawingWithTheButtonUp) {
     const ModeCase& mode = GetParam();
     actAtPoll = mode.penDownCall;
@@ -137,6 +198,55 @@ TEST_P(PauseAndFailsafeTest, ProgressCountsTheStrokesBeforeTheFirstPressAndEndsW
     EXPECT_EQ(shown.front(), std::make_pair(std::string("已画0/2笔 剩1秒"), std::size_t{0}));
     EXPECT_EQ(shown.back().first, "已画2/2笔");
 }
+
+// The speed field emptied or mistyped while the pen was lifted: the walk says so before it
+// presses again, never with the button held.
+struct BadSpeedCase {
+    const char* name;
+    const char* speed;
+    bool stop;  // lifted by a stop of the program (else by F3)
+};
+
+void PrintTo(const BadSpeedCase& c, std::ostream* out) { *out << c.name; }
+
+class BadSpeedOnResumeTest : public TracerTest, public ::testing::WithParamInterface<BadSpeedCase> {};
+
+TEST_P(BadSpeedOnResumeTest, IsReportedBeforeThePressWithTheButtonUp) {
+    const BadSpeedCase& c = GetParam();
+    state.speedText = "0";
+    int polls = 0;
+    state.pollHotKeys = [&] {
+        if (++polls != 3) return;  // the bar's second pixel, pen down
+        if (c.stop) {
+            platform::releaseHeldButtonForStop();
+            state.speedText = c.speed;
+            platform::resumePressesAfterStop();
+        } else {
+            state.pauseRequested = 1;
+        }
+    };
+    state.waitWhilePaused = [&] {
+        state.speedText = c.speed;
+        state.pauseRequested = 0;
+    };
+    common::Picture picture = barAndDot();
+    try {
+        DrawPicture(state, picture, 100, 200);
+        ADD_FAILURE() << "the drawing went on";
+    } catch (const common::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "'" + std::string(c.speed) + "' is not a valid integer value");
+    }
+    EXPECT_EQ(recorded(), concat({kWalkBefore, {InputEvent::release(101, 201)}})) << "no press after the release";
+    EXPECT_FALSE(platform::memory::leftButtonHeld());
+    EXPECT_EQ(state.pauseRequested, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, BadSpeedOnResumeTest,
+                         ::testing::Values(BadSpeedCase{"LetterAfterF3", "x", false},
+                                           BadSpeedCase{"EmptyAfterF3", "", false},
+                                           BadSpeedCase{"LetterAfterAStop", "x", true},
+                                           BadSpeedCase{"EmptyAfterAStop", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Modes, PauseAndFailsafeTest, ::testing::ValuesIn(kModes),
                          [](const auto& info) { return info.param.lineMode ? "LineMode" : "PixelWalk"; });

@@ -1,6 +1,7 @@
 // The commands: status texts, message boxes, the question channel, the timu.bmp hand-offs,
 // the open dialog, programs and addresses, and errors shown in the error box.
 #include <QCheckBox>
+#include <filesystem>
 #include <fstream>
 #include <QLineEdit>
 #include <QSlider>
@@ -134,6 +135,14 @@ TEST_F(WindowTest, AnInvalidTimuEndsTheCommandInTheErrorBox) {
     // The window stays usable.
     form->F41Click();
     EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("按F4后开始绘图"));
+}
+
+TEST_F(WindowTest, ATimuThatIsAFolderIsReportedAsAFolder) {
+    std::filesystem::create_directory("timu.bmp");
+    form->Button4Click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].error);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("“timu.bmp”是一个文件夹，不是图片文件"));
 }
 
 TEST_F(WindowTest, Button1SavesTheShownPictureAsTimuAndPreparesIt) {

@@ -1,7 +1,7 @@
 // zorvex on a player's desktop: under a window manager (openbox) on Xvfb, with the built program
 // driven by xdotool. Where its frame sits, stays-on-top switched on the window itself, a scaled
 // screen, a screen that changes size, a second copy, and the button never left held when the
-// program ends.
+// program ends, is stopped, is ended by the console's end request, or meets a bad speed.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "common/bmp.h"
 #include "platform/backend.h"
+#include "platform/processes.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 #include "tests/support/window_manager.h"
@@ -130,6 +132,24 @@ bool buttonOneHeld() {
     return (mask & Button1Mask) != 0;
 }
 
+// The state letter of /proc/<pid>/stat ('T' while stopped); 0 when there is no such process.
+char processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// zorvex's error box: a window of its process titled with the program's name.
+bool errorBoxShown(pid_t pid, Window mainWindow) {
+    for (platform::WindowHandle w = platform::findChildWindow(0, 0); w; w = platform::findChildWindow(0, w))
+        if (w != mainWindow && platform::windowProcessId(w) == static_cast<std::uint32_t>(pid) &&
+            platform::windowTitle(w) == "zorvex")
+            return true;
+    return false;
+}
+
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -194,7 +214,10 @@ protected:
     static void setSpeed(Window window, const std::string& milliseconds) {
         clickInClientArea(window, 368 + 20, 184 + 12 + 8);
         xdotool({"key", "ctrl+a"});
-        xdotool({"type", milliseconds});
+        if (milliseconds.empty())
+            xdotool({"key", "BackSpace"});
+        else
+            xdotool({"type", milliseconds});
     }
     static void clickButton4(Window window) { clickInClientArea(window, 272 + 72, 232 + 36 + 12); }
     static void clickButton1(Window window) { clickInClientArea(window, 96 + 52, 232 + 36 + 12); }
@@ -335,9 +358,55 @@ TEST_P(EndingSignal, ReleasesTheHeldButtonFirst) {
     EXPECT_FALSE(buttonOneHeld());
 }
 
-INSTANTIATE_TEST_SUITE_P(ZorvexOnADesktop, EndingSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(ZorvexOnADesktop, EndingSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+                             switch (info.param) {
+                                 case SIGTERM: return std::string("SIGTERM");
+                                 case SIGINT: return std::string("SIGINT");
+                                 case SIGHUP: return std::string("SIGHUP");
+                                 default: return std::string("SIGQUIT");
+                             }
+                         });
+
+TEST_F(ZorvexOnADesktop, StoppedTheButtonIsUpAndContinuedTheDrawingCarriesOn) {
+    ZorvexProcess zorvex(folder_);
+    startSlowDrawing(zorvex.window());
+    zorvex.signal(SIGTSTP);
+    ASSERT_TRUE(waitFor([&] { return processState(zorvex.pid()) == 'T'; }, 10s)) << "zorvex did not stop";
+    EXPECT_FALSE(buttonOneHeld()) << "stopped with the button held";
+    zorvex.signal(SIGCONT);
+    EXPECT_TRUE(waitFor(buttonOneHeld, 10s)) << "the stroke did not carry on";
+    EXPECT_TRUE(zorvex.running());
+    xdotool({"key", "F2"});
+}
+
+TEST_F(ZorvexOnADesktop, TheConsolesEndRequestLetsTheProgramReleaseTheButton) {
+    ZorvexProcess zorvex(folder_);
+    startSlowDrawing(zorvex.window());
+    EXPECT_TRUE(platform::endProcess(static_cast<std::uint32_t>(zorvex.pid())));
+    ASSERT_TRUE(zorvex.waitForExit(10s));
+    EXPECT_FALSE(buttonOneHeld());
+}
+
+// F3, the speed field mistyped or emptied while paused, F3 again: the error box says so, and the
+// button stays up behind it.
+class BadSpeedOnResume : public ZorvexOnADesktop, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadSpeedOnResume, IsReportedWithTheButtonUp) {
+    ZorvexProcess zorvex(folder_);
+    startSlowDrawing(zorvex.window());
+    xdotool({"key", "F3"});
+    ASSERT_TRUE(waitFor([] { return !buttonOneHeld(); }, 10s)) << "F3 did not pause the drawing";
+    setSpeed(zorvex.window(), GetParam());
+    xdotool({"key", "F3"});
+    ASSERT_TRUE(waitFor([&] { return errorBoxShown(zorvex.pid(), zorvex.window()); }, 10s))
+        << "no error box for the speed";
+    EXPECT_FALSE(buttonOneHeld());
+}
+
+INSTANTIATE_TEST_SUITE_P(ZorvexOnADesktop, BadSpeedOnResume, ::testing::Values("x", ""),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? "Letter" : "Empty");
                          });
 
 TEST_F(ZorvexOnADesktop, ClosingTheWindowDuringADrawingEndsTheDrawingAndTheProgram) {

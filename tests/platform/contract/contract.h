@@ -45,6 +45,8 @@ public:
 
     // The user moving the mouse by hand.
     virtual void placeCursor(platform::Point p) = 0;
+    // Whether the desktop shows the left button down, after every input the layer sent so far.
+    virtual bool leftButtonDown() = 0;
     // The size the desktop's screen has.
     virtual platform::Point screenExtent() const = 0;
     // Something on the screen shows a colour (0x00BBGGRR) in a rectangle.

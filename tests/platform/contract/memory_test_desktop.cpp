@@ -56,6 +56,8 @@ void MemoryTestDesktop::releaseKeysElsewhere(std::uint32_t modifiers, std::uint3
 
 void MemoryTestDesktop::placeCursor(platform::Point p) { platform::memory::placeCursor(p); }
 
+bool MemoryTestDesktop::leftButtonDown() { return platform::memory::leftButtonHeld(); }
+
 platform::Point MemoryTestDesktop::screenExtent() const {
     const common::Picture& screen = platform::memory::desktop().screen;
     return {screen.width(), screen.height()};

@@ -19,6 +19,7 @@ public:
     void holdKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) override;
     void releaseKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) override;
     void placeCursor(platform::Point p) override;
+    bool leftButtonDown() override;
     platform::Point screenExtent() const override;
     void showColour(int left, int top, int width, int height, common::Colour colour) override;
     void provideProgram(const std::string& fileName) override;

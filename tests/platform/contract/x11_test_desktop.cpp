@@ -9,6 +9,7 @@
 
 #include "platform/event_source.h"
 #include "platform/hotkeys.h"
+#include "platform/input.h"
 #include "tests/support/xvfb_display.h"
 
 #include <X11/Xatom.h>
@@ -154,6 +155,16 @@ void X11TestDesktop::releaseKeysElsewhere(std::uint32_t modifiers, std::uint32_t
 void X11TestDesktop::placeCursor(platform::Point p) {
     XWarpPointer(other_, None, DefaultRootWindow(other_), 0, 0, 0, 0, p.x, p.y);
     XSync(other_, False);
+}
+
+bool X11TestDesktop::leftButtonDown() {
+    // A round trip on the layer's connection: the server has applied what it sent before.
+    platform::cursorPosition();
+    Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(other_, DefaultRootWindow(other_), &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    return (mask & Button1Mask) != 0;
 }
 
 platform::Point X11TestDesktop::screenExtent() const {

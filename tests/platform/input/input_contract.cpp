@@ -41,6 +41,28 @@ void aPressAndAReleaseKeepTheCursorWhereItIs(TestDesktop&) {
     EXPECT_EQ(platform::cursorPosition(), (platform::Point{31, 40}));
 }
 
+void aStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain(TestDesktop& desktop) {
+    platform::setCursorPosition({30, 40});
+    platform::pressLeftButton();
+    ASSERT_TRUE(desktop.leftButtonDown());
+    EXPECT_TRUE(platform::leftButtonHeld());
+
+    platform::releaseHeldButtonForStop();
+    EXPECT_FALSE(desktop.leftButtonDown());
+    EXPECT_FALSE(platform::leftButtonHeld());
+    platform::pressLeftButton();
+    EXPECT_FALSE(desktop.leftButtonDown()) << "a press while stopping reaches nothing";
+    EXPECT_FALSE(platform::leftButtonHeld());
+
+    platform::resumePressesAfterStop();
+    platform::pressLeftButton();
+    EXPECT_TRUE(desktop.leftButtonDown());
+    EXPECT_TRUE(platform::leftButtonHeld());
+    platform::releaseLeftButton();
+    EXPECT_FALSE(desktop.leftButtonDown());
+    EXPECT_FALSE(platform::leftButtonHeld());
+}
+
 void theDefaultPendingEventsRunPostedTasks(TestDesktop&) {
     DefaultHookAfter restore;
     platform::setPendingEventsHook(nullptr);
@@ -88,6 +110,8 @@ const std::vector<Case>& inputCases() {
         {"TheCursorGoesWhereItIsTold", theCursorGoesWhereItIsTold},
         {"TheCursorMovedByHandIsRead", theCursorMovedByHandIsRead},
         {"APressAndAReleaseKeepTheCursorWhereItIs", aPressAndAReleaseKeepTheCursorWhereItIs},
+        {"AStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain",
+         aStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain},
         {"TheDefaultPendingEventsRunPostedTasks", theDefaultPendingEventsRunPostedTasks},
         {"AHookReplacesTheDefaultAndAnEmptyHookRestoresIt", aHookReplacesTheDefaultAndAnEmptyHookRestoresIt},
         {"AHookThatReplacesItselfOrRunsNestedStaysValid", aHookThatReplacesItselfOrRunsNestedStaysValid},

@@ -1,6 +1,10 @@
 // The mouse on the memory desktop: the shared table of cases (with the layer's pending-events
-// pump), and the recorded mouse that the drawing tests compare with.
+// pump), the recorded mouse that the drawing tests compare with, and the release from the
+// thread that watches the ending signals against the window thread's close.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include "memory/memory_desktop.h"
 #include "memory/memory_input.h"
@@ -60,6 +64,29 @@ TEST_F(MemoryMouse, CountingModeKeepsNoEventsAndResetClearsAll) {
     EXPECT_EQ(platform::memory::inputCounts().moves, 0u);
     EXPECT_EQ(platform::cursorPosition(), (platform::Point{0, 0}));
     EXPECT_FALSE(platform::memory::leftButtonHeld());
+}
+
+// zorvex's signal thread lets go of the button while the window thread may be opening or closing
+// the desktop: it must meet a whole desktop or none, never one half taken down.
+TEST(ReleaseFromAnotherThread, WaitsForAnOpenOrACloseOfTheDesktop) {
+    platform::closeBackend();
+    std::atomic<bool> done{false};
+    std::atomic<long> calls{0};
+    std::thread signalThread([&] {
+        while (!done.load()) {
+            platform::releaseHeldButtonForExit();
+            platform::releaseHeldButtonForStop();
+            platform::resumePressesAfterStop();
+            ++calls;
+        }
+    });
+    for (long cycle = 0; cycle < 1000 || calls.load() < 1000; ++cycle) {
+        platform::openBackend(platform::BackendKind::Memory);
+        platform::closeBackend();
+    }
+    done = true;
+    signalThread.join();
+    EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
 }
 
 TEST(ClosedDesktop, MouseInputIsAPlatformError) {

@@ -1,18 +1,25 @@
-// Processes on the real desktop: the shared table of cases, and a real program that runs,
-// found in the program's own folder first and then along PATH.
+// Processes on the real desktop: the shared table of cases, a real program that runs, found in
+// the program's own folder first and then in the absolute folders of PATH, and real programs
+// ended: asked first, then ended without a say.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/processes.h"
 #include "posix/posix_processes.h"
 #include "tests/platform/contract/x11_test_desktop.h"
 #include "tests/support/x11_backend_environment.h"
+#include "tests/support/xvfb_display.h"
 
 namespace {
 
@@ -41,5 +48,109 @@ TEST(RealProcesses, ProgramsRunFromTheOwnFolderFirstThenAlongPath) {
     const std::string sh = platform::posix::findProgram("sh");
     EXPECT_TRUE(sh.size() > 3 && sh.ends_with("/sh")) << "then PATH: " << sh;
 }
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own, made the working folder for the test's length.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& name)
+        : folder_(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))), before_(fs::current_path()) {
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+    }
+    ~WorkingFolder() {
+        fs::current_path(before_);
+        fs::remove_all(folder_);
+    }
+    const fs::path& path() const { return folder_; }
+
+private:
+    fs::path folder_;
+    fs::path before_;
+};
+
+void makeProgram(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// An empty or relative PATH entry names a folder below wherever the program works: a file put
+// there would be started in place of the program.
+TEST(RealProcesses, OnlyTheAbsoluteFoldersOfPathAreSearched) {
+    const std::string name = "zorvex_path_probe_" + std::to_string(::getpid());
+    WorkingFolder work("zorvex_path");
+    makeProgram(work.path() / name);
+    makeProgram(work.path() / "sub" / name);
+    const std::optional<std::string> pathBefore =
+        std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt;
+
+    const std::string absolute = (work.path() / "sub").string();
+    struct Case {
+        std::string path;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {":/nonexistent", ""},
+        {"/nonexistent:", ""},
+        {"/nonexistent::/nonexistent", ""},
+        {".", ""},
+        {"sub", ""},
+        {"./sub", ""},
+        {"../" + work.path().filename().string(), ""},
+        {"/nonexistent:" + absolute, absolute + "/" + name},
+    };
+    for (const Case& c : cases) {
+        ::setenv("PATH", c.path.c_str(), 1);
+        EXPECT_EQ(platform::posix::findProgram(name), c.found) << "PATH=" << c.path;
+        if (c.found.empty()) EXPECT_FALSE(platform::startProgram(name)) << "PATH=" << c.path;
+    }
+    if (pathBefore)
+        ::setenv("PATH", pathBefore->c_str(), 1);
+    else
+        ::unsetenv("PATH");
+}
+
+// How an end request meets a program: one that ends on SIGTERM does what it does then (the
+// drawing tool lets go of the mouse button); one that ignores it is ended all the same.
+struct EndCase {
+    const char* name;
+    bool tidiesUp;   // the program ends on SIGTERM (else it ignores it)
+    bool stopped;    // it is stopped (SIGSTOP) when the request comes
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class EndingAProgram : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndingAProgram, IsAskedFirstAndEndedAllTheSame) {
+    const EndCase& c = GetParam();
+    WorkingFolder work("zorvex_end");
+    const std::string trap = c.tidiesUp ? "trap 'touch tidied; exit 0' TERM" : "trap '' TERM";
+    const pid_t pid = testsupport::spawnProgram(
+        {"sh", "-c", trap + "; touch ready; while :; do sleep 0.05; done"}, true);
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 200 && !fs::exists("ready"); ++i) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(fs::exists("ready"));
+    if (c.stopped) ::kill(pid, SIGSTOP);
+
+    EXPECT_TRUE(platform::endProcess(static_cast<std::uint32_t>(pid)));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.tidiesUp) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended by SIGTERM's own way out";
+        EXPECT_TRUE(fs::exists("tidied"));
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealProcesses, EndingAProgram,
+                         ::testing::Values(EndCase{"EndingOnTerm", true, false},
+                                           EndCase{"IgnoringTerm", false, false},
+                                           EndCase{"StoppedEndingOnTerm", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
