@@ -10,13 +10,21 @@
 namespace common {
 namespace {
 
-// Converts with iconv; bytes that do not convert become '?' so that a text never fails whole.
 bool isAscii(std::string_view text) {
     for (unsigned char c : text)
         if (c >= 0x80) return false;
     return true;
 }
 
+// Makes room for at least one more byte of output, keeping what was written.
+void growOutput(std::string& out, char*& dst, size_t& dstLeft) {
+    const size_t used = static_cast<size_t>(dst - out.data());
+    out.resize(out.size() * 2);
+    dst = out.data() + used;
+    dstLeft = out.size() - used;
+}
+
+// Converts with iconv; bytes that do not convert become '?' so that a text never fails whole.
 std::string convert(std::string_view text, const char* to, const char* from) {
     if (text.empty()) return {};
     iconv_t cd = iconv_open(to, from);
@@ -32,33 +40,29 @@ std::string convert(std::string_view text, const char* to, const char* from) {
         size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
         if (rc != static_cast<size_t>(-1)) break;
         if (errno == E2BIG) {
-            const size_t used = static_cast<size_t>(dst - out.data());
-            out.resize(out.size() * 2);
-            dst = out.data() + used;
-            dstLeft = out.size() - used;
-        } else {
-            // EILSEQ or EINVAL (an invalid, unconvertible or cut-off sequence): replace the
-            // character with '?' and go on; from UTF-8 its continuation bytes go with it.
+            growOutput(out, dst, dstLeft);
+            continue;
+        }
+        // EILSEQ or EINVAL (an invalid, unconvertible or cut-off sequence): replace the
+        // character with '?' and go on; from UTF-8 its continuation bytes go with it. Some
+        // converters (EUC-CN) have already taken a cut-off last byte: then nothing is left.
+        if (inLeft > 0) {
             ++in;
             --inLeft;
-            if (fromUtf8) {
-                while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
-                    ++in;
-                    --inLeft;
-                }
-            }
-            if (dstLeft == 0) {
-                const size_t used = static_cast<size_t>(dst - out.data());
-                out.resize(out.size() * 2);
-                dst = out.data() + used;
-                dstLeft = out.size() - used;
-            }
-            *dst++ = '?';
-            --dstLeft;
         }
+        if (fromUtf8) {
+            while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
+                ++in;
+                --inLeft;
+            }
+        }
+        if (dstLeft == 0) growOutput(out, dst, dstLeft);
+        *dst++ = '?';
+        --dstLeft;
     }
-    // Flush any shift state.
-    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    // Flush any shift state, with room for it.
+    while (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1) && errno == E2BIG)
+        growOutput(out, dst, dstLeft);
     out.resize(static_cast<size_t>(dst - out.data()));
     iconv_close(cd);
     return out;

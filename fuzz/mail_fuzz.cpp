@@ -8,7 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view mail(reinterpret_cast<const char*>(data), size);
-    console::mail::readMail(mail);
+    // A mail without text to read has no body.
+    const console::mail::MailText read = console::mail::readMail(mail);
+    if (!read.hasText && !read.body.empty()) __builtin_trap();
     console::mail::decodeHeaderValue(mail);
     // Decoding never grows the text beyond what its encoding allows.
     if (console::mail::decodeBase64(mail).size() > size * 3 / 4 + 3) __builtin_trap();

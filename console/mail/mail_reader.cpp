@@ -354,7 +354,9 @@ MailText readMail(std::string_view mail) {
     auto [headers, body] = splitMail(mail);
     MailText result;
     result.subject = std::string(trim(decodeHeaderValue(trim(header(headers, "subject").value_or("")))));
-    result.body = textOfPart(headers, body, 0).value_or(std::string());
+    std::optional<std::string> text = textOfPart(headers, body, 0);
+    result.hasText = text.has_value();
+    result.body = std::move(text).value_or(std::string());
     // The line break that ends every mail's last line is not part of its text.
     while (!result.body.empty() && (result.body.back() == '\n' || result.body.back() == '\r')) result.body.pop_back();
     return result;

@@ -10,6 +10,9 @@ namespace console::mail {
 struct MailText {
     std::string subject;  // code page 936, encoded words decoded
     std::string body;     // code page 936, the text of the mail or of its first text part
+    // False when the mail has no text to read: no text part (a picture, an attachment), a
+    // multipart without a boundary or nested too deep. The body is empty then.
+    bool hasText = false;
 };
 
 // A whole mail as the POP3 server sends it (headers, an empty line, the body). Never throws;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "common/bmp.h"
 #include "console/plugin/component_names.h"
-
 
 namespace console::recognition {
 namespace {
@@ -32,14 +32,28 @@ PluginLoad CreatePluginObjects(const std::string& programFolder) {
     return load;
 }
 
-void ConfigurePluginObjects(const PluginObjects& objects, const std::string& programFolder) {
+std::string ConfigurePluginObjects(const PluginObjects& objects, const std::string& programFolder) {
     const std::string dataFolder = (std::filesystem::path(programFolder) / kDataFolderName).string();
     invoke(objects[0], member::kStart, {0});
     invoke(objects[1], member::kStart, {0});
+    // The component keeps quiet about failures (member 59 with 0): the dictionary's answer is
+    // how we learn that nothing could be read.
+    bool loaded = true;
     for (const platform::ObjectRef& object : objects) {
         invoke(object, member::kSetFolder, {dataFolder});
-        invoke(object, member::kSetDictionary, {0, kDictionaryFile});
+        if (invoke(object, member::kSetDictionary, {0, kDictionaryFile}).toInteger() != 1) loaded = false;
     }
+    if (loaded) return {};
+    return "识题字库 " + std::string(kDataFolderName) + "/" + kDictionaryFile + " 无法载入（缺失或已损坏），识题功能不可用";
+}
+
+std::string GiveUpPictureProblem(const std::string& programFolder) {
+    const std::filesystem::path picture = std::filesystem::path(programFolder) / kDataFolderName / kGiveUpPicture;
+    try {
+        if (!common::readBmpFile(picture.string()).empty()) return {};
+    } catch (const std::exception&) {
+    }
+    return "放弃按钮图片 " + std::string(kDataFolderName) + "/" + kGiveUpPicture + " 无法读取（缺失或已损坏），自动识题不可用";
 }
 
 void BindGameWindow(const platform::ObjectRef& object, std::int64_t gameWindow) {

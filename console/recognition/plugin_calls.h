@@ -47,8 +47,13 @@ struct PluginLoad {
 PluginLoad CreatePluginObjects(const std::string& programFolder);
 
 // Start-up configuration: object 1 member 59, object 2 member 59, then members 10 and 115 on
-// object 1 and on object 2. The data folder is "KEdata" in the program folder.
-void ConfigurePluginObjects(const PluginObjects& objects, const std::string& programFolder);
+// object 1 and on object 2. The data folder is "KEdata" in the program folder. Empty when both
+// objects loaded the dictionary; else why not, for the player (UTF-8).
+std::string ConfigurePluginObjects(const PluginObjects& objects, const std::string& programFolder);
+
+// Empty when "giveup.bmp" of the data folder reads as a picture; else why not, for the player
+// (UTF-8). The component reads it at its first search; this reads it as the component does.
+std::string GiveUpPictureProblem(const std::string& programFolder);
 
 // Member 169 with the game window's id; its answer is not looked at.
 void BindGameWindow(const platform::ObjectRef& object, std::int64_t gameWindow);
@@ -59,7 +64,7 @@ std::string ReadQuestionArea(const platform::ObjectRef& object, GameArea area);
 // Member 151 for "giveup.bmp" in the area: true unless the answer is exactly "-1|-1|-1"; false
 // without an object.
 bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area);
-// Exit: member 1 on each object, then lets go of them.
+// Exit: member 1 on each object, then lets go of them. Any thread, once no reading runs.
 void ReleasePluginObjects(PluginObjects& objects);
 
 }  // namespace console::recognition

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <thread>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -14,12 +15,22 @@ struct RunningWorkers {
     std::mutex mutex;
     std::condition_variable changed;
     int count = 0;
+    std::vector<std::function<void()>> afterLast;  // run by the last worker to end
 };
 
 RunningWorkers& runningWorkers() {
     // Never destroyed: a worker may still finish while the program's statics go away.
     static auto* workers = new RunningWorkers;
     return *workers;
+}
+
+// A worker's exception ends its work, not the program.
+void runGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        platform::reportError(std::string("a worker thread failed: ") + error.what());
+    }
 }
 
 }  // namespace
@@ -89,17 +100,29 @@ void startWorker(std::function<void()> work) {
         ++workers.count;
     }
     std::thread([work = std::move(work), &workers]() mutable {
-        try {
-            work();
-        } catch (const std::exception& error) {
-            platform::reportError(std::string("a worker thread failed: ") + error.what());
-        }
+        runGuarded(work);
         // What the work holds (the component's objects) goes before the worker counts as done.
         work = nullptr;
-        std::lock_guard lock(workers.mutex);
-        --workers.count;
-        workers.changed.notify_all();
+        std::vector<std::function<void()>> afterLast;
+        {
+            std::lock_guard lock(workers.mutex);
+            if (--workers.count == 0) afterLast.swap(workers.afterLast);
+            workers.changed.notify_all();
+        }
+        for (auto& then : afterLast) runGuarded(then);
     }).detach();
+}
+
+void whenNoWorkerRuns(std::function<void()> work) {
+    RunningWorkers& workers = runningWorkers();
+    {
+        std::lock_guard lock(workers.mutex);
+        if (workers.count > 0) {
+            workers.afterLast.push_back(std::move(work));
+            return;
+        }
+    }
+    work();
 }
 
 bool waitForWorkers(std::chrono::milliseconds limit) {

@@ -44,5 +44,8 @@ private:
 void startWorker(std::function<void()> work);
 // Exit: waits until no worker runs or the time is up; false when some still run.
 bool waitForWorkers(std::chrono::milliseconds limit);
+// Runs work now when no worker runs, else on the last worker to end, after its work: what the
+// workers use (the component's objects) is let go of only once none uses it.
+void whenNoWorkerRuns(std::function<void()> work);
 
 }  // namespace console::recognition

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class ConsoleWindow::NoticeChecks : public QObject {
 public:
     explicit NoticeChecks(QObject* parent) : QObject(parent) {}
     ~NoticeChecks() override {
+        // A mailbox fetch still under way ends with the console rather than keep the program alive.
+        mailOptions.stop->store(true);
         // A box still open goes with the console.
         for (auto& box : boxes)
             if (box) delete box.data();
@@ -72,7 +75,7 @@ public:
     std::string accessCode;  // code page 936; empty: the service window never opens
     std::string mailHost, mailUser;
     std::optional<std::string> mailPassword;
-    mail::MailboxOptions mailOptions;
+    mail::MailboxOptions mailOptions{.stop = std::make_shared<std::atomic<bool>>(false)};
 
     bool checkUnderWay = false;   // a check, or the box it showed, is not finished
     bool checksStopped = false;   // 解除限制 was pressed
@@ -128,10 +131,12 @@ QMessageBox* showBox(QObject* context, const QString& text, const QString& title
     return box;
 }
 
-// Runs work off the window thread and hands its text to done on the window thread; nothing
+// Runs work off the window thread and hands its result to done on the window thread; nothing
 // arrives once the context is gone.
-void runOffWindowThread(QObject* context, std::function<std::string()> work, std::function<void(std::string)> done) {
-    auto* watcher = new QFutureWatcher<std::string>(context);
+template <typename Work, typename Done>
+void runOffWindowThread(QObject* context, Work work, Done done) {
+    using Result = std::invoke_result_t<Work&>;
+    auto* watcher = new QFutureWatcher<Result>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
         watcher->deleteLater();
         done(watcher->result());
@@ -234,30 +239,18 @@ void ConsoleWindow::ReadMailboxQuestions() {
     服务窗口->按钮1->setEnabled(false);
     runOffWindowThread(
         notice_,
-        [host = n.mailHost, user = n.mailUser, password = n.mailPassword, options = n.mailOptions]() -> std::string {
+        [host = n.mailHost, user = n.mailUser, password = n.mailPassword, options = n.mailOptions] {
             // Without a password there is no login to try.
-            if (!password) return mail::kLoginFailed;
+            if (!password) return mail::MailboxResult{};
             return mail::FetchMarkedMail(host, user, *password, mail::kQuestionMarker, options);
         },
-        [this](std::string result) {
+        [this](const mail::MailboxResult& result) {
             notice_->mailUnderWay = false;
             服务窗口->按钮1->setEnabled(true);
             QPlainTextEdit* log = 服务窗口->编辑框1;
             log->clear();
-            std::vector<std::string> parts;
-            for (std::size_t start = 0;;) {
-                const std::size_t at = result.find('@', start);
-                parts.push_back(result.substr(start, at == std::string::npos ? std::string::npos : at - start));
-                if (at == std::string::npos) break;
-                start = at + 1;
-            }
-            if (parts.size() > 1) {
-                for (const std::string& part : parts) appendLog(log, fromCp936(part) + QStringLiteral("\r\n"));
-                return;
-            }
-            // The mailbox's failures are told in the log; a mail without "@" shows nothing.
-            if (result == mail::kLoginFailed || result == mail::kNoMail || result == mail::kNoMarkedMail)
-                appendLog(log, fromCp936(result) + QStringLiteral("\r\n"));
+            for (const std::string& line : mail::mailboxLogLines(result))
+                appendLog(log, QString::fromStdString(line) + QStringLiteral("\r\n"));
         });
 }
 

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include <chrono>
+#include <utility>
 
 #include "common/text936.h"
 #include "console/recognition/plugin_calls.h"
@@ -34,7 +35,8 @@ inline const QString kManualNeedsId = QStringLiteral("使用[识题功能]须先
 inline const QString kAutomaticNeedsId = QStringLiteral("使用[自动识题]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
 
 // How long the console's end waits for readings still running, so that none is left inside the
-// component when the desktop connection closes. Readings take milliseconds.
+// component when the desktop connection closes. Readings take milliseconds; one that runs on
+// keeps the component's objects until it ends.
 constexpr auto kWorkersAtExit = 3s;
 
 constexpr const char* kCaptureBoxEventsName = "CaptureBoxEvents";
@@ -101,20 +103,26 @@ void ConsoleWindow::ConfigurePlugin() {
     recognition::PluginLoad load = recognition::CreatePluginObjects(programFolder_);
     state.PluginObjects = load.objects;
     pluginProblem_ = std::move(load.problem);
-    if (!pluginProblem_.empty()) {
-        // The console works on without recognition; the player hears of it when asking for it.
-        platform::reportError("Pictaro: " + pluginProblem_);
-        return;
+    // The console works on without recognition, or without the automatic one; the player hears of
+    // it when asking for it.
+    if (pluginProblem_.empty()) {
+        pluginProblem_ = recognition::ConfigurePluginObjects(state.PluginObjects, programFolder_);
+        giveUpProblem_ = recognition::GiveUpPictureProblem(programFolder_);
     }
-    recognition::ConfigurePluginObjects(state.PluginObjects, programFolder_);
+    for (const std::string* problem : {&pluginProblem_, &giveUpProblem_})
+        if (!problem->empty()) platform::reportError("Pictaro: " + *problem);
 }
 
 void ConsoleWindow::ReleasePlugin() {
     if (readings_) readings_->close();
     if (state.PluginObjects[0] || state.PluginObjects[1]) {
         if (!recognition::waitForWorkers(kWorkersAtExit))
-            platform::reportError("Pictaro: a reading of the game window is still running at the end");
-        recognition::ReleasePluginObjects(state.PluginObjects);
+            platform::reportError("Pictaro: a reading of the game window is still running at the end; "
+                                  "the recognition objects are released when it ends");
+        // Never under a reading that still runs: the last one to end releases them then.
+        recognition::whenNoWorkerRuns([objects = std::exchange(state.PluginObjects, {})]() mutable {
+            recognition::ReleasePluginObjects(objects);
+        });
     }
     state.LastRecognisedText.clear();
 }
@@ -155,6 +163,8 @@ void ConsoleWindow::ManualRecognitionClick() {
         showMessage(QString::fromStdString(pluginProblem_));
         return;
     }
+    // A reading needs no give-up picture: the player hears of it and the reading goes on.
+    if (!giveUpProblem_.empty()) showMessage(QString::fromStdString(giveUpProblem_));
     BindGameWindow();
     手动识题时钟->setTimerInterval(100);
 }
@@ -172,9 +182,10 @@ void ConsoleWindow::AutomaticRecognitionClick() {
         recognition::startWorker([objects] { recognition::UnbindGameWindow(objects); });
         return;
     }
-    if (!gameIdPresent(*this) || !pluginProblem_.empty()) {
+    const std::string& problem = !pluginProblem_.empty() ? pluginProblem_ : giveUpProblem_;
+    if (!gameIdPresent(*this) || !problem.empty()) {
         自动识题选择框->setChecked(false);
-        showMessage(!gameIdPresent(*this) ? kAutomaticNeedsId : QString::fromStdString(pluginProblem_));
+        showMessage(!gameIdPresent(*this) ? kAutomaticNeedsId : QString::fromStdString(problem));
         return;
     }
     BindGameWindow();

@@ -172,7 +172,10 @@ private:
     picsearch::PageCapture capture_;
     // Where the recognition workers' readings come back; closed when the console closes.
     std::shared_ptr<recognition::WindowThreadPost> readings_;
-    std::string pluginProblem_;  // why the component is not there (UTF-8); empty when it is
+    // Why recognition cannot read: no component, or no dictionary (UTF-8); empty when it can.
+    std::string pluginProblem_;
+    // Why the give-up button cannot be looked for, so no automatic recognition (UTF-8).
+    std::string giveUpProblem_;
 };
 
 }  // namespace console

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/error.h"
+
 using common::cp936ToUtf8;
 using common::findOccurrence;
 using common::occursIn;
@@ -79,6 +81,53 @@ TEST(Cp936, AsciiAndEmptyPassThrough) {
 TEST(Cp936, UnconvertibleCharactersBecomeQuestionMarks) {
     EXPECT_EQ(utf8ToCp936("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji has no code page 936 form
     EXPECT_EQ(cp936ToUtf8("a\xFF"), "a?");
+}
+
+
+// What a mail may name as its charset, with what iconv makes of bytes that are cut off or wrong
+// in it. EUC-CN takes a lone lead byte at the end whole before it fails; the others leave it.
+TEST(Conversion, CutOffAndInvalidBytesBecomeQuestionMarksInEveryCharset) {
+    struct Case {
+        const char* from;
+        std::string text;
+        std::string cp936;
+    };
+    const Case cases[] = {
+        {"euccn", "\xC9", "?"},
+        {"cn-gb", "\xC9", "?"},
+        {"euccn", "ab\xC9", "ab?"},
+        {"euccn", "\xB9\xB7\xC9", "\xB9\xB7?"},
+        {"GB2312", "\xC9", "?"},
+        {"CP936", "\xC9", "?"},
+        {"UTF-8", "a\xE7\x8B", "a?"},
+        {"UTF-8", "\xFF\xFEx", "??x"},
+        {"UTF-16LE", "a", "?"},
+        {"BIG5", "\xA4", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(common::convertEncoding(c.text, "CP936", c.from), c.cp936);
+    }
+    // The same bytes to UTF-8.
+    EXPECT_EQ(common::convertEncoding("\xC9", "UTF-8", "euccn"), "?");
+    EXPECT_EQ(common::convertEncoding("\xB9\xB7\xC9", "UTF-8", "euccn"), "狗?");
+}
+
+TEST(Conversion, LongOutputGrowsAndShiftStatesAreClosed) {
+    // A text several times longer once converted (each byte of Latin-1 a two-byte character).
+    const std::string latin1(5000, '\xE9');
+    const std::string utf8 = common::convertEncoding(latin1, "UTF-8", "ISO-8859-1");
+    EXPECT_EQ(utf8.size(), 10000u);
+    EXPECT_EQ(utf8.substr(0, 4), "é\xC3\xA9");
+    // To a charset with shift states the text ends back in the initial state.
+    const std::string jis = common::convertEncoding("日本a", "ISO-2022-JP", "UTF-8");
+    EXPECT_EQ(jis.substr(0, 3), "\x1B$B");
+    EXPECT_EQ(jis.substr(jis.size() - 4), "\x1B(Ba");
+    EXPECT_EQ(common::convertEncoding(jis, "UTF-8", "ISO-2022-JP"), "日本a");
+}
+
+TEST(Conversion, AnUnknownCharsetThrows) {
+    EXPECT_THROW(common::convertEncoding("x", "CP936", "no-such-charset"), common::Error);
 }
 
 }  // namespace

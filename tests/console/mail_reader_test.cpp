@@ -134,4 +134,39 @@ TEST(MailReader, AMailWithoutHeadersOrBodyIsEmpty) {
     EXPECT_EQ(readMail("\r\nbody only\r\n").body, "body only");
 }
 
+TEST(MailReader, OnlyAMailWithATextPartHasText) {
+    struct Case {
+        const char* what;
+        std::string mail;
+        bool hasText;
+    };
+    const Case cases[] = {
+        {"plain text", "Subject: a\r\n\r\nx@y\r\n", true},
+        {"an empty text", "Subject: a\r\n\r\n", true},
+        {"a picture", "Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n\r\niVBORw0KGgo=\r\n", false},
+        {"multipart without a text part",
+         "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: application/pdf\r\n\r\n%PDF\r\n--b--\r\n",
+         false},
+        {"multipart without a boundary", "Content-Type: multipart/mixed\r\n\r\n--x\r\n\r\ntext\r\n--x--\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = readMail(c.mail);
+        EXPECT_EQ(read.hasText, c.hasText);
+        if (!c.hasText) EXPECT_EQ(read.body, "");
+    }
+}
+
+// A lone lead byte at the end of a text in a charset whose converter takes it whole (EUC-CN and
+// its other names) once sent the conversion past the text's end: in a subject and in a body.
+TEST(MailReader, ACutOffCharacterAtTheEndBecomesAQuestionMark) {
+    EXPECT_EQ(readMail("Subject: =?euccn?b?yc?=\r\n\r\n").subject, "?");
+    EXPECT_EQ(console::mail::decodeHeaderValue("=?euccn?b?yc?="), "?");
+    EXPECT_EQ(console::mail::decodeHeaderValue("=?cn-gb?b?ubfJ?="), gbk("狗") + "?");
+    const auto body = readMail(
+        "Subject: x\r\nContent-Type: text/plain; charset=cn-gb\r\nContent-Transfer-Encoding: base64\r\n\r\nyc\r\n");
+    EXPECT_EQ(body.body, "?");
+    EXPECT_TRUE(body.hasText);
+}
+
 }  // namespace

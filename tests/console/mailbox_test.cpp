@@ -1,6 +1,7 @@
 // The mailbox questions against dovecot's POP3 server on 127.0.0.1: the first mail whose subject
 // is exactly the marker, fetched after the mails before it, encoded as mailers write it, over
-// STLS whenever the server offers it, and the three failure texts.
+// STLS whenever the server offers it; the failures, also of a server that answers slowly or not
+// at all (dovecot behind a relay that holds its answers back), and the lines they give.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,15 +11,32 @@
 #include "common/text936.h"
 #include "console/mail/marked_mail.h"
 #include "tests/support/dovecot_server.h"
+#include "tests/support/slow_relay.h"
 
 namespace {
 
-using console::mail::FetchMarkedMail;
 using console::mail::kQuestionMarker;
 using console::mail::MailboxOptions;
+using console::mail::MailboxOutcome;
+using console::mail::MailboxResult;
 using testsupport::DovecotServer;
 
 std::string gbk(const char* utf8) { return common::utf8ToCp936(utf8); }
+
+MailboxResult fetch(std::string_view host, std::string_view user, std::string_view password,
+                    const MailboxOptions& options) {
+    return console::mail::FetchMarkedMail(host, user, password, kQuestionMarker, options);
+}
+
+// The marked mail's text, or the outcome when none was found.
+std::string markedText(std::string_view host, std::string_view user, std::string_view password,
+                            std::string_view marker, const MailboxOptions& options) {
+    const MailboxResult result = console::mail::FetchMarkedMail(host, user, password, marker, options);
+    if (result.outcome == MailboxOutcome::Found) return result.body;
+    return "outcome " + std::to_string(static_cast<int>(result.outcome));
+}
+
+std::string outcome(MailboxOutcome o) { return "outcome " + std::to_string(static_cast<int>(o)); }
 
 std::string mail(const std::string& subject, const std::string& headers, const std::string& body) {
     return "From: maker@example.org\r\nTo: quiz@example.org\r\nSubject: " + subject + "\r\n" + headers + "\r\n" + body;
@@ -60,7 +78,7 @@ TEST_F(Mailbox, TheFirstMarkedMailIsFoundAfterTheMailsBeforeIt) {
                         "6Iu55p6cQOmmmeiViUDopb/nk5w=\r\n"));
     server.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", "the later one@x\r\n"));
 
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
+    EXPECT_EQ(markedText("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
               gbk("苹果@香蕉@西瓜"));
     // One session fetched mails 1 to 5 whole (not the sixth) and logged out.
     const std::string log = logOnceLoggedOut(server);
@@ -92,31 +110,31 @@ TEST_F(Mailbox, BodiesAreReadInEveryEncodingMailersUse) {
         SCOPED_TRACE(c.what);
         DovecotServer server;
         server.addMail(mail(c.subject, c.headers, c.body));
-        EXPECT_EQ(FetchMarkedMail("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
+        EXPECT_EQ(markedText("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
                   gbk(c.expected));
     }
 }
 
-TEST_F(Mailbox, FailuresGiveTheirTexts) {
+TEST_F(Mailbox, FailuresGiveTheirOutcomes) {
     DovecotServer server;
     // An empty mailbox: logged in and counted, nothing matched.
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
-              console::mail::kNoMarkedMail);
+    EXPECT_EQ(markedText("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
+              outcome(MailboxOutcome::NoMarkedMail));
     server.addMail(mail("other", "", "x@y\r\n"));
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
-              console::mail::kNoMarkedMail);
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", server.user(), "wrong", kQuestionMarker, on(server)),
-              console::mail::kLoginFailed);
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", "nobody-here", server.password(), kQuestionMarker, on(server)),
-              console::mail::kLoginFailed);
+    EXPECT_EQ(markedText("127.0.0.1", server.user(), server.password(), kQuestionMarker, on(server)),
+              outcome(MailboxOutcome::NoMarkedMail));
+    EXPECT_EQ(markedText("127.0.0.1", server.user(), "wrong", kQuestionMarker, on(server)),
+              outcome(MailboxOutcome::LoginFailed));
+    EXPECT_EQ(markedText("127.0.0.1", "nobody-here", server.password(), kQuestionMarker, on(server)),
+              outcome(MailboxOutcome::LoginFailed));
     // A server that is down, and hosts that are not plain host names.
     MailboxOptions down;
     down.port = testsupport::unusedLocalPort();
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", server.user(), server.password(), kQuestionMarker, down),
-              console::mail::kLoginFailed);
+    EXPECT_EQ(markedText("127.0.0.1", server.user(), server.password(), kQuestionMarker, down),
+              outcome(MailboxOutcome::LoginFailed));
     for (const char* host : {"", "127.0.0.1/1", "user@127.0.0.1", "127.0.0.1 x"})
-        EXPECT_EQ(FetchMarkedMail(host, server.user(), server.password(), kQuestionMarker, on(server)),
-                  console::mail::kLoginFailed)
+        EXPECT_EQ(markedText(host, server.user(), server.password(), kQuestionMarker, on(server)),
+                  outcome(MailboxOutcome::LoginFailed))
             << host;
 }
 
@@ -125,24 +143,140 @@ TEST_F(Mailbox, STLSIsUsedWhenOfferedAndCanBeRequired) {
     secure.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", "over@tls\r\n"));
     MailboxOptions trusted = on(secure);
     trusted.caFile = secure.certificateFile();
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, trusted), "over@tls");
+    EXPECT_EQ(markedText("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, trusted), "over@tls");
     EXPECT_NE(secure.log().find(", TLS"), std::string::npos) << "the login went over STLS: " << secure.log();
 
     // A certificate nobody vouches for is no login, offered or required.
     MailboxOptions untrusted = on(secure);
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, untrusted),
-              console::mail::kLoginFailed);
+    EXPECT_EQ(markedText("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, untrusted),
+              outcome(MailboxOutcome::LoginFailed));
 
     // Required but not offered: no login in the clear.
     DovecotServer plain;
     plain.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", "in@clear\r\n"));
     MailboxOptions required = on(plain);
     required.requireTls = true;
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", plain.user(), plain.password(), kQuestionMarker, required),
-              console::mail::kLoginFailed);
+    EXPECT_EQ(markedText("127.0.0.1", plain.user(), plain.password(), kQuestionMarker, required),
+              outcome(MailboxOutcome::LoginFailed));
     EXPECT_EQ(plain.log().find("Login: user=<quiz>"), std::string::npos) << plain.log();
     required.requireTls = false;
-    EXPECT_EQ(FetchMarkedMail("127.0.0.1", plain.user(), plain.password(), kQuestionMarker, required), "in@clear");
+    EXPECT_EQ(markedText("127.0.0.1", plain.user(), plain.password(), kQuestionMarker, required), "in@clear");
+}
+
+TEST_F(Mailbox, AMailOverTheCapIsSkippedWithoutFetchingItAndTheSearchGoesOn) {
+    DovecotServer server;
+    const std::string marked = "=?GBK?B?u62ywrio1vq/2NbGzKg=?=";
+    // Marked too: a mail that large is never a list of questions.
+    server.addMail(mail(marked, "", std::string(console::mail::kMaxMailBytes + 1024, 'x') + "@\r\n"));
+    server.addMail(mail("other", "", "not@this\r\n"));
+    server.addMail(mail(marked, "", gbk("苹果@香蕉") + "\r\n"));
+
+    const MailboxResult result = fetch("127.0.0.1", server.user(), server.password(), on(server));
+    EXPECT_EQ(result.outcome, MailboxOutcome::Found);
+    EXPECT_EQ(result.body, gbk("苹果@香蕉"));
+    EXPECT_EQ(result.tooLarge, std::vector<long>{1});
+    EXPECT_EQ(console::mail::mailboxLogLines(result),
+              (std::vector<std::string>{"第1封邮件超过32MB，已跳过！", "苹果", "香蕉"}));
+    // Mails 2 and 3 were fetched, the large one was not.
+    const std::string log = logOnceLoggedOut(server);
+    EXPECT_NE(log.find("retr=2/"), std::string::npos) << log;
+}
+
+TEST_F(Mailbox, AMarkedMailWithoutTextSaysSo) {
+    struct Case {
+        const char* what;
+        std::string headers, body;
+        MailboxOutcome outcome;
+    };
+    const Case cases[] = {
+        {"an empty body", "", "", MailboxOutcome::EmptyBody},
+        {"white space only", "Content-Type: text/plain; charset=GBK\r\n", " \r\n\t\r\n", MailboxOutcome::EmptyBody},
+        {"base64 of nothing", "Content-Transfer-Encoding: base64\r\n", "====\r\n", MailboxOutcome::EmptyBody},
+        {"a picture", "Content-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n", "iVBORw0KGgo=\r\n",
+         MailboxOutcome::UnreadableBody},
+        {"multipart without a text part", "Content-Type: multipart/mixed; boundary=\"b\"\r\n",
+         "--b\r\nContent-Type: application/octet-stream\r\n\r\nxyz\r\n--b--\r\n", MailboxOutcome::UnreadableBody},
+        {"multipart without a boundary", "Content-Type: multipart/mixed\r\n", "a@b\r\n", MailboxOutcome::UnreadableBody},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DovecotServer server;
+        server.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", c.headers, c.body));
+        EXPECT_EQ(fetch("127.0.0.1", server.user(), server.password(), on(server)).outcome, c.outcome);
+    }
+}
+
+// dovecot behind a relay that, from a command of ours on, passes its answers on 4 bytes a second
+// or not at all.
+TEST_F(Mailbox, ASlowOrSilentServerEndsTheFetch) {
+    struct Case {
+        const char* what;
+        testsupport::SlowRelayOptions relay;
+        int waitMilliseconds, totalMilliseconds;
+        MailboxOutcome outcome;
+    };
+    const Case cases[] = {
+        {"4 bytes a second from the greeting on", {"", 4}, 6000, 3000, MailboxOutcome::TimedOut},
+        {"4 bytes a second from the mail on", {"RETR", 4}, 6000, 3000, MailboxOutcome::TimedOut},
+        {"no answer to the count", {"LIST", 0}, 1000, 60000, MailboxOutcome::NoAnswerToList},
+        {"no answer to the mail", {"RETR", 0}, 1000, 60000, MailboxOutcome::LoginFailed},
+    };
+    DovecotServer server;
+    server.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", std::string(400, 'q') + "@a\r\n"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SlowRelay relay(server.port(), c.relay);
+        MailboxOptions options;
+        options.port = relay.port();
+        options.waitMilliseconds = c.waitMilliseconds;
+        options.totalMilliseconds = c.totalMilliseconds;
+        EXPECT_EQ(fetch("127.0.0.1", server.user(), server.password(), options).outcome, c.outcome);
+        EXPECT_TRUE(relay.slowedDown());
+    }
+}
+
+TEST_F(Mailbox, TheStopFlagEndsAFetchThatWaitsOnTheServer) {
+    DovecotServer server;
+    server.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", "a@b\r\n"));
+    testsupport::SlowRelay relay(server.port(), {"LIST", 0});
+    MailboxOptions options;
+    options.port = relay.port();
+    // Waits far longer than any test runs: only the flag ends this fetch.
+    options.waitMilliseconds = 3'600'000;
+    options.totalMilliseconds = 3'600'000;
+    options.stop = std::make_shared<std::atomic<bool>>(false);
+    std::thread stopper([&] {
+        while (!relay.slowedDown()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        options.stop->store(true);
+    });
+    const MailboxResult result = fetch("127.0.0.1", server.user(), server.password(), options);
+    stopper.join();
+    EXPECT_EQ(result.outcome, MailboxOutcome::Stopped);
+    EXPECT_TRUE(console::mail::mailboxLogLines(result).empty());
+}
+
+TEST(MailboxLog, EachOutcomeHasItsLine) {
+    struct Case {
+        const char* what;
+        MailboxResult result;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"questions", {MailboxOutcome::Found, gbk("苹果@香蕉@"), {}}, {"苹果", "香蕉", ""}},
+        {"one question without @", {MailboxOutcome::Found, gbk("苹果"), {}}, {}},
+        {"skipped mails first", {MailboxOutcome::Found, "a@b", {2, 5}},
+         {"第2封邮件超过32MB，已跳过！", "第5封邮件超过32MB，已跳过！", "a", "b"}},
+        {"login", {MailboxOutcome::LoginFailed, "", {}}, {"链接服务器失败！请检查网络是否畅通！"}},
+        {"count refused", {MailboxOutcome::ListRefused, "", {}}, {"获取失败！该邮箱没有邮件！"}},
+        {"count not answered", {MailboxOutcome::NoAnswerToList, "", {}}, {console::mail::kNoAnswerToList}},
+        {"nothing marked after a skipped mail", {MailboxOutcome::NoMarkedMail, "", {1}},
+         {"第1封邮件超过32MB，已跳过！", "获取的邮件中，没有指定的邮件题目！"}},
+        {"empty", {MailboxOutcome::EmptyBody, "", {}}, {"指定的邮件题目是空的！"}},
+        {"unreadable", {MailboxOutcome::UnreadableBody, "", {}}, {"指定的邮件题目无法读取！邮件中没有文字内容！"}},
+        {"timed out", {MailboxOutcome::TimedOut, "", {3}}, {"第3封邮件超过32MB，已跳过！", console::mail::kTimedOut}},
+        {"stopped", {MailboxOutcome::Stopped, "", {1}}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(console::mail::mailboxLogLines(c.result), c.lines) << c.what;
 }
 
 }  // namespace

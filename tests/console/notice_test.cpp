@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "common/text936.h"
+#include "console/mail/marked_mail.h"
 #include "console/window/console_timer.h"
 #include "console/window/service_window.h"
 #include "memory/memory_desktop.h"
@@ -388,6 +389,22 @@ TEST_F(ServiceWindowActions, AMarkedMailWithoutAtSignsShowsNothing) {
     window->服务窗口->按钮1->click();
     EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
     EXPECT_EQ(log->toPlainText(), QString());
+}
+
+TEST_F(ServiceWindowActions, AMailOverTheCapIsSkippedAndAnEmptyMarkedMailIsSaid) {
+    if (!testsupport::DovecotServer::available()) GTEST_SKIP() << "dovecot is not installed";
+    testsupport::DovecotServer mailbox;
+    const std::string marked = "Subject: =?GBK?B?u62ywrio1vq/2NbGzKg=?=\r\n\r\n";
+    mailbox.addMail(marked + std::string(console::mail::kMaxMailBytes + 1, 'x') + "@\r\n");
+    mailbox.addMail(marked + " \r\n");
+    ::setenv("ZORVEX_MAIL_PASSWORD", mailbox.password().c_str(), 1);
+    makeNoticeConsole("mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port()));
+    ::unsetenv("ZORVEX_MAIL_PASSWORD");
+    QPlainTextEdit* log = window->服务窗口->编辑框1;
+    log->setPlainText(QStringLiteral("old"));
+    window->服务窗口->按钮1->click();
+    EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(log->toPlainText(), QStringLiteral("第1封邮件超过32MB，已跳过！\n指定的邮件题目是空的！\n"));
 }
 
 }  // namespace

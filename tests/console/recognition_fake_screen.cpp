@@ -1,5 +1,7 @@
 #include "tests/console/recognition_fake_screen.h"
 
+#include <map>
+
 #include "console/plugin/component_names.h"
 #include "console/recognition/plugin_calls.h"
 
@@ -24,6 +26,9 @@ struct FakeScreenClass::Shared {
     std::deque<std::pair<std::string, std::shared_ptr<ReadingGate>>> readings;
     std::string standingReading;
     std::string giveUpAnswer = "-1|-1|-1";
+    int dictionaryAnswer = 1;
+    std::map<int, int> readingsInside;  // by object
+    std::vector<std::string> overlaps;
 };
 
 namespace {
@@ -46,13 +51,19 @@ public:
         {
             std::lock_guard lock(shared_->mutex);
             shared_->calls.push_back({number_, member, {args.begin(), args.end()}, std::this_thread::get_id()});
+            if (shared_->readingsInside[number_] > 0)
+                shared_->overlaps.push_back(std::to_string(number_) + ":" + std::to_string(member));
             if (member == console::recognition::member::kFindPicture) return shared_->giveUpAnswer;
+            if (member == console::recognition::member::kSetDictionary) return shared_->dictionaryAnswer;
             if (member != console::recognition::member::kReadText) return {};
             if (shared_->readings.empty()) return shared_->standingReading;
             std::tie(answer, gate) = std::move(shared_->readings.front());
             shared_->readings.pop_front();
+            ++shared_->readingsInside[number_];
         }
         if (gate) gate->waitOpen();
+        std::lock_guard lock(shared_->mutex);
+        --shared_->readingsInside[number_];
         return answer;
     }
 
@@ -102,6 +113,16 @@ void FakeScreenClass::queueReading(std::string cp936, std::shared_ptr<ReadingGat
 void FakeScreenClass::setStandingReading(std::string cp936) {
     std::lock_guard lock(shared_->mutex);
     shared_->standingReading = std::move(cp936);
+}
+
+void FakeScreenClass::setDictionaryAnswer(int answer) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->dictionaryAnswer = answer;
+}
+
+std::vector<std::string> FakeScreenClass::overlaps() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->overlaps;
 }
 
 void FakeScreenClass::setGiveUpAnswer(std::string answer) {

@@ -10,9 +10,12 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
+#include "common/bmp.h"
 #include "common/text936.h"
 #include "console/recognition/plugin_calls.h"
 #include "console/recognition/recognition_rules.h"
@@ -67,6 +70,10 @@ protected:
     void SetUp() override {
         ConsoleTest::SetUp();
         screen = std::make_unique<FakeScreenClass>();
+        // The give-up picture the console checks at start-up, as the build draws it.
+        std::filesystem::create_directories(programFolder / "KEdata");
+        common::Picture button(30, 16);
+        common::writeBmpFile((programFolder / "KEdata" / "giveup.bmp").string(), button);
     }
     void TearDown() override {
         window.reset();
@@ -355,6 +362,126 @@ TEST_F(ConsoleRecognition, AReadingThatFinishesAfterTheConsoleBeganToCloseChange
     window.reset();
     EXPECT_EQ(screen->objectsAlive(), 0);
 }
+
+// A reading that runs longer than the end waits for keeps the component's objects: they are
+// released when it ends, never while it is inside.
+TEST_F(ConsoleRecognition, TheObjectsAreReleasedOnlyOnceAReadingStillRunningAtTheEndHasEnded) {
+    makeConsole();
+    setGameId("4194305");
+    auto slow = std::make_shared<ReadingGate>();
+    screen->queueReading(cp936("题目：甲乙"), slow);
+    window->ManualRecognitionTick();
+    ASSERT_TRUE(waitForCalls(member::kReadText, 1));
+
+    window.reset();  // waits its while for the reading, then ends
+    EXPECT_TRUE(screen->callsOf(member::kRelease).empty());
+    EXPECT_EQ(screen->objectsAlive(), 2);
+
+    slow->open();
+    ASSERT_TRUE(pumpUntil([&] { return screen->objectsAlive() == 0; }));
+    const auto releases = screen->callsOf(member::kRelease);
+    ASSERT_EQ(releases.size(), 2u);
+    EXPECT_EQ(releases[0].object, 1);
+    EXPECT_EQ(releases[1].object, 2);
+    EXPECT_NE(releases[0].thread, std::this_thread::get_id()) << "released by the reading's own thread as it ended";
+    EXPECT_TRUE(screen->overlaps().empty()) << screen->overlaps().front();
+}
+
+TEST_F(ConsoleRecognition, ADictionaryThatDidNotLoadIsSaidWhenRecognitionIsAskedFor) {
+    screen->setDictionaryAnswer(0);
+    makeConsole();
+    EXPECT_EQ(message(), "等待搜图....") << "said when asked for, not at start";
+    setGameId("4194305");
+
+    window->手动识题按钮->click();
+    EXPECT_NE(message().find("识题字库 KEdata/kestDMtext.txt 无法载入"), std::string::npos) << message();
+    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+
+    window->标签1->clear();
+    window->自动识题选择框->click();
+    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_NE(message().find("识题字库"), std::string::npos) << message();
+    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    pumpFor(150ms);
+    EXPECT_TRUE(screen->callsOf(member::kBind).empty());
+}
+
+struct BrokenPictureCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> breakIt;
+};
+
+class BrokenGiveUpPicture : public ConsoleRecognition, public ::testing::WithParamInterface<BrokenPictureCase> {};
+
+TEST_P(BrokenGiveUpPicture, StopsAutomaticRecognitionAndIsSaidWhileManualReadingGoesOn) {
+    GetParam().breakIt(programFolder / "KEdata" / "giveup.bmp");
+    makeConsole();
+    setGameId("4194305");
+    screen->setStandingReading(cp936("题目：月亮"));
+
+    window->自动识题选择框->click();
+    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_NE(message().find("放弃按钮图片 KEdata/giveup.bmp 无法读取"), std::string::npos) << message();
+    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+
+    window->标签1->clear();
+    window->手动识题按钮->click();
+    EXPECT_NE(message().find("放弃按钮图片"), std::string::npos) << message();
+    EXPECT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
+    EXPECT_TRUE(screen->callsOf(member::kFindPicture).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, BrokenGiveUpPicture,
+    ::testing::Values(
+        BrokenPictureCase{"Missing", [](const std::filesystem::path& p) { std::filesystem::remove(p); }},
+        BrokenPictureCase{"CutShort",
+                          [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 100); }},
+        BrokenPictureCase{"NotAPicture", [](const std::filesystem::path& p) { std::ofstream(p) << "giveup"; }},
+        BrokenPictureCase{"AFolder",
+                          [](const std::filesystem::path& p) {
+                              std::filesystem::remove(p);
+                              std::filesystem::create_directory(p);
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The real component with the build's KEdata beside the console, its dictionary then broken as a
+// player's copy may be.
+struct BrokenDictionaryCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> breakIt;
+};
+
+class BrokenDictionary : public ConsoleRecognition, public ::testing::WithParamInterface<BrokenDictionaryCase> {};
+
+TEST_P(BrokenDictionary, IsSaidWhenRecognitionIsAskedFor) {
+    namespace fs = std::filesystem;
+    const fs::path bin = ZORVEX_BIN_DIR;
+    fs::copy_file(bin / "KEplugin.so", programFolder / "KEplugin.so");
+    fs::copy_file(bin / "KEdata" / "giveup.bmp", programFolder / "KEdata" / "giveup.bmp",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(bin / "KEdata" / "kestDMtext.txt", programFolder / "KEdata" / "kestDMtext.txt");
+    GetParam().breakIt(programFolder / "KEdata" / "kestDMtext.txt");
+    makeConsole();
+    setGameId("4194305");
+
+    window->手动识题按钮->click();
+    EXPECT_NE(message().find("识题字库 KEdata/kestDMtext.txt 无法载入"), std::string::npos) << message();
+    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+    window->自动识题选择框->click();
+    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_NE(message().find("识题字库"), std::string::npos) << message();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenDictionary,
+    ::testing::Values(
+        BrokenDictionaryCase{"CutTo200KB",
+                             [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 200 * 1024); }},
+        BrokenDictionaryCase{"PaddedTo100MB",
+                             [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 100u << 20); }},
+        BrokenDictionaryCase{"Missing", [](const std::filesystem::path& p) { std::filesystem::remove(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The drag onto the game, on the memory desktop: the pointer's place is the desktop's cursor.
 class GameWindowCapture : public ConsoleRecognition {
