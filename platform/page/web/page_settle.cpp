@@ -41,6 +41,45 @@ QString requestCountingScript() {
       try { return send.apply(this, arguments); } catch (e) { end(); throw e; }
     };
   }
+  // A short timer that a page sets before it asks for its list (or between the list and its
+  // pictures) is work on its way; one set by a timer's own callback is not, so that a page that
+  // animates by timers still settles, and a page counts no more than a hundred of them.
+  const setTimer = window.setTimeout, clearTimer = window.clearTimeout;
+  const timers = new Set();
+  let insideTimer = false, timersCounted = 0;
+  window.setTimeout = function (callback, delay) {
+    const rest = Array.prototype.slice.call(arguments, 2);
+    const counted = !insideTimer && typeof callback === 'function' && !(Number(delay) > 1000) && timersCounted < 100;
+    let id;
+    const run = function () {
+      if (timers.delete(id)) ended();
+      const was = insideTimer;
+      insideTimer = true;
+      try { return callback.apply(this, rest); } finally { insideTimer = was; }
+    };
+    id = setTimer.call(this, typeof callback === 'function' ? run : callback, delay);
+    if (counted) { timers.add(id); timersCounted++; onTheirWay++; }
+    return id;
+  };
+  window.clearTimeout = function (id) {
+    if (timers.delete(id)) ended();
+    return clearTimer.call(this, id);
+  };
+  // Scripts added by script (lists that come as a script calling back into the page): on their
+  // way until they have run or failed.
+  const watchScript = function (node) {
+    if (!(node instanceof HTMLScriptElement) || !node.src) return;
+    let open = true;
+    const end = function () { if (open) { open = false; ended(); } };
+    onTheirWay++;
+    node.addEventListener('load', end);
+    node.addEventListener('error', end);
+  };
+  if (typeof MutationObserver === 'function') {
+    new MutationObserver(function (records) {
+      for (const record of records) for (const node of record.addedNodes) watchScript(node);
+    }).observe(document, {childList: true, subtree: true});
+  }
   Object.defineProperty(window, key, {value: function () { return onTheirWay; }});
 })())JS");
 }

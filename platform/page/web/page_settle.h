@@ -11,7 +11,8 @@
 namespace platform::page {
 
 // Runs in the page's own world before any of its scripts: counts the data requests (fetch and
-// XMLHttpRequest, bodies read included) that have started and not yet ended.
+// XMLHttpRequest, bodies read included), the scripts it adds and the short timers it sets (not
+// those a timer sets again) that have started and not yet ended.
 QString requestCountingScript();
 
 // Runs in the page's own world: what the page has on its way and which pictures it has now.

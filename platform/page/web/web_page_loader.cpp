@@ -42,11 +42,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// How long a loaded page's pictures must stay the same, with nothing asked for, before its
-// scripts count as settled.
-constexpr auto kQuietPeriod = 200ms;
+// How long a loaded page's pictures must be seen to stay the same, with nothing asked for,
+// before its scripts count as settled.
+constexpr auto kQuietPeriod = 150ms;
 // How often a loaded page is asked what it still has on its way.
 constexpr auto kProbeInterval = 25ms;
+// How long after the control is made Chromium starts, so that the window is up before.
+constexpr auto kPrepareDelay = 250ms;
 // How long the walk of the document may take before the page counts as hung.
 constexpr auto kAnswerBound = 5s;
 constexpr auto kTick = 20ms;
@@ -67,10 +69,12 @@ protected:
 };
 
 // The page's view: the control's size, so that the page lays out, matches its media queries and
-// sees its pictures come into view as in the control; shown as far as the page can tell (its
-// timers run at full pace, its pictures load on coming into view). Qt WebEngine maps a view's
-// window even when asked not to show it, so the window is one that the window manager never
-// sees, far outside the screen, and never takes the focus. It owns its page.
+// sees its pictures come into view as in the control; shown, as far as the page can tell, from
+// the start of its load (its timers run at full pace, its pictures load on coming into view). Qt
+// WebEngine maps a view's window even when asked not to show it, so the window is one that the
+// window manager never sees, far outside the screen, and never takes the focus. A view made
+// ready for a later load stays hidden until then: a hidden page keeps no picture of itself. It
+// owns its page.
 class HiddenView : public QWebEngineView {
 public:
     static constexpr int kOutside = -30000;
@@ -86,7 +90,6 @@ public:
         page->setAudioMuted(true);
         setPage(page);
         resize(size);
-        show();
     }
 };
 
@@ -145,8 +148,8 @@ public:
     }
 
     void prepare() override {
-        // Once the window thread's loop runs: the window that makes the control shows first.
-        QTimer::singleShot(0, &context_, [this] {
+        // Once the window that makes the control is up: it shows and takes its place first.
+        QTimer::singleShot(kPrepareDelay, &context_, [this] {
             if (!QCoreApplication::instance()) return;
             start();
             makeSparePage();
@@ -184,6 +187,7 @@ public:
         // renderer running already.
         HiddenView* view = spare_ && spareReady_ ? spare_.data() : newView();
         if (view == spare_) spare_ = nullptr;
+        view->show();
         current_.view = view;
         QWebEnginePage* page = view->page();
         const std::uint64_t id = ++loadId_;

@@ -129,6 +129,7 @@ TEST_F(WebPages, AListFromASlowSecondRequestIsWaitedFor) {
         list += std::string(n > 1 ? "," : "") + "\"" + path + "\"";
     }
     server.add("/list.json", respond(list + "]", "application/json").delayed(1500));
+    server.add("/list.js", respond("build(" + list + "]);", "text/javascript").delayed(1500));
     const std::string build = "function build(list) { for (const src of list) {"
                               "  const img = document.createElement('img'); img.src = src;"
                               "  document.getElementById('list').appendChild(img); } }";
@@ -137,6 +138,10 @@ TEST_F(WebPages, AListFromASlowSecondRequestIsWaitedFor) {
         {"fetch", "fetch('/list.json').then(function (r) { return r.json(); }).then(build);"},
         {"XMLHttpRequest", "const x = new XMLHttpRequest(); x.open('GET', '/list.json');"
                            "x.onload = function () { build(JSON.parse(x.responseText)); }; x.send();"},
+        {"a script that calls back", "const s = document.createElement('script'); s.src = '/list.js';"
+                                     "document.body.appendChild(s);"},
+        {"after a short timer", "setTimeout(function () { fetch('/list.json').then(function (r) {"
+                                "return r.json(); }).then(build); }, 400);"},
         // A script's own timer asks a little after the load, as some pages do.
         {"after the load", "addEventListener('load', function () { setTimeout(function () {"
                            "fetch('/list.json').then(function (r) { return r.json(); }).then(build); }, 50); });"},
@@ -153,6 +158,20 @@ TEST_F(WebPages, AListFromASlowSecondRequestIsWaitedFor) {
         EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 5)),
                   testpictures::samplePicture(25, 15)) << c.name;
     }
+}
+
+// A page that animates by timers, each set again by the last, is loaded all the same, long
+// before the time-out; so is one that keeps a timer far ahead.
+TEST_F(WebPages, APageThatAnimatesByTimersIsLoadedAllTheSame) {
+    server.add("/a.png", respond(testpictures::encodePng(testpictures::samplePicture()), "image/png"));
+    server.add("/animated.html", respond("<body><img src=a.png><div id=clock></div><script>"
+                                         "let n = 0; (function tick() { document.getElementById('clock').textContent = ++n;"
+                                         "setTimeout(tick, 16); })();"
+                                         "setTimeout(function () {}, 60000);</script></body>"));
+    control.setTimeout(60s);
+    ASSERT_TRUE(load(control, server.url("/animated.html"), 90s));
+    EXPECT_EQ(control.outcome(), platform::PageOutcome::Shown);
+    EXPECT_EQ(sources(control.document()), std::vector<std::string>{server.url("/a.png")});
 }
 
 // The page lays out at the control's size (1050 x 1680): its media queries see that size, and
