@@ -38,6 +38,14 @@ constexpr common::ProgramTexts kHelp{
 
 int main(int argc, char** argv) {
     if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
+    // The display first: without one the console can do nothing, and leaves nothing behind (no
+    // work folder, no toolkit abort). Opening it starts no thread, as the web engine requires.
+    try {
+        platform::openBackend(platform::BackendKind::X11);
+    } catch (const platform::PlatformError& error) {
+        common::reportNoDisplay(kHelp, error.what(), stderr);
+        return 1;
+    }
     // The same work folder as the drawing tool's, where both find "timu.bmp".
     if (auto folder = common::sharedWorkFolder(common::Settings::load(), common::runningProgramFolder())) {
         std::string error;
@@ -52,12 +60,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pictaro"));
     // The program runs until the console window is gone, whatever the service window does.
     QApplication::setQuitOnLastWindowClosed(false);
-    try {
-        platform::openBackend(platform::BackendKind::X11);
-    } catch (const platform::PlatformError& error) {
-        std::fprintf(stderr, "Pictaro: %s\n", error.what());
-        return 1;
-    }
     {
         drawtool::PlatformEventPump pump;
         console::ConsoleOptions options;

@@ -50,6 +50,14 @@ constexpr common::ProgramTexts kHelp{
 
 int main(int argc, char** argv) {
     if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
+    // The display first: without one the tool can do nothing, and leaves nothing behind (no
+    // work folder, no toolkit abort).
+    try {
+        platform::openBackend(platform::BackendKind::X11);
+    } catch (const platform::PlatformError& error) {
+        common::reportNoDisplay(kHelp, error.what(), stderr);
+        return 1;
+    }
     // Installed, the program folder is not the player's: work (and hand over "timu.bmp") in
     // the folder the console uses too. The console, started from here, inherits it.
     const std::filesystem::path programFolder = common::runningProgramFolder();
@@ -67,12 +75,6 @@ int main(int argc, char** argv) {
     platform::prepareToolkitForDesktop();
     drawtool::TApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvex"));
-    try {
-        platform::openBackend(platform::BackendKind::X11);
-    } catch (const platform::PlatformError& error) {
-        std::fprintf(stderr, "zorvex: %s\n", error.what());
-        return 1;
-    }
     int result = 0;
     {
         drawtool::PlatformEventPump pump;
