@@ -13,7 +13,7 @@ inline const QString kNotesFile = QStringLiteral("更新说明.txt");
 inline const QString kNoPictureStatus = QStringLiteral("没有图片：请先打开图片或转入图片！~");
 inline const QString kVersion = QStringLiteral("15.04.04");
 
-// The help box of N10: eleven lines joined by CR LF, the last one empty.
+// The help box of N10: every hotkey, lines joined by CR LF, the last one empty.
 QString hotkeyHelp();
 // The About box of N14.
 QString about();
