@@ -39,9 +39,12 @@ constexpr common::ProgramTexts kHelp{
 int main(int argc, char** argv) {
     if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
     // The display first: without one the console can do nothing, and leaves nothing behind (no
-    // work folder, no toolkit abort). Opening it starts no thread, as the web engine requires.
+    // work folder, no toolkit abort). Only a look here: the layer's connection proper opens
+    // after the toolkit's, which installs Xlib's error handler and would otherwise replace the
+    // layer's (a key another program holds would then seem grabbed).
     try {
         platform::openBackend(platform::BackendKind::X11);
+        platform::closeBackend();
     } catch (const platform::PlatformError& error) {
         common::reportNoDisplay(kHelp, error.what(), stderr);
         return 1;
@@ -60,6 +63,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pictaro"));
     // The program runs until the console window is gone, whatever the service window does.
     QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        platform::openBackend(platform::BackendKind::X11);
+    } catch (const platform::PlatformError& error) {
+        common::reportNoDisplay(kHelp, error.what(), stderr);
+        return 1;
+    }
     {
         drawtool::PlatformEventPump pump;
         console::ConsoleOptions options;
