@@ -16,24 +16,43 @@ MessageLanguage messageLanguage() {
 
 std::string_view productVersion() { return ZORVEX_VERSION; }
 
-std::optional<int> answerInfoOptions(int argc, char** argv, const ProgramTexts& texts, std::FILE* out) {
+namespace {
+
+void printUsage(const ProgramTexts& texts, bool chinese, std::FILE* to) {
+    std::fprintf(to, chinese ? "用法：%.*s [--help] [--version]\n" : "Usage: %.*s [--help] [--version]\n",
+                 int(texts.name.size()), texts.name.data());
+}
+
+}  // namespace
+
+std::optional<int> answerInfoOptions(int argc, char** argv, const ProgramTexts& texts, std::FILE* out,
+                                     std::FILE* err) {
+    if (argc < 2) return std::nullopt;
     const bool chinese = messageLanguage() == MessageLanguage::Chinese;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--version" || argument == "-V") {
-            std::fprintf(out, "%.*s %.*s\n", int(texts.name.size()), texts.name.data(),
-                         int(productVersion().size()), productVersion().data());
-            return 0;
-        }
-        if (argument == "--help" || argument == "-h") {
-            const std::string_view text = chinese ? texts.chinese : texts.english;
-            std::fprintf(out, chinese ? "用法：%.*s [--help] [--version]\n" : "Usage: %.*s [--help] [--version]\n",
-                         int(texts.name.size()), texts.name.data());
-            std::fprintf(out, "%.*s", int(text.size()), text.data());
-            return 0;
-        }
+    const std::string_view argument = argv[1];
+    if (argument == "--version" || argument == "-V") {
+        std::fprintf(out, "%.*s %.*s\n", int(texts.name.size()), texts.name.data(),
+                     int(productVersion().size()), productVersion().data());
+        return 0;
     }
-    return std::nullopt;
+    if (argument == "--help" || argument == "-h") {
+        const std::string_view text = chinese ? texts.chinese : texts.english;
+        printUsage(texts, chinese, out);
+        std::fprintf(out, "%.*s", int(text.size()), text.data());
+        return 0;
+    }
+    // A mistyped option is said at once rather than passed on to the window toolkit, which
+    // would ignore it without a word.
+    std::fprintf(err, chinese ? "%.*s：未知的选项“%.*s”\n" : "%.*s: unknown option '%.*s'\n",
+                 int(texts.name.size()), texts.name.data(), int(argument.size()), argument.data());
+    printUsage(texts, chinese, err);
+    return 2;
+}
+
+void reportNoDisplay(const ProgramTexts& texts, std::string_view reason, std::FILE* err) {
+    const bool chinese = messageLanguage() == MessageLanguage::Chinese;
+    std::fprintf(err, chinese ? "%.*s：需要 X 显示，但无法连接（%.*s）\n" : "%.*s: needs an X display, none could be opened (%.*s)\n",
+                 int(texts.name.size()), texts.name.data(), int(reason.size()), reason.data());
 }
 
 }  // namespace common

@@ -23,9 +23,15 @@ struct ProgramTexts {
 // The product's version, as the package carries it.
 std::string_view productVersion();
 
-// When argv asks for --help (-h) or --version (-V), prints the answer to out and returns the
-// exit status (0); nothing otherwise, and the program goes on (other arguments belong to it or
-// to the window toolkit).
-std::optional<int> answerInfoOptions(int argc, char** argv, const ProgramTexts& texts, std::FILE* out);
+// The programs take no arguments but these. The first argument decides: --help (-h) or
+// --version (-V) prints the answer to out and returns 0; anything else prints what was not
+// understood and the usage line to err and returns 2. Nothing when there are no arguments, and
+// the program goes on.
+std::optional<int> answerInfoOptions(int argc, char** argv, const ProgramTexts& texts, std::FILE* out,
+                                     std::FILE* err = stderr);
+
+// The one line a program prints when it cannot open the X display it needs (reason: what the
+// connection said), in the locale's language.
+void reportNoDisplay(const ProgramTexts& texts, std::string_view reason, std::FILE* err);
 
 }  // namespace common

@@ -10,7 +10,9 @@
 namespace console::notice {
 
 struct NoticeFetchOptions {
-    int timeoutMilliseconds = 4000;    // shorter than the 5 s between two checks
+    // Well past the 5 s between two checks: a slow host is not a dead one, and the clock starts
+    // no second check while one waits.
+    int timeoutMilliseconds = 15000;
     std::size_t maxBytes = 1u << 20;   // only the first lines matter: the rest is not read
 };
 

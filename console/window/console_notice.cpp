@@ -34,6 +34,7 @@ const QString kUnlocked = QStringLiteral("恭喜：解除成功！~\r\n");
 const QString kPasswordFileTooOpen =
     QStringLiteral("设置文件的权限过宽（只应其主人可读写），其中的邮箱密码 mail_password 未被使用。\r\n");
 const QString kNoMailHost = QStringLiteral("没有设置邮箱服务器 mail_host。\r\n");
+const QString kNoNoticeHost = QStringLiteral("没有设置公告服务器 notice_host。\r\n");
 
 // The edit box shows a line break where the system's texts carry "\r\n".
 void appendLog(QPlainTextEdit* log, const QString& text) {
@@ -200,6 +201,11 @@ void ConsoleWindow::OpenServiceWindowOnAccessCode() {
 void ConsoleWindow::ShowNoticeText() {
     NoticeChecks& n = *notice_;
     if (n.noticeTextUnderWay) return;
+    // No host to read from: say so, as the mailbox does, rather than blame a file or the network.
+    if (n.noticeHost.empty()) {
+        appendLog(服务窗口->编辑框1, kNoNoticeHost);
+        return;
+    }
     n.noticeTextUnderWay = true;
     服务窗口->按钮3->setEnabled(false);
     runOffWindowThread(

@@ -38,6 +38,17 @@ constexpr common::ProgramTexts kHelp{
 
 int main(int argc, char** argv) {
     if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
+    // The display first: without one the console can do nothing, and leaves nothing behind (no
+    // work folder, no toolkit abort). Only a look here: the layer's connection proper opens
+    // after the toolkit's, which installs Xlib's error handler and would otherwise replace the
+    // layer's (a key another program holds would then seem grabbed).
+    try {
+        platform::openBackend(platform::BackendKind::X11);
+        platform::closeBackend();
+    } catch (const platform::PlatformError& error) {
+        common::reportNoDisplay(kHelp, error.what(), stderr);
+        return 1;
+    }
     // The same work folder as the drawing tool's, where both find "timu.bmp".
     if (auto folder = common::sharedWorkFolder(common::Settings::load(), common::runningProgramFolder())) {
         std::string error;
@@ -55,7 +66,7 @@ int main(int argc, char** argv) {
     try {
         platform::openBackend(platform::BackendKind::X11);
     } catch (const platform::PlatformError& error) {
-        std::fprintf(stderr, "Pictaro: %s\n", error.what());
+        common::reportNoDisplay(kHelp, error.what(), stderr);
         return 1;
     }
     {

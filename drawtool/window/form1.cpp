@@ -51,17 +51,38 @@ QFont boldFont(const QFont& base, int pixelSize = 0) {
 
 }  // namespace
 
+namespace {
+constexpr int kFirstPanelWidth = 150;
+constexpr int kLastPanelWidth = 50;
+}  // namespace
+
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
-    const int widths[3] = {150, 170, 50};
-    int left = 0;
-    for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(this);
+    for (auto& panel : panels_) {
+        panel = new QLabel(this);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setGeometry(left, 0, widths[i], 19);
         panel->setTextFormat(Qt::PlainText);
-        panels_[i] = panel;
-        left += widths[i];
     }
+    // The client area gets its height only once the menu bar is laid out: follow it.
+    parent->installEventFilter(this);
+    dock();
+}
+
+bool TStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) dock();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TStatusBar::dock() {
+    const QWidget* parent = parentWidget();
+    setGeometry(0, std::max(0, parent->height() - kHeight), parent->width(), kHeight);
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int middle = std::max(0, width() - kFirstPanelWidth - kLastPanelWidth);
+    panels_[0]->setGeometry(0, 0, kFirstPanelWidth, kHeight);
+    panels_[1]->setGeometry(kFirstPanelWidth, 0, middle, kHeight);
+    panels_[2]->setGeometry(kFirstPanelWidth + middle, 0, width() - kFirstPanelWidth - middle, kHeight);
 }
 
 QString TStatusBar::panelText(int index) const { return panels_.at(index)->text(); }
@@ -199,7 +220,8 @@ void TForm1::buildControls() {
         Memo1->setPalette(palette);
     }
 
-    StatusBar1 = named(new TStatusBar(ClientArea), "StatusBar1", 0, 550, 430, 19);
+    StatusBar1 = new TStatusBar(ClientArea);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setPanelText(0, QStringLiteral("欢迎使用你画我猜辅助！~"));
     StatusBar1->setPanelText(1, QStringLiteral("  F4 开始画图 F2 停止画图"));
     StatusBar1->setPanelText(2, QStringLiteral("150404"));

@@ -6,6 +6,7 @@
 
 #include "drawtool/tracer.h"
 #include "drawtool/window/form1.h"
+#include "drawtool/window/texts.h"
 #include "platform/hotkeys.h"
 #include "platform/input.h"
 #include "platform/processes.h"
@@ -112,8 +113,13 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
         // is never what the player wants. F2 and Alt+2 still act.
         if (key == platform::kVkF4 && !drawing_) {
             state.startPoint = platform::cursorPosition();
-            DrawingRuns running(drawing_);
-            StartDrawing(state);
+            // The start point is kept either way, so that a picture loaded next draws there.
+            if (state.picturePath.empty()) {
+                setStatus(texts::kNoPictureStatus);
+            } else {
+                DrawingRuns running(drawing_);
+                StartDrawing(state);
+            }
         }
         if (modifiers == platform::kModAlt && key == platform::kVk2) state.secondPoint = platform::cursorPosition();
         // A line needs a start point: none is marked while x + y <= 0, the drawing's own rule.

@@ -5,17 +5,22 @@
 namespace drawtool::texts {
 
 QString hotkeyHelp() {
+    // Menu items and buttons are named in brackets by their captions as the window shows them.
     const QString stars(26, QLatin1Char('*'));
-    return QStringList{QStringLiteral("【绘图热键】："),
-                       QStringLiteral("1.开始绘图(F4)"),
+    return QStringList{QStringLiteral("【绘图热键】（任何窗口中都有效）："),
+                       QStringLiteral("1.开始绘图(F4)：从鼠标所在处开始，并记下起点"),
                        QStringLiteral("2.取消绘图(F2)"),
+                       QStringLiteral("3.暂停绘图(F3)：再按一次继续"),
+                       QStringLiteral("4.记下第二点(Alt+2)"),
+                       QStringLiteral("5.画直线(Ctrl+1)：从起点到第二点"),
+                       QStringLiteral("6.画圆(Ctrl+2)：以起点为圆心，经过第二点"),
                        stars,
-                       QStringLiteral("【获取图片】："),
-                       QStringLiteral("1.选择图片(F1)"),
-                       QStringLiteral("2.网络搜图(F5)"),
-                       QStringLiteral("3.屏幕截图(F6)"),
+                       QStringLiteral("【获取图片】（本窗口中有效）："),
+                       QStringLiteral("1.[打开](F1)：选择图片文件"),
+                       QStringLiteral("2.[网络搜图](F5)"),
+                       QStringLiteral("3.[屏幕切图](F6)"),
                        stars,
-                       QStringLiteral("提示:[屏幕截图]后,需要点击[图片处理]再画图~"),
+                       QStringLiteral("提示:[屏幕切图]后,需要点击[F6截图后处理]再画图~"),
                        QString()}
         .join(QStringLiteral("\r\n"));
 }

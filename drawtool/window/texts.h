@@ -9,9 +9,11 @@ inline const QString kQuestionPrefix = QStringLiteral("本次题目是：");
 inline const QString kOpenFilter = QStringLiteral("jpg（*.jpg）|*.jpg|位图文件（*.bmp）|*.bmp|所有文件（*.*）|*.*");
 inline const QString kQuestionFile = QStringLiteral("timu.bmp");
 inline const QString kNotesFile = QStringLiteral("更新说明.txt");
+// F4 while no picture is loaded: the status bar's word instead of a silent key.
+inline const QString kNoPictureStatus = QStringLiteral("没有图片：请先打开图片或转入图片！~");
 inline const QString kVersion = QStringLiteral("15.04.04");
 
-// The help box of N10: eleven lines joined by CR LF, the last one empty.
+// The help box of N10: every hotkey, lines joined by CR LF, the last one empty.
 QString hotkeyHelp();
 // The About box of N14.
 QString about();

@@ -160,37 +160,86 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr common::ProgramTexts kTexts{"demo", "English help\n", "中文说明\n"};
 
-std::pair<std::optional<int>, std::string> answer(std::vector<std::string> arguments) {
+std::string readAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += char(c);
+    std::fclose(file);
+    return text;
+}
+
+struct Answer {
+    std::optional<int> status;
+    std::string out, err;
+};
+
+Answer answer(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     std::string program = "demo";
     argv.push_back(program.data());
     for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     std::FILE* out = std::tmpfile();
-    const auto status = common::answerInfoOptions(int(argv.size()), argv.data(), kTexts, out);
-    std::rewind(out);
-    std::string text;
-    for (int c; (c = std::fgetc(out)) != EOF;) text += char(c);
-    std::fclose(out);
-    return {status, text};
+    std::FILE* err = std::tmpfile();
+    Answer result;
+    result.status = common::answerInfoOptions(int(argv.size()) - 1, argv.data(), kTexts, out, err);
+    result.out = readAll(out);
+    result.err = readAll(err);
+    return result;
 }
 
-TEST(InfoOptions, AnswerHelpAndVersionInTheLocalesLanguage) {
+class InfoOptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        environment.set("LC_ALL", nullptr);
+        environment.set("LC_MESSAGES", nullptr);
+        environment.set("LANG", "en_US.UTF-8");
+    }
     ScopedEnvironment environment;
-    environment.set("LC_ALL", nullptr);
-    environment.set("LC_MESSAGES", nullptr);
-    environment.set("LANG", "en_US.UTF-8");
-    EXPECT_EQ(answer({"--version"}), std::make_pair(std::optional<int>(0),
-                                                    "demo " + std::string(common::productVersion()) + "\n"));
-    EXPECT_EQ(answer({"-V"}).second, answer({"--version"}).second);
-    EXPECT_EQ(answer({"--help"}), std::make_pair(std::optional<int>(0),
-                                                 std::string("Usage: demo [--help] [--version]\nEnglish help\n")));
+};
+
+TEST_F(InfoOptions, AnswerHelpAndVersionInTheLocalesLanguage) {
+    const Answer version = answer({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "demo " + std::string(common::productVersion()) + "\n");
+    EXPECT_EQ(answer({"-V"}).out, version.out);
+    const Answer help = answer({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, "Usage: demo [--help] [--version]\nEnglish help\n");
+    EXPECT_EQ(help.err, "");
     environment.set("LANG", "zh_CN.UTF-8");
-    EXPECT_EQ(answer({"-h"}).second, "用法：demo [--help] [--version]\n中文说明\n");
+    EXPECT_EQ(answer({"-h"}).out, "用法：demo [--help] [--version]\n中文说明\n");
 }
 
-TEST(InfoOptions, OtherArgumentsAreLeftToTheProgram) {
-    EXPECT_EQ(answer({}).first, std::nullopt);
-    EXPECT_EQ(answer({"-platform", "xcb", "--helpful"}), std::make_pair(std::optional<int>(), std::string()));
+TEST_F(InfoOptions, NoArgumentsLetTheProgramGoOn) {
+    const Answer none = answer({});
+    EXPECT_EQ(none.status, std::nullopt);
+    EXPECT_EQ(none.out + none.err, "");
+}
+
+// Whatever the programs do not take, the window toolkit's options included, is refused with the
+// usage on the error output, where a toolkit would have ignored it silently.
+TEST_F(InfoOptions, AnythingElseGivesTheUsageAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--helpful"}, "demo: unknown option '--helpful'\nUsage: demo [--help] [--version]\n"},
+        {{"-platform", "xcb"}, "demo: unknown option '-platform'\nUsage: demo [--help] [--version]\n"},
+        {{"picture.bmp"}, "demo: unknown option 'picture.bmp'\nUsage: demo [--help] [--version]\n"},
+        {{"--bogus", "--help"}, "demo: unknown option '--bogus'\nUsage: demo [--help] [--version]\n"},
+        {{""}, "demo: unknown option ''\nUsage: demo [--help] [--version]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const Answer refused = answer(c.arguments);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, c.err);
+    }
+    environment.set("LANG", "zh_CN.UTF-8");
+    EXPECT_EQ(answer({"-x"}).err, "demo：未知的选项“-x”\n用法：demo [--help] [--version]\n");
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_F(Notice, NoNoticeShowsTheNetworkBoxThenTheConsoleCloses) {
         QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
         ticking.start(100);
         window->CheckNotice();
-        QMessageBox* box = waitForBox();
+        // A server that never answers is given up only at the fetch's time-out (15 s).
+        QMessageBox* box = waitForBox(std::chrono::seconds(30));
         ASSERT_TRUE(box);
         if (c.slow) EXPECT_GT(ticks, 10) << "the window's events ran while the fetch waited";
         EXPECT_EQ(box->text(), kNetworkProblem);
@@ -155,6 +156,23 @@ TEST_F(Notice, NoNoticeShowsTheNetworkBoxThenTheConsoleCloses) {
         EXPECT_TRUE(endedProcesses().empty());
         server = std::make_unique<testsupport::HttpServer>();
     }
+}
+
+// A host that answers after 4 s, nearly a whole check interval, is slow, not gone: its notice
+// is read and acted on, and no network box closes the console.
+TEST_F(Notice, AHostThatAnswersLateIsReadNotTakenForUnreachable) {
+    makeNoticeConsole();
+    serve(respond("1\r\n" + gbk("慢了一点"), "text/plain").delayed(4500));
+    QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
+    window->CheckNotice();
+    QMessageBox* box = waitForBox(std::chrono::seconds(30));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("慢了一点"));
+    accept(box);
+    EXPECT_TRUE(pumpUntil([] { return !endedProcesses().empty(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(endedProcesses(), std::vector<std::uint32_t>{kToolProcess});
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(server->requestCount("/kzt.txt"), 1);
 }
 
 TEST_F(Notice, AHostThatCannotBeReachedClosesTheConsoleToo) {
@@ -310,6 +328,20 @@ TEST_F(ServiceWindowActions, ReadingTheNoticeFileShowsItOrSaysWhyNot) {
     EXPECT_TRUE(pumpUntil([&] { return log->toPlainText().endsWith(why); }));
     EXPECT_EQ(log->toPlainText(), QStringLiteral("0\n你好") + why) << "appended";
     EXPECT_EQ(openBox(), nullptr) << "reading the file never closes the console";
+}
+
+// Without notice_host there is nothing to read: the log says the host is not set, as the
+// mailbox says of its server, and nothing is fetched.
+TEST_F(ServiceWindowActions, ReadingTheNoticeFileWithoutAHostSaysItIsNotSet) {
+    makeDrawingTool("", kToolProcess);
+    makeConsole();  // search_host only
+    QPlainTextEdit* log = window->服务窗口->编辑框1;
+    log->setPlainText(QStringLiteral("old\n"));
+    window->服务窗口->按钮3->click();
+    pumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(log->toPlainText(), QStringLiteral("old\n没有设置公告服务器 notice_host。\n"));
+    EXPECT_TRUE(window->服务窗口->按钮3->isEnabled());
+    EXPECT_EQ(server->requestCount("/kzt.txt"), 0);
 }
 
 TEST_F(ServiceWindowActions, UnlockingStopsTheChecksForTheRestOfTheRun) {

@@ -1,6 +1,9 @@
 // The commands: status texts, message boxes, the question channel, the timu.bmp hand-offs,
 // the open dialog, programs and addresses, and errors shown in the error box.
+#include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <filesystem>
 #include <fstream>
 #include <QLineEdit>
@@ -64,16 +67,32 @@ TEST_F(WindowTest, HelpAndAboutBoxes) {
     form->N10Click();
     form->N14Click();
     ASSERT_EQ(dialogs.boxes.size(), 2u);
-    const QString stars(26, QLatin1Char('*'));
     EXPECT_EQ(dialogs.boxes[0].caption, QStringLiteral("快捷键介绍："));
-    EXPECT_EQ(dialogs.boxes[0].text,
-              QStringLiteral("【绘图热键】：\r\n1.开始绘图(F4)\r\n2.取消绘图(F2)\r\n") + stars +
-                  QStringLiteral("\r\n【获取图片】：\r\n1.选择图片(F1)\r\n2.网络搜图(F5)\r\n3.屏幕截图(F6)\r\n") + stars +
-                  QStringLiteral("\r\n提示:[屏幕截图]后,需要点击[图片处理]再画图~\r\n"));
-    EXPECT_EQ(dialogs.boxes[0].text.split(QStringLiteral("\r\n")).size(), 11);
+    EXPECT_TRUE(dialogs.boxes[0].text.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(dialogs.boxes[1].caption, QStringLiteral("关于："));
     EXPECT_TRUE(dialogs.boxes[1].text.startsWith(QStringLiteral("声明: ")));
     EXPECT_TRUE(dialogs.boxes[1].text.contains(QStringLiteral("15.04.04")));
+}
+
+// The 快捷键 box names every hotkey, and names menu items and buttons by the captions the
+// window shows: a player looks for "[F6截图后处理]", not for a name no button carries.
+TEST_F(WindowTest, TheHotkeyBoxNamesEveryKeyAndOnlyRealCaptions) {
+    form->N10Click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    const QString text = dialogs.boxes[0].text;
+    for (const char* key : {"(F4)", "(F2)", "(F3)", "(Alt+2)", "(Ctrl+1)", "(Ctrl+2)", "(F1)", "(F5)", "(F6)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(key))) << key;
+
+    QStringList captions;
+    for (const QAction* action : form->findChildren<QAction*>()) captions << action->text();
+    for (const QPushButton* button : form->findChildren<QPushButton*>()) captions << button->text();
+    int named = 0;
+    for (const QRegularExpressionMatch& match : QRegularExpression(QStringLiteral("\\[([^\\]]*)\\]")).globalMatch(text)) {
+        ++named;
+        EXPECT_TRUE(captions.contains(match.captured(1))) << match.captured(1).toStdString() << " is on no menu item or button";
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("[F6截图后处理]")));
 }
 
 TEST_F(WindowTest, EmptyQuestionFieldIsRefusedByBoxes) {

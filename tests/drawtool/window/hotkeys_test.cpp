@@ -9,6 +9,7 @@
 #include "platform/memory/memory_hotkeys.h"
 #include "platform/memory/memory_input.h"
 #include "platform/pending_events.h"
+#include "drawtool/window/texts.h"
 #include "tests/drawtool/window/window_fixture.h"
 
 namespace windowtest {
@@ -104,6 +105,23 @@ TEST_F(HotKeyTest, RegisteredF4ArrivesAsAPostedMessageAndDraws) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form->state.startPoint, (platform::Point{300, 200}));
     EXPECT_EQ(logLines(), (QStringList{QStringLiteral("开始画第1笔"), QStringLiteral("图画已经画完，共用1笔")}));
+    EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
+}
+
+// F4 before any picture is loaded: the status bar says why nothing is drawn, and the start
+// point is kept for the picture that comes next.
+TEST_F(HotKeyTest, F4WithNoPictureSaysSoInTheStatusBar) {
+    form->state.picturePath.clear();
+    form->WMHotKey(0, hotKeyLParam(0, 0x73));
+    EXPECT_EQ(form->StatusBar1->panelText(1).toStdString(), drawtool::texts::kNoPictureStatus.toStdString());
+    EXPECT_EQ(form->state.startPoint, (platform::Point{300, 200}));
+    EXPECT_EQ(platform::memory::inputCounts().presses, 0u);
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    common::writeBmpFile("timu.bmp", grid(3, 3, common::kWhite, common::kBlack, dot));
+    form->Button4Click();
+    form->WMHotKey(0, hotKeyLParam(0, 0x73));
+    EXPECT_NE(form->StatusBar1->panelText(1).toStdString(), drawtool::texts::kNoPictureStatus.toStdString());
     EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
 }
 

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
+#include <algorithm>
 
 #include "drawtool/window/picture_view.h"
 #include "platform/hotkeys.h"
@@ -28,7 +30,6 @@ struct Place {
 TEST_F(WindowTest, EveryControlSitsAtItsPlaceWithItsCaption) {
     const Place places[] = {
         {"Memo1", {248, 0, 177, 185}, nullptr},
-        {"StatusBar1", {0, 550, 430, 19}, nullptr},
         {"GroupBox1", {0, 0, 249, 185}, nullptr},
         {"image1", {0, 0, 249, 185}, nullptr},
         {"GroupBox2", {0, 184, 425, 51}, nullptr},
@@ -60,6 +61,31 @@ TEST_F(WindowTest, EveryControlSitsAtItsPlaceWithItsCaption) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) caption = edit->text();
         EXPECT_EQ(caption, QString::fromUtf8(place.caption));
     }
+}
+
+// The status bar lies along the bottom of the window, across its whole width: no strip of the
+// window below it or beside it, and its panels cover it from end to end.
+TEST_F(WindowTest, TheStatusBarSpansTheWindowAtItsBottom) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QWidget* client = form->ClientArea;
+    EXPECT_EQ(client->width(), form->width());
+    EXPECT_EQ(client->geometry().bottom(), form->height() - 1) << "the client area reaches the window's bottom";
+    const QRect bar = form->StatusBar1->geometry();
+    EXPECT_EQ(bar, QRect(0, client->height() - bar.height(), client->width(), bar.height()));
+    EXPECT_GT(bar.height(), 0);
+
+    QList<QLabel*> panels = form->StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 3);
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    int left = 0;
+    for (const QLabel* panel : panels) {
+        EXPECT_EQ(panel->x(), left);
+        EXPECT_EQ(panel->height(), bar.height());
+        left += panel->width();
+    }
+    EXPECT_EQ(left, bar.width());
+    EXPECT_GT(panels[1]->width(), panels[0]->width()) << "the status panel takes the room";
 }
 
 TEST_F(WindowTest, WindowSettingsAndStartValues) {

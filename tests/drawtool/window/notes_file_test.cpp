@@ -42,9 +42,12 @@ TEST(NotesFile, ShipsBesideTheProgramAsChineseText) {
 
 TEST(NotesFile, GuidesThroughEveryHotkeyAndTheHandOff) {
     const std::string text = notesText();
-    for (const char* mention : {"F4", "F2", "Alt+2", "Ctrl+1", "Ctrl+2", "F1", "F5", "F6", "timu.bmp",
-                                "F6截图后处理", "↖图片转到绘画窗口", "启动游戏"})
+    for (const char* mention : {"F4", "F2", "F3", "Alt+2", "Ctrl+1", "Ctrl+2", "F1", "F5", "F6", "timu.bmp",
+                                "F6截图后处理", "↖图片转到绘画窗口", "启动游戏", "打开", "网络搜图", "屏幕切图"})
         EXPECT_NE(text.find(mention), std::string::npos) << mention;
+    // The keys' own lines, one per global key, so that none is only named in passing.
+    for (const char* line : {"\n  F4 ", "\n  F2 ", "\n  F3 ", "\n  Alt+2 ", "\n  Ctrl+1 ", "\n  Ctrl+2 "})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 }  // namespace
