@@ -5,8 +5,8 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/replace_file.h"
 #include "console/board/board_pictures.h"
-#include "console/board/replace_file.h"
 #include "console/window/console_window.h"
 #include "console/window/drawing_board.h"
 #include "platform/page_control.h"
@@ -37,7 +37,7 @@ void ConsoleWindow::ShowChosenPicture() {
     const picsearch::Bytes bytes = capture_.CapturePagePicture(browser, address);
 
     // The capture as captured (an empty capture: an empty file) in the working folder.
-    if (!replaceFile(kQuestionFile, bytes)) showMessage(cannotWrite(kQuestionFile));
+    if (!common::replaceFile(kQuestionFile, bytes, common::FileAccess::Shared)) showMessage(cannotWrite(kQuestionFile));
     // The picture is read from the captured bytes themselves, so that a file that could not be
     // written never brings back an older picture.
     try {
@@ -61,7 +61,7 @@ void ConsoleWindow::DrawIntoBoard(const common::Picture& picture) {
     画板1->pictureChanged();
 
     const std::string path = boardFolder_ + "/" + kQuestionFile;
-    if (!replaceFile(path, common::writeBmp(画板1->picture()))) showMessage(cannotWrite(path));
+    if (!common::replaceFile(path, common::writeBmp(画板1->picture()), common::FileAccess::Shared)) showMessage(cannotWrite(path));
 }
 
 void ConsoleWindow::ZoomOutClick() {
