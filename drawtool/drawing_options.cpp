@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/replace_file.h"
+
 namespace drawtool {
 namespace {
 
@@ -71,29 +73,12 @@ bool SaveSetting(const std::string& path, std::string_view key, std::string_view
     }
     if (!replaced) out += std::string(key) + " = " + std::string(value) + "\n";
 
-    // Written beside and renamed over, so that a failed write never leaves half a file; the
-    // file keeps its permissions (it may hold secrets that only its owner reads).
+    // Replaced whole, and readable by the player alone from the first byte written: the file may
+    // hold secrets (the mailbox's password), which a file others can read would hold back.
     std::error_code error;
     const std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    const std::filesystem::path temporary = target.string() + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        file << out;
-        if (!file.flush()) return false;
-    }
-    if (std::filesystem::exists(target, error))
-        std::filesystem::permissions(temporary, std::filesystem::status(target, error).permissions(), error);
-    else
-        std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     error);
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return common::replaceFile(path, out, common::FileAccess::OwnerOnly);
 }
 
 }  // namespace drawtool

@@ -17,7 +17,8 @@ inline constexpr std::string_view kFrameTimeKey = "frame_time";  // milliseconds
 void ApplyDrawingOptions(const common::Settings& settings, DrawToolState& state);
 
 // Sets key to value in the settings file at path, keeping every other line as it is; makes the
-// file (and its folder) when missing. False when it cannot be written.
+// file (and its folder) when missing. The file is replaced whole and is readable by its owner
+// alone afterwards. False when it cannot be written (the file then stays as it was).
 bool SaveSetting(const std::string& path, std::string_view key, std::string_view value);
 
 }  // namespace drawtool

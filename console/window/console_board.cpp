@@ -5,8 +5,8 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/replace_file.h"
 #include "console/board/board_pictures.h"
-#include "console/board/replace_file.h"
 #include "console/window/console_window.h"
 #include "console/window/drawing_board.h"
 #include "platform/page_control.h"
@@ -31,23 +31,38 @@ constexpr std::int64_t kLargestControl = 16777215;
 }  // namespace
 
 void ConsoleWindow::ShowChosenPicture() {
-    标签1->hide();
-    const platform::WindowHandle browser = 超文本浏览框1->window();
-    const std::string address = selectedAddress();
-    const picsearch::Bytes bytes = capture_.CapturePagePicture(browser, address);
-
-    // The capture as captured (an empty capture: an empty file) in the working folder.
-    if (!replaceFile(kQuestionFile, bytes)) showMessage(cannotWrite(kQuestionFile));
-    // The picture is read from the captured bytes themselves, so that a file that could not be
-    // written never brings back an older picture.
-    try {
-        CurrentPicture = bytes.empty() ? common::Picture() : common::readBmp(bytes);
-    } catch (const common::Error&) {
-        CurrentPicture = common::Picture();
+    // The capture waits for the clipboard with the window's events running: a number button or a
+    // list pick made meanwhile is shown once this capture has ended, never inside it, so that
+    // the last pick is the one on the board and in timu.bmp.
+    if (capturing_) {
+        pickedWhileCapturing_ = true;
+        return;
     }
-    ZoomFactor = 1.0;
-    if (CurrentPicture.empty()) showMessage(kNothingCaptured);
-    DrawIntoBoard(CurrentPicture);
+    struct Capturing {
+        ConsoleWindow* window;
+        ~Capturing() { window->capturing_ = false; }
+    } capturing{this};
+    capturing_ = true;
+    do {
+        pickedWhileCapturing_ = false;
+        标签1->hide();
+        const platform::WindowHandle browser = 超文本浏览框1->window();
+        const std::string address = selectedAddress();
+        const picsearch::Bytes bytes = capture_.CapturePagePicture(browser, address);
+
+        // The capture as captured (an empty capture: an empty file) in the working folder.
+        if (!common::replaceFile(kQuestionFile, bytes, common::FileAccess::Shared)) showMessage(cannotWrite(kQuestionFile));
+        // The picture is read from the captured bytes themselves, so that a file that could not
+        // be written never brings back an older picture.
+        try {
+            CurrentPicture = bytes.empty() ? common::Picture() : common::readBmp(bytes);
+        } catch (const common::Error&) {
+            CurrentPicture = common::Picture();
+        }
+        ZoomFactor = 1.0;
+        if (CurrentPicture.empty()) showMessage(kNothingCaptured);
+        DrawIntoBoard(CurrentPicture);
+    } while (pickedWhileCapturing_);
 }
 
 void ConsoleWindow::DrawIntoBoard(const common::Picture& picture) {
@@ -61,7 +76,7 @@ void ConsoleWindow::DrawIntoBoard(const common::Picture& picture) {
     画板1->pictureChanged();
 
     const std::string path = boardFolder_ + "/" + kQuestionFile;
-    if (!replaceFile(path, common::writeBmp(画板1->picture()))) showMessage(cannotWrite(path));
+    if (!common::replaceFile(path, common::writeBmp(画板1->picture()), common::FileAccess::Shared)) showMessage(cannotWrite(path));
 }
 
 void ConsoleWindow::ZoomOutClick() {

@@ -170,6 +170,9 @@ private:
     platform::WindowHandle handle_ = 0;
     PictureSearchLibrary library_;
     picsearch::PageCapture capture_;
+    // A capture runs (its clipboard wait lets the window's events run), and a pick came meanwhile.
+    bool capturing_ = false;
+    bool pickedWhileCapturing_ = false;
     // Where the recognition workers' readings come back; closed when the console closes.
     std::shared_ptr<recognition::WindowThreadPost> readings_;
     // Why recognition cannot read: no component, or no dictionary (UTF-8); empty when it can.

@@ -3,8 +3,12 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
+#include <filesystem>
+#include <system_error>
 
 #include "common/bmp.h"
+#include "common/error.h"
+#include "common/replace_file.h"
 #include "drawtool/drawing_options.h"
 #include "drawtool/preparation.h"
 #include "drawtool/window/dialogs.h"
@@ -19,6 +23,19 @@
 #include "platform/windows.h"
 
 namespace drawtool {
+namespace {
+
+// timu.bmp is replaced whole, as the console does: a write that fails (a full disk, a file size
+// limit) leaves the earlier picture as it was, and the command ends in the error box.
+void saveQuestionPicture(const common::Picture& picture) {
+    const std::string path = texts::kQuestionFile.toStdString();
+    if (common::replaceFile(path, common::writeBmp(picture), common::FileAccess::Shared)) return;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw common::Error("Cannot create file \"" + path + "\"");
+    throw common::Error("Cannot write file \"" + path + "\"");
+}
+
+}  // namespace
 
 void TForm1::runCommand(const std::function<void()>& command) {
     try {
@@ -180,7 +197,7 @@ void TForm1::TrackBar1Change() {
 
 void TForm1::Button1Click() {
     runCommand([&] {
-        common::writeBmpFile(texts::kQuestionFile.toStdString(), image1->picture());
+        saveQuestionPicture(image1->picture());
         state.picturePath = texts::kQuestionFile.toStdString();
         common::Picture shown = image1->picture();
         loadPrepareAndShow(shown);
@@ -205,7 +222,7 @@ void TForm1::Button2Click() {
         // The field's inside, without its 2-pixel sunken border on each side.
         common::Picture word = renderQuestionWord(Edit1->text(), Edit1->font(), Edit1->width() - 4, Edit1->height() - 4);
         image1->setPicture(word);
-        common::writeBmpFile(texts::kQuestionFile.toStdString(), image1->picture());
+        saveQuestionPicture(image1->picture());
         state.picturePath = texts::kQuestionFile.toStdString();
         common::Picture shown = image1->picture();
         loadPrepareAndShow(shown);

@@ -5,17 +5,36 @@
 namespace platform::memory {
 namespace {
 ClipboardStore& store() { return desktop().clipboard; }
+
+// The owner's answer comes after the program's events have run.
+void waitForTheOwner() {
+    if (std::function<void()> events = desktop().clipboardReadWait) events();
+}
 }  // namespace
+
+void whileClipboardReadWaits(std::function<void()> events) { desktop().clipboardReadWait = std::move(events); }
 
 bool clipboardEmpty() {
     store() = ClipboardStore{};
     return true;
 }
 
-bool clipboardHasText() { return store().text.has_value(); }
-bool clipboardHasPicture() { return store().picture.has_value(); }
-std::optional<std::string> clipboardText() { return store().text; }
-std::optional<common::Picture> clipboardPicture() { return store().picture; }
+bool clipboardHasText() {
+    waitForTheOwner();
+    return store().text.has_value();
+}
+bool clipboardHasPicture() {
+    waitForTheOwner();
+    return store().picture.has_value();
+}
+std::optional<std::string> clipboardText() {
+    waitForTheOwner();
+    return store().text;
+}
+std::optional<common::Picture> clipboardPicture() {
+    waitForTheOwner();
+    return store().picture;
+}
 
 bool clipboardSetText(std::string_view utf8) {
     store().text = std::string(utf8);

@@ -4,6 +4,7 @@
 // picture; deterministic and inspectable. It is the memory backend's one state object: made
 // when the backend opens, destroyed when it closes.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <shared_mutex>
@@ -95,6 +96,9 @@ public:
 
     RecordedMouse mouse;
     ClipboardStore clipboard;
+    // Runs while a clipboard read waits for the owner's answer, as the program's events run there
+    // on the real desktop (whileClipboardReadWaits).
+    std::function<void()> clipboardReadWait;
     HotKeyTable hotkeys;
     ProcessRecord processes;
     WindowWatches watches;

@@ -1,7 +1,9 @@
 #include "platform/backend.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
+#include <unistd.h>
 
 #include "src/internal.h"
 
@@ -47,6 +49,27 @@ void closeActive() {
 }
 }  // namespace
 
+namespace {
+// A desktop still open when the process ends is closed once, before the layer's own objects are
+// destroyed: the button we hold is let go and the clipboard handed over, and whoever closes
+// later (a library's unload, which runs after every exit handler) finds the desktop closed
+// instead of a half-destroyed one.
+// A child forked after the open shares the connection: only the process that opened closes.
+pid_t openingProcess = 0;
+
+void closeAtExit() {
+    if (::getpid() == openingProcess) closeActive();
+}
+
+void closeWhenTheProcessEnds() {
+    static const bool registered = [] {
+        openingProcess = ::getpid();
+        return std::atexit(closeAtExit) == 0;
+    }();
+    (void)registered;
+}
+}  // namespace
+
 void useBackendFromAnyThread(void (*use)(const BackendTable& table)) {
     std::lock_guard guard(tableChange());
     use(backend());
@@ -65,6 +88,9 @@ void openBackend(BackendKind kind) {
         table.open();
         active.store(&table, std::memory_order_release);
     }
+    // Registered at the first open, after the layer's static objects were made at its load, so
+    // that it runs before they are destroyed.
+    closeWhenTheProcessEnds();
     openCount = 1;
 }
 

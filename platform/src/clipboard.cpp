@@ -7,6 +7,20 @@ namespace {
 // The clipboard is open for one window at a time, as the system's clipboard is.
 bool isOpen = false;
 WindowHandle openOwner = 0;
+// And it answers one call at a time: a read waiting for another owner's answer lets the
+// program's events run, and a call made from those events (a second click that starts another
+// capture, say) gets nothing instead of taking over the read under way.
+bool busy = false;
+
+template <typename Result, typename Call>
+Result oneAtATime(Result nothing, Call call) {
+    if (!isOpen || busy) return nothing;
+    busy = true;
+    struct Done {
+        ~Done() { busy = false; }
+    } done;
+    return call();
+}
 }  // namespace
 
 void forgetClipboardSession() {
@@ -15,34 +29,42 @@ void forgetClipboardSession() {
 }
 
 bool openClipboard(WindowHandle owner) {
-    if (isOpen || !backend().beginClipboardSession()) return false;
+    if (isOpen || busy || !backend().beginClipboardSession()) return false;
     isOpen = true;
     openOwner = owner;
     return true;
 }
 
 void closeClipboard() {
-    if (!isOpen) return;
+    if (!isOpen || busy) return;
     backend().endClipboardSession();
     forgetClipboardSession();
 }
 
-bool emptyClipboard() { return isOpen && backend().emptyClipboard(); }
-bool clipboardHasText() { return isOpen && backend().clipboardHasText(); }
-bool clipboardHasPicture() { return isOpen && backend().clipboardHasPicture(); }
+bool emptyClipboard() {
+    return oneAtATime(false, [] { return backend().emptyClipboard(); });
+}
+bool clipboardHasText() {
+    return oneAtATime(false, [] { return backend().clipboardHasText(); });
+}
+bool clipboardHasPicture() {
+    return oneAtATime(false, [] { return backend().clipboardHasPicture(); });
+}
 
 std::optional<std::string> clipboardText() {
-    return isOpen ? backend().clipboardText() : std::nullopt;
+    return oneAtATime(std::optional<std::string>(), [] { return backend().clipboardText(); });
 }
 
 std::optional<common::Picture> clipboardPicture() {
-    return isOpen ? backend().clipboardPicture() : std::nullopt;
+    return oneAtATime(std::optional<common::Picture>(), [] { return backend().clipboardPicture(); });
 }
 
-bool setClipboardText(std::string_view utf8) { return isOpen && backend().setClipboardText(utf8); }
+bool setClipboardText(std::string_view utf8) {
+    return oneAtATime(false, [&] { return backend().setClipboardText(utf8); });
+}
 
 bool setClipboardPicture(const common::Picture& picture) {
-    return isOpen && backend().setClipboardPicture(picture);
+    return oneAtATime(false, [&] { return backend().setClipboardPicture(picture); });
 }
 
 }  // namespace platform

@@ -14,9 +14,11 @@ struct Registry {
     std::uintptr_t nextToken = 1;
 };
 
+// Never destroyed: a desktop closed at the process's exit forgets its tokens here after the
+// ordinary static objects may already be gone.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 }  // namespace
 

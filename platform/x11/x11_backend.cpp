@@ -18,7 +18,12 @@ namespace {
 const BackendTable table{
     .kind = BackendKind::X11,
     .open = x11::openBackendState,
-    .close = x11::closeBackendState,
+    // What we own on the clipboard goes to the clipboard manager while the connection still serves it.
+    .close =
+        [] {
+            x11::handClipboardToManager();
+            x11::closeBackendState();
+        },
     .findChildWindow = x11::findChildWindow,
     .isWindow = x11::isWindow,
     .windowClassName = x11::windowClassName,

@@ -37,6 +37,8 @@ constexpr std::size_t kLargestWhole = std::size_t(1) << 20;
 constexpr std::size_t kPiece = std::size_t(256) << 10;
 // A requestor that has not taken a piece for this long has given up.
 constexpr auto kAbandonedAfter = std::chrono::seconds(10);
+// How long the clipboard manager may take to save what we own when we close.
+constexpr auto kHandOverLimit = std::chrono::seconds(2);
 
 // The answer to one request: its type and bytes (format 8), or a list of atoms (format 32).
 struct Answer {
@@ -99,33 +101,64 @@ void startPiecewise(Window requestor, Atom property, const Answer& answer) {
         OutgoingTransfer{requestor, property, answer.type, answer.bytes, 0, false, previousMask, Clock::now()});
 }
 
+// Writes one answer into the requestor's property: atoms or bytes whole, large bytes piecewise.
+void answerInto(Window requestor, Atom property, const Answer& answer) {
+    Display* d = display();
+    if (!answer.bytes) {
+        XChangeProperty(d, requestor, property, answer.type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(answer.atoms.data()),
+                        static_cast<int>(answer.atoms.size()));
+    } else if (answer.bytes->size() <= kLargestWhole) {
+        XChangeProperty(d, requestor, property, answer.type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(answer.bytes->data()),
+                        static_cast<int>(answer.bytes->size()));
+    } else {
+        startPiecewise(requestor, property, answer);
+    }
+}
+
+// Several targets in one request (MULTIPLE), as clipboard managers ask: the requestor's property
+// lists pairs of a target and the property that takes it; a pair we cannot answer gets None as
+// its property.
+bool answerMultiple(Window requestor, Atom property) {
+    std::optional<Property> pairs = readProperty(requestor, property, AnyPropertyType, std::size_t(1) << 16);
+    if (!pairs || pairs->format != 32) return false;
+    std::vector<long> list(pairs->bytes.size() / sizeof(long));
+    std::copy_n(pairs->bytes.data(), list.size() * sizeof(long), reinterpret_cast<char*>(list.data()));
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+        const Atom target = static_cast<Atom>(list[i]);
+        const Atom into = static_cast<Atom>(list[i + 1]);
+        std::optional<Answer> answer;
+        if (target != atom("MULTIPLE") && into != None) answer = answerFor(target);
+        if (answer)
+            answerInto(requestor, into, *answer);
+        else
+            list[i + 1] = static_cast<long>(None);
+    }
+    XChangeProperty(display(), requestor, property, pairs->type, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
+    return true;
+}
+
 void serve(const XSelectionRequestEvent& request) {
     Display* d = display();
     Atom property = request.property != None ? request.property : request.target;
     bool answered = false;
     {
         ErrorTrap trap;
-        std::optional<Answer> answer;
-        if (request.selection == atom("CLIPBOARD") && clipboard().own.active) answer = answerFor(request.target);
-        if (answer && !answer->bytes) {
-            XChangeProperty(d, request.requestor, property, answer->type, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(answer->atoms.data()),
-                            static_cast<int>(answer->atoms.size()));
-            answered = true;
-        } else if (answer && answer->bytes->size() <= kLargestWhole) {
-            XChangeProperty(d, request.requestor, property, answer->type, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(answer->bytes->data()),
-                            static_cast<int>(answer->bytes->size()));
-            answered = true;
-        } else if (answer) {
-            startPiecewise(request.requestor, property, *answer);
-            answered = true;
+        const bool ours = request.selection == atom("CLIPBOARD") && clipboard().own.active;
+        if (ours && request.target == atom("MULTIPLE")) {
+            answered = request.property != None && answerMultiple(request.requestor, property);
+        } else if (ours) {
+            if (std::optional<Answer> answer = answerFor(request.target)) {
+                answerInto(request.requestor, property, *answer);
+                answered = true;
+            }
         }
         if (trap.failed()) {
             answered = false;
-            std::erase_if(clipboard().outgoing, [&](const OutgoingTransfer& t) {
-                return t.requestor == request.requestor && t.property == property;
-            });
+            std::erase_if(clipboard().outgoing,
+                          [&](const OutgoingTransfer& t) { return t.requestor == request.requestor; });
         }
     }
     XEvent reply{};
@@ -384,6 +417,43 @@ bool textTarget(Atom a) { return a == atom("UTF8_STRING") || a == XA_STRING || a
 bool pictureTarget(Atom a) { return a == atom("image/bmp") || a == atom("image/png"); }
 
 }  // namespace
+
+void handClipboardToManager() {
+    if (!connected()) return;
+    ClipboardState& s = clipboard();
+    if (!s.window || !weOwn()) return;
+    Display* d = display();
+    const Atom manager = atom("CLIPBOARD_MANAGER");
+    const Atom saveTargets = atom("SAVE_TARGETS");
+    if (XGetSelectionOwner(d, manager) == None) return;
+    // The targets worth saving: what we serve, without the list itself.
+    std::vector<long> targets;
+    if (std::optional<Answer> offered = answerFor(atom("TARGETS")))
+        for (long target : offered->atoms)
+            if (static_cast<Atom>(target) != atom("TARGETS")) targets.push_back(target);
+    const Atom property = atom("ZORVEX_SAVE_TARGETS");
+    XChangeProperty(d, s.window, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
+    XConvertSelection(d, manager, saveTargets, property, s.window, CurrentTime);
+    XFlush(d);
+    // Only the clipboard's events are served meanwhile: the program is closing, and its
+    // toolkit's events must not run any more.
+    const auto deadline = Clock::now() + kHandOverLimit;
+    for (;;) {
+        while (XPending(d) > 0) {
+            XEvent event{};
+            XNextEvent(d, &event);
+            if (event.type == SelectionNotify && event.xselection.requestor == s.window &&
+                event.xselection.selection == manager && event.xselection.target == saveTargets)
+                return;  // saved, or refused: either way the manager has answered
+            handleClipboardEvent(event);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return;
+        pollfd watch{ConnectionNumber(d), POLLIN, 0};
+        poll(&watch, 1, static_cast<int>(std::min<long long>(left, 50)));
+    }
+}
 
 void clipboardSessionBegin() { clipboard().session = SessionCache{}; }
 void clipboardSessionEnd() { clipboard().session = SessionCache{}; }

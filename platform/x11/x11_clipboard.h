@@ -78,6 +78,12 @@ std::optional<common::Picture> clipboardPicture();
 bool clipboardSetText(std::string_view utf8);
 bool clipboardSetPicture(const common::Picture& picture);
 
+// Hands what we own on CLIPBOARD to the desktop's clipboard manager before the connection
+// closes, so that the player's text or picture outlives us: asks the owner of CLIPBOARD_MANAGER
+// to SAVE_TARGETS and serves its requests until it answers, for a short while at most. Nothing
+// when we own nothing or no manager runs.
+void handClipboardToManager();
+
 // Selection requests, notices and transfers of our own window; true when the event was ours.
 bool handleClipboardEvent(XEvent& event);
 

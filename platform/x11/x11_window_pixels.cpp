@@ -18,9 +18,11 @@ struct PixelConnection {
     Display* display = nullptr;
 };
 
+// Never destroyed: the backend's close at the process's exit closes it after the ordinary static
+// objects may already be gone.
 PixelConnection& pixelConnection() {
-    static PixelConnection connection;
-    return connection;
+    static PixelConnection* connection = new PixelConnection;
+    return *connection;
 }
 
 // The connection of the read in progress on this thread, and the first error it met.

@@ -1,21 +1,13 @@
 // The board's arithmetic and pictures: fitting, zooming and centring a picture in a 340 x 250
-// board, the margins cleared and the copy, and the hand-off file replaced whole.
+// board, the margins cleared and the copy.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "console/board/board_layout.h"
 #include "console/board/board_pictures.h"
-#include "console/board/replace_file.h"
 
 namespace {
 
 using console::BoardLayout;
-namespace fs = std::filesystem;
 
 double pressed(double zoom, std::initializer_list<double> factors) {
     for (double f : factors) zoom = zoom * f;
@@ -133,49 +125,6 @@ TEST(BoardPictures, EnlargingRepeatsPixels) {
     ASSERT_EQ(part.width(), 6);
     ASSERT_EQ(part.height(), 2);
     for (int x = 0; x < 6; ++x) EXPECT_EQ(part.pixel(x, 1), x < 3 ? 0x0000FFu : 0x00FF00u) << x;
-}
-
-class ReplaceFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("replace_file_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    static std::string contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    fs::path folder;
-};
-
-TEST_F(ReplaceFile, ReplacesTheWholeFileAndLeavesNothingElse) {
-    const fs::path path = folder / "timu.bmp";
-    std::ofstream(path) << "an older and longer picture";
-    const std::vector<std::uint8_t> bytes{'B', 'M', 1, 2, 3};
-    ASSERT_TRUE(console::replaceFile(path.string(), bytes));
-    EXPECT_EQ(contents(path), std::string("BM\x01\x02\x03", 5));
-    ASSERT_TRUE(console::replaceFile(path.string(), {}));
-    EXPECT_EQ(fs::file_size(path), 0u) << "an empty capture gives an empty file";
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_read, fs::perms::none);
-}
-
-TEST_F(ReplaceFile, WhatCannotBeReplacedStaysAndNoTemporaryFileRemains) {
-    const fs::path path = folder / "timu.bmp";
-    fs::create_directories(path / "inside");  // a folder by that name
-    std::string why;
-    EXPECT_FALSE(console::replaceFile(path.string(), std::vector<std::uint8_t>(10, 7), &why));
-    EXPECT_NE(why.find("timu.bmp"), std::string::npos) << why;
-    EXPECT_TRUE(fs::is_directory(path / "inside"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-}
-
-TEST_F(ReplaceFile, AMissingFolderIsAnError) {
-    std::string why;
-    EXPECT_FALSE(console::replaceFile((folder / "gone" / "timu.bmp").string(), {}, &why));
-    EXPECT_FALSE(why.empty());
 }
 
 }  // namespace

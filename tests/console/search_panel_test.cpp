@@ -11,6 +11,7 @@
 #include "console/board/board_pictures.h"
 #include "console/window/console_timer.h"
 #include "console/window/drawing_board.h"
+#include "memory/memory_clipboard.h"
 #include "memory/memory_desktop.h"
 #include "platform/page_control.h"
 #include "tests/console/console_fixture.h"
@@ -143,6 +144,28 @@ TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
     EXPECT_EQ(window->ZoomFactor, 1.0);
     EXPECT_EQ(window->CurrentPicture, resultPicture(2));
     EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(2));
+}
+
+// The capture's clipboard wait lets the window's events run: a second number button pressed
+// meanwhile is shown once the first capture has ended, and the last pick is the one shown and
+// handed over.
+TEST_F(SearchPanel, APickMadeWhileACaptureWaitsIsShownWhenItEnds) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    searchAndWaitForTheList();
+    bool clicked = false;
+    platform::memory::whileClipboardReadWaits([&] {
+        if (clicked) return;
+        clicked = true;
+        window->按钮[5]->click();
+    });
+    window->按钮[3]->click();
+    platform::memory::whileClipboardReadWaits({});
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(window->列表框1->currentRow(), 4);
+    EXPECT_EQ(window->CurrentPicture, resultPicture(6));
+    EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(6));
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), window->画板1->picture());
 }
 
 TEST_F(SearchPanel, AnEmptyQuestionOnlySaysSo) {

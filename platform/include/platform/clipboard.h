@@ -18,7 +18,10 @@ namespace platform {
 bool openClipboard(WindowHandle owner);
 void closeClipboard();
 
-// These need the clipboard open; they fail (false / nothing) otherwise.
+// These need the clipboard open; they fail (false / nothing) otherwise. A read may wait for
+// another program's answer with the window thread's events running; what those events call here
+// meanwhile fails alike (and closeClipboard does nothing), so that the read under way is never
+// disturbed. On X11, what we own when the desktop closes goes to the desktop's clipboard manager.
 bool emptyClipboard();
 bool clipboardHasText();
 bool clipboardHasPicture();

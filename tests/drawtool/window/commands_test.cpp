@@ -174,6 +174,24 @@ TEST_F(WindowTest, Button1SavesTheShownPictureAsTimuAndPreparesIt) {
     EXPECT_EQ(form->image1->picture(), grid(6, 4, common::kWhite, common::kBlack, leftHalfDark));
 }
 
+// A write cut short (a file size limit) ends F6截图后处理 in the error box; the earlier picture
+// stays whole, and nothing is left beside it.
+TEST_F(WindowTest, Button1CutShortKeepsTheEarlierTimu) {
+    const common::Picture earlier = grid(6, 4, 0xF0F0F0, 0x303030, leftHalfDark);
+    common::writeBmpFile("timu.bmp", earlier);
+    form->ShowCapturedRegion(grid(40, 40, common::kWhite, common::kBlack, leftHalfDark));  // 4.8 KB
+    {
+        FileSizeLimit limit(1000);
+        form->Button1Click();
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].error);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Cannot write file \"timu.bmp\""));
+    EXPECT_EQ(common::readBmpFile("timu.bmp"), earlier);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().rfind("timu.bmp.", 0), std::string::npos) << entry.path();
+}
+
 TEST_F(WindowTest, Button2RendersTheWordIntoTimu) {
     form->Edit2->setText(QStringLiteral("狗"));
     form->Button2Click();

@@ -5,8 +5,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/bmp.h"
 #include "drawtool/drawing_options.h"
@@ -82,6 +85,65 @@ TEST_F(WindowTest, ASettingsFileThatCannotBeWrittenIsSaidInTheLog) {
     form->LineModeItem->trigger();
     EXPECT_TRUE(form->state.lineMode) << "the option holds for this run";
     EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("设置文件无法写入：")));
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The settings may hold the mailbox's password: whatever the umask and the earlier file's
+// permissions, the saved file is the player's alone.
+TEST(SaveSetting, TheSavedFileIsReadableByItsOwnerAlone) {
+    struct Case {
+        const char* name;
+        mode_t umask;
+        mode_t earlier;  // 0: no earlier file
+    };
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("save_setting_" + std::to_string(::getpid()));
+    const mode_t saved = ::umask(0);
+    for (const Case& c : {Case{"a new file, no umask", 0, 0}, Case{"a new file in a new folder", 022, 0},
+                          Case{"an earlier file others can read", 022, 0644}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        const std::filesystem::path path = folder / "zorvex" / "settings.ini";
+        if (c.earlier) {
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << "mail_password = secret\n";
+            ::chmod(path.c_str(), c.earlier);
+        }
+        ::umask(c.umask);
+        ASSERT_TRUE(drawtool::SaveSetting(path.string(), "line_mode", "1"));
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(filesIn(path.parent_path()), std::vector<std::string>{"settings.ini"});
+    }
+    ::umask(saved);
+    std::filesystem::remove_all(folder);
+}
+
+// The file size limit cuts the save short (设置→直线模式 with a password in the file): the
+// failure is said, the file stays as it was and no copy of it lies beside it.
+TEST_F(WindowTest, ASaveCutShortKeepsTheSettingsAndLeavesNoCopy) {
+    const std::filesystem::path path = folder / "settings.ini";
+    const std::string earlier = "mail_user = player\nmail_password = secret\nline_mode = 0\n";
+    std::ofstream(path) << earlier;
+    ::chmod(path.c_str(), 0600);
+    {
+        FileSizeLimit limit(40);
+        form->LineModeItem->trigger();
+    }
+    EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("设置文件无法写入："))) << form->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(fileText(path), earlier);
+    EXPECT_EQ(modeOf(path), 0600u);
+    for (const std::string& name : filesIn(folder)) EXPECT_EQ(name.rfind("settings.ini.", 0), std::string::npos) << name;
 }
 
 class PauseHotKeyTest : public WindowTest {

@@ -1,6 +1,7 @@
 #include "tests/drawtool/window/window_fixture.h"
 
 #include <QApplication>
+#include <csignal>
 #include <unistd.h>
 
 #include "drawtool/window/application.h"
@@ -16,6 +17,18 @@ namespace {
     [](int& argc, char** argv) -> std::unique_ptr<QApplication> { return std::make_unique<drawtool::TApplication>(argc, argv); }));
 
 }  // namespace
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, savedHandler_);
+}
 
 void WindowTest::SetUp() {
     platform::openBackend(platform::BackendKind::Memory);

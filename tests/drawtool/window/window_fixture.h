@@ -3,6 +3,8 @@
 // with every message box and file dialog answered by a recorder.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QString>
 #include <deque>
 #include <filesystem>
@@ -56,6 +58,20 @@ protected:
     std::unique_ptr<drawtool::TForm1> form;
     std::filesystem::path folder;
     std::filesystem::path previousFolder;
+};
+
+// While it lives, files of this process can grow to bytes at most, and a write beyond that fails
+// (SIGXFSZ ignored) instead of ending the test program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = nullptr;
 };
 
 common::Picture grid(int width, int height, common::Colour background, common::Colour ink,
