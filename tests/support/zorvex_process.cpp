@@ -31,7 +31,15 @@ ZorvexProcess::ZorvexProcess(const std::filesystem::path& folder) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+    // A group of its own, whose parent (the test) is in the same session, as a program started
+    // from a player's shell: a stop signal then stops it. In a group without such a parent (a
+    // test run in a session of its own, as CI runs them) the system drops stop signals.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + program);
     for (int i = 0; i < 200 && !window_ && running(); ++i) {
