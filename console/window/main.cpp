@@ -39,14 +39,9 @@ constexpr common::ProgramTexts kHelp{
 int main(int argc, char** argv) {
     if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
     // The display first: without one the console can do nothing, and leaves nothing behind (no
-    // work folder, no toolkit abort). Only a look here: the layer's connection proper opens
-    // after the toolkit's, which installs Xlib's error handler and would otherwise replace the
-    // layer's (a key another program holds would then seem grabbed).
-    try {
-        platform::openBackend(platform::BackendKind::X11);
-        platform::closeBackend();
-    } catch (const platform::PlatformError& error) {
-        common::reportNoDisplay(kHelp, error.what(), stderr);
+    // work folder, no toolkit abort).
+    if (std::string why; !platform::desktopReachable(&why)) {
+        common::reportNoDisplay(kHelp, why, stderr);
         return 1;
     }
     // The same work folder as the drawing tool's, where both find "timu.bmp".

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "platform/errors.h"
 #include "src/internal.h"
 
 namespace platform {
@@ -100,5 +101,16 @@ void closeBackend() {
 }
 
 BackendKind activeBackend() { return backend().kind; }
+
+bool desktopReachable(std::string* why) {
+    try {
+        openBackend(BackendKind::X11);
+    } catch (const PlatformError& error) {
+        if (why) *why = error.what();
+        return false;
+    }
+    closeBackend();
+    return true;
+}
 
 }  // namespace platform

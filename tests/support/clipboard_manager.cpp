@@ -1,5 +1,7 @@
 #include "tests/support/clipboard_manager.h"
 
+#include "tests/support/selection_peer.h"
+
 #include <X11/Xatom.h>
 #include <poll.h>
 
@@ -133,15 +135,7 @@ void ClipboardManagerStandIn::run() {
         if (fetch_ == ManagerFetch::NeverAnswers) continue;
         save();
         XSetSelectionOwner(d, atom(d, "CLIPBOARD"), window_, CurrentTime);
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = request.requestor;
-        reply.xselection.selection = request.selection;
-        reply.xselection.target = request.target;
-        reply.xselection.property = request.property;
-        reply.xselection.time = request.time;
-        XSendEvent(d, request.requestor, False, 0, &reply);
-        XFlush(d);
+        answerSelectionRequest(d, request, request.property);
     }
 }
 
@@ -200,15 +194,7 @@ void ClipboardManagerStandIn::serve(const XSelectionRequestEvent& request) {
             answered = true;
         }
     }
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.requestor = request.requestor;
-    reply.xselection.selection = request.selection;
-    reply.xselection.target = request.target;
-    reply.xselection.property = answered ? property : None;
-    reply.xselection.time = request.time;
-    XSendEvent(d, request.requestor, False, 0, &reply);
-    XFlush(d);
+    answerSelectionRequest(d, request, answered ? property : None);
 }
 
 }  // namespace testsupport

@@ -48,6 +48,18 @@ SelectionPeer::~SelectionPeer() {
     XCloseDisplay(display_);
 }
 
+void answerSelectionRequest(Display* display, const XSelectionRequestEvent& request, Atom property) {
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.property = property;
+    reply.xselection.time = request.time;
+    XSendEvent(display, request.requestor, False, 0, &reply);
+    XFlush(display);
+}
+
 void SelectionPeer::own(std::map<std::string, std::string> content, std::size_t incrChunk, Pieces pieces) {
     {
         std::lock_guard lock(contentMutex);
@@ -107,15 +119,7 @@ void SelectionPeer::serveLoop() {
         } else {
             answered = false;
         }
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = request.requestor;
-        reply.xselection.selection = request.selection;
-        reply.xselection.target = request.target;
-        reply.xselection.property = answered ? property : None;
-        reply.xselection.time = request.time;
-        XSendEvent(d, request.requestor, False, 0, &reply);
-        XFlush(d);
+        answerSelectionRequest(d, request, answered ? property : None);
         if (!incremental) continue;
         // Each piece follows the requestor's deletion of the previous one; an empty piece ends.
         Window requestor = request.requestor;

@@ -14,6 +14,9 @@ namespace testsupport {
 // (300 MB), or never ending (pieces follow one another until the requestor stops taking them).
 enum class Pieces { Honest, AnnouncingHugeSize, Endless };
 
+// Tells the requestor that its selection request is answered in property (None: refused).
+void answerSelectionRequest(Display* display, const XSelectionRequestEvent& request, Atom property);
+
 class SelectionPeer {
 public:
     // Connects to $DISPLAY; throws std::runtime_error when it cannot.

@@ -4,6 +4,8 @@
 //
 // Thread rule: open and close on the window thread, while no other thread uses the layer's
 // desktop calls; activeBackend() from any thread.
+#include <string>
+
 namespace platform {
 
 enum class BackendKind { Closed, X11, Memory };
@@ -20,5 +22,12 @@ void openBackend(BackendKind kind);
 void closeBackend();
 
 BackendKind activeBackend();
+
+// Whether the X server can be reached, looked at without keeping anything open (the X11 backend
+// is opened and closed again); when not, why goes to why. For a program's start: it leaves
+// nothing behind when there is no display, and its connection proper opens after its toolkit's,
+// which installs Xlib's error handler and would otherwise replace the layer's (a key another
+// program holds would then seem grabbed).
+bool desktopReachable(std::string* why);
 
 }  // namespace platform
