@@ -283,7 +283,21 @@ TEST_F(Notice, TheEndReachesOnlyTheDrawingToolTheConsoleJoined) {
     EXPECT_EQ(endedProcesses(), std::vector<std::uint32_t>{kToolProcess});
 }
 
-class ServiceWindowActions : public Notice {};
+class ServiceWindowActions : public Notice {
+protected:
+    // 读取邮件内容 against the mailbox, with its password from the environment; what 编辑框1
+    // shows once the fetch is over (it held "old" before).
+    QString markedMailLog(testsupport::DovecotServer& mailbox) {
+        ::setenv("ZORVEX_MAIL_PASSWORD", mailbox.password().c_str(), 1);
+        makeNoticeConsole("mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port()));
+        ::unsetenv("ZORVEX_MAIL_PASSWORD");
+        QPlainTextEdit* log = window->服务窗口->编辑框1;
+        log->setPlainText(QStringLiteral("old"));
+        window->服务窗口->按钮1->click();
+        EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
+        return log->toPlainText();
+    }
+};
 
 TEST_F(ServiceWindowActions, TheAccessCodeOpensTheServiceWindowAtTheKeystrokeThatCompletesIt) {
     makeNoticeConsole("access_code = 7654321");
@@ -413,14 +427,7 @@ TEST_F(ServiceWindowActions, AMarkedMailWithoutAtSignsShowsNothing) {
     if (!testsupport::DovecotServer::available()) GTEST_SKIP() << "dovecot is not installed";
     testsupport::DovecotServer mailbox;
     mailbox.addMail("Subject: =?GBK?B?u62ywrio1vq/2NbGzKg=?=\r\n\r\njust one question\r\n");
-    ::setenv("ZORVEX_MAIL_PASSWORD", mailbox.password().c_str(), 1);
-    makeNoticeConsole("mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port()));
-    ::unsetenv("ZORVEX_MAIL_PASSWORD");
-    QPlainTextEdit* log = window->服务窗口->编辑框1;
-    log->setPlainText(QStringLiteral("old"));
-    window->服务窗口->按钮1->click();
-    EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
-    EXPECT_EQ(log->toPlainText(), QString());
+    EXPECT_EQ(markedMailLog(mailbox), QString());
 }
 
 TEST_F(ServiceWindowActions, AMailOverTheCapIsSkippedAndAnEmptyMarkedMailIsSaid) {
@@ -429,14 +436,7 @@ TEST_F(ServiceWindowActions, AMailOverTheCapIsSkippedAndAnEmptyMarkedMailIsSaid)
     const std::string marked = "Subject: =?GBK?B?u62ywrio1vq/2NbGzKg=?=\r\n\r\n";
     mailbox.addMail(marked + std::string(console::mail::kMaxMailBytes + 1, 'x') + "@\r\n");
     mailbox.addMail(marked + " \r\n");
-    ::setenv("ZORVEX_MAIL_PASSWORD", mailbox.password().c_str(), 1);
-    makeNoticeConsole("mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port()));
-    ::unsetenv("ZORVEX_MAIL_PASSWORD");
-    QPlainTextEdit* log = window->服务窗口->编辑框1;
-    log->setPlainText(QStringLiteral("old"));
-    window->服务窗口->按钮1->click();
-    EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
-    EXPECT_EQ(log->toPlainText(), QStringLiteral("第1封邮件超过32MB，已跳过！\n指定的邮件题目是空的！\n"));
+    EXPECT_EQ(markedMailLog(mailbox), QStringLiteral("第1封邮件超过32MB，已跳过！\n指定的邮件题目是空的！\n"));
 }
 
 }  // namespace

@@ -13,22 +13,6 @@
 namespace testsupport {
 namespace {
 
-Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
-
-// The next event that matches, within timeoutMs; others are dropped.
-template <typename Predicate>
-bool nextEvent(Display* d, XEvent& event, Predicate predicate, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        while (XPending(d) > 0) {
-            XNextEvent(d, &event);
-            if (predicate(event)) return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        pollfd watch{ConnectionNumber(d), POLLIN, 0};
-        poll(&watch, 1, 10);
-    }
-}
 
 struct Value {
     Atom type = None;

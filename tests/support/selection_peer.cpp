@@ -11,22 +11,6 @@ namespace testsupport {
 namespace {
 std::mutex contentMutex;
 
-Atom atom(Display* d, const std::string& name) { return XInternAtom(d, name.c_str(), False); }
-
-// Waits for the next event matching the predicate on d, at most timeoutMs.
-template <typename Predicate>
-bool nextEvent(Display* d, XEvent& event, Predicate predicate, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        while (XPending(d) > 0) {
-            XNextEvent(d, &event);
-            if (predicate(event)) return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        pollfd watch{ConnectionNumber(d), POLLIN, 0};
-        poll(&watch, 1, 10);
-    }
-}
 }  // namespace
 
 SelectionPeer::SelectionPeer() {

@@ -2,7 +2,10 @@
 // Another program on the clipboard: its own X connection and thread, owning the CLIPBOARD
 // selection with fixed content, or reading the selection the way other programs do.
 #include <X11/Xlib.h>
+#include <poll.h>
+
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +16,23 @@ namespace testsupport {
 // How a piecewise (INCR) answer goes: as it should, announcing a size far larger than it has
 // (300 MB), or never ending (pieces follow one another until the requestor stops taking them).
 enum class Pieces { Honest, AnnouncingHugeSize, Endless };
+
+inline Atom atom(Display* d, const std::string& name) { return XInternAtom(d, name.c_str(), False); }
+
+// The next event on d that matches the predicate, within timeoutMs; others are dropped.
+template <typename Predicate>
+bool nextEvent(Display* d, XEvent& event, Predicate predicate, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        while (XPending(d) > 0) {
+            XNextEvent(d, &event);
+            if (predicate(event)) return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        pollfd watch{ConnectionNumber(d), POLLIN, 0};
+        poll(&watch, 1, 10);
+    }
+}
 
 // Tells the requestor that its selection request is answered in property (None: refused).
 void answerSelectionRequest(Display* display, const XSelectionRequestEvent& request, Atom property);

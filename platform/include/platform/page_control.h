@@ -52,7 +52,8 @@ class PageControl {
 public:
     // Creates the render window now, a child of parent (the root / top level when 0), and lets
     // the engine make ready for the first page (the web engine starts Chromium with an empty
-    // page once the window thread's loop runs). Without an engine the static one loads the pages.
+    // page shortly after, once the window thread's loop has run a while). Without an engine the
+    // static one loads the pages.
     explicit PageControl(WindowHandle parent = 0, PageEngine engine = nullptr);
     // Stops loading, destroys the render window and stops serving its document.
     ~PageControl();

@@ -11,8 +11,8 @@
 // decoded by the layer's decoders, and the page-loaded notification is posted as the static
 // engine posts it.
 //
-// Chromium starts with an empty page as soon as the window thread's loop runs after the control
-// is made, so that the first load costs what a later one does; its sandbox stays on unless the
+// Chromium starts with an empty page 250 ms after the control is made (the window thread's loop
+// running), so that the first load costs what a later one does; its sandbox stays on unless the
 // process runs as root (then it is off, and the error sink is told so once).
 //
 // Thread rule: the window thread, which must run Qt's event loop (QApplication or
