@@ -54,6 +54,7 @@ const BackendTable table{
     .readWindowPixels = memory::readWindowPixels,
     .registerHotKey = memory::registerHotKey,
     .unregisterHotKey = memory::unregisterHotKey,
+    .hotKeyHasKey = memory::hotKeyHasKey,
     // The store needs no session: reads are the store itself.
     .beginClipboardSession = [] { return true; },
     .endClipboardSession = [] {},

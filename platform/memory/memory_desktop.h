@@ -52,6 +52,7 @@ struct ClipboardStore {
 struct HotKeyTable {
     std::vector<HotKeyRegistration> registered;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> takenElsewhere;  // modifiers, key
+    std::vector<std::uint32_t> keysOffKeymap;  // virtual keys the keyboard map has no key for
 };
 
 struct ProcessRecord {

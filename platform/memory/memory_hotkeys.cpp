@@ -30,8 +30,20 @@ void releaseHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) {
     std::erase(taken, std::pair{combinationModifiers(modifiers), virtualKey});
 }
 
+void takeKeyOffKeymap(std::uint32_t virtualKey) {
+    if (hotKeyHasKey(virtualKey)) table().keysOffKeymap.push_back(virtualKey);
+}
+
+void putKeyOnKeymap(std::uint32_t virtualKey) { std::erase(table().keysOffKeymap, virtualKey); }
+
+bool hotKeyHasKey(std::uint32_t virtualKey) {
+    const auto& off = table().keysOffKeymap;
+    return std::find(off.begin(), off.end(), virtualKey) == off.end();
+}
+
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey) {
     HotKeyTable& t = table();
+    if (!hotKeyHasKey(virtualKey)) return false;
     std::uint32_t mods = combinationModifiers(modifiers);
     auto sameKey = [&](const HotKeyRegistration& r) { return r.modifiers == mods && r.virtualKey == virtualKey; };
     if (std::any_of(t.registered.begin(), t.registered.end(), sameKey)) return false;
@@ -54,6 +66,7 @@ bool unregisterHotKey(WindowHandle window, int id) {
 }
 
 bool pressHotKey(std::uint32_t modifiers, std::uint32_t virtualKey) {
+    if (!hotKeyHasKey(virtualKey)) return false;
     std::uint32_t mods = combinationModifiers(modifiers);
     for (const HotKeyRegistration& r : table().registered) {
         if (r.modifiers == mods && r.virtualKey == virtualKey) {

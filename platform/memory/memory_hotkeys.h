@@ -23,12 +23,17 @@ void takeHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey);
 // That program quits: the combination is free again.
 void releaseHotKeyElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey);
 
+// The keyboard map changes so that no key gives virtualKey; and back. Registrations stay.
+void takeKeyOffKeymap(std::uint32_t virtualKey);
+void putKeyOnKeymap(std::uint32_t virtualKey);
+
 // The user pressing the combination: delivers the hotkey message when it is registered here.
-// Returns whether it was delivered.
+// Returns whether it was delivered (never for a key off the keyboard map: it cannot be pressed).
 bool pressHotKey(std::uint32_t modifiers, std::uint32_t virtualKey);
 
 // The backend side, reached through platform/hotkeys.h.
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
 bool unregisterHotKey(WindowHandle window, int id);
+bool hotKeyHasKey(std::uint32_t virtualKey);
 
 }  // namespace platform::memory

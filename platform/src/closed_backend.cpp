@@ -47,6 +47,7 @@ const BackendTable table{
     .readWindowPixels = [](WindowHandle, int, int, int, int, common::Picture&) { return false; },
     .registerHotKey = [](WindowHandle, int, std::uint32_t, std::uint32_t) { return false; },
     .unregisterHotKey = [](WindowHandle, int) { return false; },
+    .hotKeyHasKey = [](std::uint32_t) { return false; },
     .beginClipboardSession = [] { return false; },
     .endClipboardSession = [] {},
     .emptyClipboard = [] { return false; },

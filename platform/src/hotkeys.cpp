@@ -86,6 +86,8 @@ bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::u
 
 bool unregisterHotKey(WindowHandle window, int id) { return backend().unregisterHotKey(window, id); }
 
+bool hotKeyHasKey(std::uint32_t virtualKey) { return backend().hotKeyHasKey(virtualKey); }
+
 void setHotKeyHandler(HotKeyHandler handler) { handlerSlot() = std::move(handler); }
 
 void deliverHotKey(WindowHandle window, int id, std::uint32_t lParam) {

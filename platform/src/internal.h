@@ -91,6 +91,7 @@ struct BackendTable {
     bool (*registerHotKey)(WindowHandle window, int id, std::uint32_t modifiers,
                            std::uint32_t virtualKey) = nullptr;
     bool (*unregisterHotKey)(WindowHandle window, int id) = nullptr;
+    bool (*hotKeyHasKey)(std::uint32_t virtualKey) = nullptr;
 
     // The clipboard (platform/clipboard.h). The layer keeps the open/closed state and calls the
     // rest only while it is open; beginClipboardSession answers whether it may open.

@@ -60,6 +60,7 @@ const BackendTable table{
     .readWindowPixels = x11::readWindowPixels,
     .registerHotKey = x11::registerHotKey,
     .unregisterHotKey = x11::unregisterHotKey,
+    .hotKeyHasKey = x11::hotKeyHasKey,
     .beginClipboardSession = [] {
         x11::clipboardSessionBegin();
         return true;

@@ -15,7 +15,7 @@ void dispatchPendingEvents() {
     while (connected() && XPending(display()) > 0) {
         XEvent event;
         XNextEvent(display(), &event);
-        if (handleHotKeyEvent(event) || handleScreenEvent(event) || handleWindowWatchEvent(event)) continue;
+        if (handleHotKeyEvent(event) || handleKeymapEvent(event) || handleScreenEvent(event) || handleWindowWatchEvent(event)) continue;
         handleClipboardEvent(event);
     }
 }

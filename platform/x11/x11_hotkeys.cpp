@@ -54,9 +54,29 @@ std::vector<unsigned> lockVariants(Display* d, unsigned mask) {
     return variants;
 }
 
-void ungrab(Display* d, const Grab& grab) {
+void ungrab(Display* d, Grab& grab) {
     ErrorTrap trap;
-    for (unsigned variant : lockVariants(d, grab.mask)) XUngrabKey(d, grab.keycode, variant, root());
+    for (unsigned variant : grab.grabbedMasks) XUngrabKey(d, grab.keycode, variant, root());
+    grab.grabbedMasks.clear();
+}
+
+// Grabs grab.keycode in every lock variant; false (and nothing held) when another client
+// holds the combination.
+bool grabKeyCode(Display* d, Grab& grab) {
+    ErrorTrap trap;
+    grab.grabbedMasks = lockVariants(d, grab.mask);
+    for (unsigned variant : grab.grabbedMasks)
+        XGrabKey(d, grab.keycode, variant, root(), False, GrabModeAsync, GrabModeAsync);
+    if (trap.failed()) {
+        ungrab(d, grab);
+        return false;
+    }
+    return true;
+}
+
+KeyCode keyCodeFor(Display* d, std::uint32_t virtualKey) {
+    KeySym sym = keysymFor(virtualKey);
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
 }
 
 }  // namespace
@@ -66,7 +86,7 @@ bool handleHotKeyEvent(XEvent& event) {
     if (event.xkey.window != root()) return false;
     unsigned relevant = event.xkey.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask);
     for (const Grab& grab : hotkeys().grabs) {
-        if (grab.keycode != event.xkey.keycode || grab.mask != relevant) continue;
+        if (grab.keycode == 0 || grab.keycode != event.xkey.keycode || grab.mask != relevant) continue;
         // The release of a grabbed key is ours too, but it carries no message.
         if (event.type == KeyPress) {
             Grab hit = grab;  // the handler may unregister
@@ -83,25 +103,14 @@ bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::u
     HotKeyState& s = hotkeys();
     auto sameId = [&](const Grab& g) { return g.window == window && g.id == id; };
     if (std::any_of(s.grabs.begin(), s.grabs.end(), sameId)) return false;
-    KeySym sym = keysymFor(virtualKey);
-    if (sym == NoSymbol) return false;
-    KeyCode keycode = XKeysymToKeycode(d, sym);
+    KeyCode keycode = keyCodeFor(d, virtualKey);
     if (keycode == 0) return false;
 
-    Grab grab{window, id, modifiers & 0xFFFF, virtualKey, keycode, maskFor(modifiers)};
-    auto sameKey = [&](const Grab& g) { return g.keycode == grab.keycode && g.mask == grab.mask; };
+    Grab grab{window, id, modifiers & 0xFFFF, virtualKey, keycode, maskFor(modifiers), {}};
+    auto sameKey = [&](const Grab& g) { return g.virtualKey == grab.virtualKey && g.mask == grab.mask; };
     if (std::any_of(s.grabs.begin(), s.grabs.end(), sameKey)) return false;
-
-    {
-        ErrorTrap trap;
-        for (unsigned variant : lockVariants(d, grab.mask))
-            XGrabKey(d, keycode, variant, root(), False, GrabModeAsync, GrabModeAsync);
-        if (trap.failed()) {
-            // Another client holds the combination: leave no half grab behind.
-            ungrab(d, grab);
-            return false;
-        }
-    }
+    // Another client holds the combination: leave no half grab behind.
+    if (!grabKeyCode(d, grab)) return false;
     s.grabs.push_back(grab);
     XFlush(d);
     return true;
@@ -113,8 +122,27 @@ bool unregisterHotKey(WindowHandle window, int id) {
                               [&](const Grab& g) { return g.window == window && g.id == id; });
     if (found == s.grabs.end()) return false;
     Display* d = display();
-    ungrab(d, *found);
+    if (found->keycode != 0) ungrab(d, *found);
     s.grabs.erase(found);
+    XFlush(d);
+    return true;
+}
+
+bool hotKeyHasKey(std::uint32_t virtualKey) { return keyCodeFor(display(), virtualKey) != 0; }
+
+bool handleKeymapEvent(XEvent& event) {
+    if (event.type != MappingNotify) return false;
+    if (event.xmapping.request == MappingPointer) return true;
+    // Xlib's own tables first: the key codes below are looked up in them.
+    XRefreshKeyboardMapping(&event.xmapping);
+    Display* d = display();
+    for (Grab& grab : hotkeys().grabs) {
+        // The grab is let go under the masks it was made with: NumLock may have moved.
+        if (grab.keycode != 0) ungrab(d, grab);
+        grab.keycode = keyCodeFor(d, grab.virtualKey);
+        // A key the map lacks, or one another client took meanwhile, waits for a later map.
+        if (grab.keycode != 0 && !grabKeyCode(d, grab)) grab.keycode = 0;
+    }
     XFlush(d);
     return true;
 }

@@ -14,8 +14,9 @@ struct Grab {
     int id = 0;
     std::uint32_t modifiers = 0;  // as registered, for the message
     std::uint32_t virtualKey = 0;
-    KeyCode keycode = 0;
+    KeyCode keycode = 0;          // 0: the keyboard map has no key for it now, nothing grabbed
     unsigned mask = 0;            // X modifier mask without the lock variants
+    std::vector<unsigned> grabbedMasks;  // mask with the lock variants of the map it was grabbed under
 };
 
 // The grabs of the open connection (part of its BackendState).
@@ -25,8 +26,12 @@ struct HotKeyState {
 
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
 bool unregisterHotKey(WindowHandle window, int id);
+bool hotKeyHasKey(std::uint32_t virtualKey);
 
 // A grabbed key's press becomes the hotkey message; true when the event was one of ours.
 bool handleHotKeyEvent(XEvent& event);
+// The keyboard map changed: every grab moves to its key's new key code (and NumLock's new
+// modifier). True when the event was a keyboard map change.
+bool handleKeymapEvent(XEvent& event);
 
 }  // namespace platform::x11

@@ -7,7 +7,10 @@
 // A registered hotkey reaches the window thread as the hotkey message: the identifier given at
 // registration, and a second parameter holding the modifier set in its low 16 bits
 // (kModAlt 1, kModControl 2, kModShift 4, kModWin 8) and the virtual key code in its high 16 bits.
-// On X11 the key is grabbed on the root window, also with NumLock and CapsLock down.
+// On X11 the key is grabbed on the root window, also with NumLock and CapsLock down. When the
+// keyboard map changes (a layout switch, a key tool installing its own map), registered hotkeys
+// follow their keys to the new key codes; one whose key the new map lacks stays registered and
+// acts again once a later map has the key.
 //
 // Thread rule: atoms from any thread; hotkeys and their handler on the window thread.
 #include <cstdint>
@@ -42,11 +45,15 @@ constexpr std::uint32_t hotKeyLParam(std::uint32_t modifiers, std::uint32_t virt
     return (modifiers & 0xFFFF) | (virtualKey << 16);
 }
 
-// False when the combination is taken (by another program, or already here) or the key is not
-// one the layer knows (F1..F24, digits, letters).
+// False when the combination is taken (by another program, or already here), the key is not
+// one the layer knows (F1..F24, digits, letters) or the keyboard map has no key for it.
 bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
 // False when window has no hotkey with that identifier.
 bool unregisterHotKey(WindowHandle window, int id);
+
+// Whether the keyboard map has a key for virtualKey now: tells a failed registration of a key the
+// player cannot press apart from one another program holds.
+bool hotKeyHasKey(std::uint32_t virtualKey);
 
 // Receives every hotkey message of this process, on the window thread. One handler; an empty
 // one stops delivery.

@@ -42,6 +42,11 @@ public:
     // Another program holding a key combination, and letting it go.
     virtual void holdKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) = 0;
     virtual void releaseKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) = 0;
+    // The keyboard map changes (a layout switch): virtualKey moves to another key, or no key
+    // gives it any more. Returns once the layer has had its chance to see the change; the first
+    // map is back when the desktop is destroyed.
+    virtual void moveKeyInKeymap(std::uint32_t virtualKey) = 0;
+    virtual void takeKeyOffKeymap(std::uint32_t virtualKey) = 0;
 
     // The user moving the mouse by hand.
     virtual void placeCursor(platform::Point p) = 0;

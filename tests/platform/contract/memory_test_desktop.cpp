@@ -54,6 +54,11 @@ void MemoryTestDesktop::releaseKeysElsewhere(std::uint32_t modifiers, std::uint3
     platform::memory::releaseHotKeyElsewhere(modifiers, virtualKey);
 }
 
+// The memory desktop knows keys by their virtual key: a key that moves keeps its registrations.
+void MemoryTestDesktop::moveKeyInKeymap(std::uint32_t) {}
+
+void MemoryTestDesktop::takeKeyOffKeymap(std::uint32_t virtualKey) { platform::memory::takeKeyOffKeymap(virtualKey); }
+
 void MemoryTestDesktop::placeCursor(platform::Point p) { platform::memory::placeCursor(p); }
 
 bool MemoryTestDesktop::leftButtonDown() { return platform::memory::leftButtonHeld(); }

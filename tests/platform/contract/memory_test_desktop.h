@@ -18,6 +18,8 @@ public:
     void pressKeys(std::uint32_t modifiers, std::uint32_t virtualKey) override;
     void holdKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) override;
     void releaseKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) override;
+    void moveKeyInKeymap(std::uint32_t virtualKey) override;
+    void takeKeyOffKeymap(std::uint32_t virtualKey) override;
     void placeCursor(platform::Point p) override;
     bool leftButtonDown() override;
     platform::Point screenExtent() const override;

@@ -56,6 +56,12 @@ X11TestDesktop::X11TestDesktop() {
 
 X11TestDesktop::~X11TestDesktop() {
     for (Window w : made_) XDestroyWindow(other_, w);
+    if (!firstKeymap_.empty()) {
+        const int count = static_cast<int>(firstKeymap_.size()) / symbolsPerKey_;
+        XChangeKeyboardMapping(other_, firstKeyCode_, symbolsPerKey_, firstKeymap_.data(), count);
+        XSync(other_, False);
+        letEventsArrive();
+    }
     XCloseDisplay(other_);
     for (const std::string& path : programs_) std::filesystem::remove(path);
 }
@@ -150,6 +156,51 @@ void X11TestDesktop::releaseKeysElsewhere(std::uint32_t modifiers, std::uint32_t
     KeyCode key = XKeysymToKeycode(other_, keysymOf(virtualKey));
     XUngrabKey(other_, key, maskOf(modifiers), DefaultRootWindow(other_));
     XSync(other_, False);
+}
+
+void X11TestDesktop::keepFirstKeymap() {
+    if (!firstKeymap_.empty()) return;
+    int minCode = 0;
+    int maxCode = 0;
+    XDisplayKeycodes(other_, &minCode, &maxCode);
+    KeySym* symbols = XGetKeyboardMapping(other_, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &symbolsPerKey_);
+    firstKeymap_.assign(symbols, symbols + (maxCode - minCode + 1) * symbolsPerKey_);
+    XFree(symbols);
+    firstKeyCode_ = minCode;
+}
+
+void X11TestDesktop::setKeySymbol(int keycode, unsigned long keysym) {
+    std::vector<KeySym> row(static_cast<std::size_t>(symbolsPerKey_), NoSymbol);
+    row[0] = keysym;
+    XChangeKeyboardMapping(other_, keycode, symbolsPerKey_, row.data(), 1);
+}
+
+void X11TestDesktop::moveKeyInKeymap(std::uint32_t virtualKey) {
+    keepFirstKeymap();
+    const KeySym symbol = keysymOf(virtualKey);
+    const KeyCode from = XKeysymToKeycode(other_, symbol);
+    // The highest key code the first map leaves empty.
+    int to = 0;
+    const int count = static_cast<int>(firstKeymap_.size()) / symbolsPerKey_;
+    for (int code = count - 1; code >= 0 && to == 0; --code) {
+        auto begin = firstKeymap_.begin() + code * symbolsPerKey_;
+        if (std::all_of(begin, begin + symbolsPerKey_, [](unsigned long s) { return s == NoSymbol; }))
+            to = firstKeyCode_ + code;
+    }
+    if (from == 0 || to == 0 || to == from) throw std::runtime_error("no free key code to move the key to");
+    setKeySymbol(from, NoSymbol);
+    setKeySymbol(to, symbol);
+    XSync(other_, False);
+    letEventsArrive();
+}
+
+void X11TestDesktop::takeKeyOffKeymap(std::uint32_t virtualKey) {
+    keepFirstKeymap();
+    for (KeyCode code; (code = XKeysymToKeycode(other_, keysymOf(virtualKey))) != 0;) {
+        setKeySymbol(code, NoSymbol);
+        XSync(other_, False);
+    }
+    letEventsArrive();
 }
 
 void X11TestDesktop::placeCursor(platform::Point p) {

@@ -24,6 +24,8 @@ public:
     void pressKeys(std::uint32_t modifiers, std::uint32_t virtualKey) override;
     void holdKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) override;
     void releaseKeysElsewhere(std::uint32_t modifiers, std::uint32_t virtualKey) override;
+    void moveKeyInKeymap(std::uint32_t virtualKey) override;
+    void takeKeyOffKeymap(std::uint32_t virtualKey) override;
     void placeCursor(platform::Point p) override;
     bool leftButtonDown() override;
     platform::Point screenExtent() const override;
@@ -31,7 +33,14 @@ public:
     void provideProgram(const std::string& fileName) override;
 
 private:
+    // The server's keyboard map from firstKeyCode_ on, as it was before the first change.
+    void keepFirstKeymap();
+    void setKeySymbol(int keycode, unsigned long keysym);
+
     Display* other_ = nullptr;
+    std::vector<unsigned long> firstKeymap_;
+    int firstKeyCode_ = 0;
+    int symbolsPerKey_ = 0;
     std::vector<Window> made_;
     std::vector<std::string> programs_;
 };

@@ -57,12 +57,41 @@ void heldOrTakenCombinationsAndIdentifiersAreRefused(TestDesktop& desktop) {
     EXPECT_TRUE(delivered.messages.empty());
 }
 
+void registeredKeysFollowTheirKeysToANewKeymap(TestDesktop& desktop) {
+    Delivered delivered;
+    ASSERT_TRUE(platform::registerHotKey(7, 0xC005, 0, platform::kVkF4));
+    ASSERT_TRUE(platform::registerHotKey(7, 0xC001, platform::kModControl, platform::kVk1));
+    desktop.moveKeyInKeymap(platform::kVkF4);
+    desktop.pressKeys(0, platform::kVkF4);
+    desktop.pressKeys(platform::kModControl, platform::kVk1);
+    EXPECT_EQ(delivered.messages, (std::vector<Message>{{7, 0xC005, 0x00730000}, {7, 0xC001, 0x00310002}}));
+    EXPECT_TRUE(platform::unregisterHotKey(7, 0xC005));
+    EXPECT_TRUE(platform::unregisterHotKey(7, 0xC001));
+}
+
+void aKeyTheKeymapLacksIsRefusedAndToldApart(TestDesktop& desktop) {
+    Delivered delivered;
+    ASSERT_TRUE(platform::registerHotKey(7, 0xC005, 0, platform::kVkF4));
+    desktop.takeKeyOffKeymap(platform::kVkF4);
+    EXPECT_FALSE(platform::hotKeyHasKey(platform::kVkF4));
+    EXPECT_TRUE(platform::hotKeyHasKey(platform::kVkF2));
+    EXPECT_FALSE(platform::registerHotKey(7, 0xC006, platform::kModAlt, platform::kVkF4)) << "no key to grab";
+    EXPECT_TRUE(platform::unregisterHotKey(7, 0xC005)) << "registered before the key went: still registered";
+
+    desktop.holdKeysElsewhere(0, platform::kVkF2);
+    EXPECT_FALSE(platform::registerHotKey(7, 0xC004, 0, platform::kVkF2));
+    EXPECT_TRUE(platform::hotKeyHasKey(platform::kVkF2)) << "held elsewhere is not without a key";
+    desktop.releaseKeysElsewhere(0, platform::kVkF2);
+}
+
 }  // namespace
 
 const std::vector<Case>& hotkeyCases() {
     static const std::vector<Case> cases{
         {"APressDeliversTheMessageWithWindowsValues", aPressDeliversTheMessageWithWindowsValues},
         {"HeldOrTakenCombinationsAndIdentifiersAreRefused", heldOrTakenCombinationsAndIdentifiersAreRefused},
+        {"RegisteredKeysFollowTheirKeysToANewKeymap", registeredKeysFollowTheirKeysToANewKeymap},
+        {"AKeyTheKeymapLacksIsRefusedAndToldApart", aKeyTheKeymapLacksIsRefusedAndToldApart},
     };
     return cases;
 }
