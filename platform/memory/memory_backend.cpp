@@ -2,6 +2,7 @@
 #include "memory/memory_clipboard.h"
 #include "memory/memory_desktop.h"
 #include "memory/memory_hotkeys.h"
+#include "memory/memory_instance.h"
 #include "memory/memory_input.h"
 #include "memory/memory_processes.h"
 #include "memory/memory_screen.h"
@@ -55,6 +56,9 @@ const BackendTable table{
     .registerHotKey = memory::registerHotKey,
     .unregisterHotKey = memory::unregisterHotKey,
     .hotKeyHasKey = memory::hotKeyHasKey,
+    .claimInstance = memory::claimInstance,
+    .releaseInstance = memory::releaseInstance,
+    .sendToInstance = memory::sendToInstance,
     // The store needs no session: reads are the store itself.
     .beginClipboardSession = [] { return true; },
     .endClipboardSession = [] {},

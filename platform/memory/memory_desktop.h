@@ -16,6 +16,7 @@
 #include "memory/memory_hotkeys.h"
 #include "memory/memory_input.h"
 #include "memory/memory_processes.h"
+#include "platform/single_instance.h"
 #include "platform/types.h"
 #include "platform/window_placement.h"
 
@@ -101,6 +102,7 @@ public:
     // on the real desktop (whileClipboardReadWaits).
     std::function<void()> clipboardReadWait;
     HotKeyTable hotkeys;
+    std::map<std::string, InstanceMessageHandler, std::less<>> instances;  // places claimed, by program
     ProcessRecord processes;
     WindowWatches watches;
     common::Picture screen{1920, 1080};  // white

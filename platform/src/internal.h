@@ -15,6 +15,7 @@
 #include "common/picture.h"
 #include "platform/backend.h"
 #include "platform/screen.h"
+#include "platform/single_instance.h"
 #include "platform/types.h"
 #include "platform/window_placement.h"
 
@@ -92,6 +93,12 @@ struct BackendTable {
                            std::uint32_t virtualKey) = nullptr;
     bool (*unregisterHotKey)(WindowHandle window, int id) = nullptr;
     bool (*hotKeyHasKey)(std::uint32_t virtualKey) = nullptr;
+
+    // One running copy per desktop (platform/single_instance.h).
+    bool (*claimInstance)(std::string_view program, InstanceMessageHandler handler) = nullptr;
+    void (*releaseInstance)(std::string_view program) = nullptr;
+    InstanceAnswer (*sendToInstance)(std::string_view program, const InstanceMessage& message,
+                                     int timeoutMilliseconds) = nullptr;
 
     // The clipboard (platform/clipboard.h). The layer keeps the open/closed state and calls the
     // rest only while it is open; beginClipboardSession answers whether it may open.

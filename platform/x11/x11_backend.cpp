@@ -6,6 +6,7 @@
 #include "x11/x11_connection.h"
 #include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
+#include "x11/x11_instance.h"
 #include "x11/x11_input.h"
 #include "x11/x11_screen.h"
 #include "x11/x11_window_manager.h"
@@ -61,6 +62,9 @@ const BackendTable table{
     .registerHotKey = x11::registerHotKey,
     .unregisterHotKey = x11::unregisterHotKey,
     .hotKeyHasKey = x11::hotKeyHasKey,
+    .claimInstance = x11::claimInstance,
+    .releaseInstance = x11::releaseInstance,
+    .sendToInstance = x11::sendToInstance,
     .beginClipboardSession = [] {
         x11::clipboardSessionBegin();
         return true;

@@ -50,6 +50,7 @@ BackendState::BackendState() {
 BackendState::~BackendState() {
     letGoOfButton(display, button);
     if (clipboard.window) XDestroyWindow(display, clipboard.window);
+    destroyInstanceWindows(display, instances);
     XDestroyWindow(display, wakeWindow);
     XCloseDisplay(display);
 }

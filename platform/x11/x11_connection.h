@@ -13,6 +13,7 @@
 #include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
 #include "x11/x11_input.h"
+#include "x11/x11_instance.h"
 #include "x11/x11_windows.h"
 #include "x11/x11_placement.h"
 #include "x11/x11_screen.h"
@@ -52,6 +53,7 @@ struct BackendState {
     WindowWatches watches;
     ClipboardState clipboard;
     HotKeyState hotkeys;
+    InstanceState instances;
     TopLevelList topLevels;
 };
 

@@ -5,6 +5,7 @@
 #include "x11/x11_clipboard.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_hotkeys.h"
+#include "x11/x11_instance.h"
 #include "x11/x11_placement.h"
 #include "x11/x11_screen.h"
 
@@ -15,7 +16,7 @@ void dispatchPendingEvents() {
     while (connected() && XPending(display()) > 0) {
         XEvent event;
         XNextEvent(display(), &event);
-        if (handleHotKeyEvent(event) || handleKeymapEvent(event) || handleScreenEvent(event) || handleWindowWatchEvent(event)) continue;
+        if (handleHotKeyEvent(event) || handleKeymapEvent(event) || handleInstanceEvent(event) || handleScreenEvent(event) || handleWindowWatchEvent(event)) continue;
         handleClipboardEvent(event);
     }
 }

@@ -69,6 +69,7 @@ struct Case {
 // The tables, one per facility.
 const std::vector<Case>& windowsCases();
 const std::vector<Case>& hotkeyCases();
+const std::vector<Case>& instanceCases();
 const std::vector<Case>& inputCases();
 const std::vector<Case>& screenCases();
 const std::vector<Case>& processCases();
