@@ -18,9 +18,10 @@ std::string_view productVersion() { return ZORVEX_VERSION; }
 
 namespace {
 
-void printUsage(const ProgramTexts& texts, bool chinese, std::FILE* to) {
-    std::fprintf(to, chinese ? "用法：%.*s [--help] [--version]\n" : "Usage: %.*s [--help] [--version]\n",
-                 int(texts.name.size()), texts.name.data());
+void printUsageLine(const ProgramTexts& texts, bool chinese, std::FILE* to) {
+    std::fprintf(to, chinese ? "用法：%.*s [--help] [--version]%s%.*s\n" : "Usage: %.*s [--help] [--version]%s%.*s\n",
+                 int(texts.name.size()), texts.name.data(), texts.moreUsage.empty() ? "" : " ",
+                 int(texts.moreUsage.size()), texts.moreUsage.data());
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ std::optional<int> answerInfoOptions(int argc, char** argv, const ProgramTexts& 
     }
     if (argument == "--help" || argument == "-h") {
         const std::string_view text = chinese ? texts.chinese : texts.english;
-        printUsage(texts, chinese, out);
+        printUsageLine(texts, chinese, out);
         std::fprintf(out, "%.*s", int(text.size()), text.data());
         return 0;
     }
@@ -45,8 +46,12 @@ std::optional<int> answerInfoOptions(int argc, char** argv, const ProgramTexts& 
     // would ignore it without a word.
     std::fprintf(err, chinese ? "%.*s：未知的选项“%.*s”\n" : "%.*s: unknown option '%.*s'\n",
                  int(texts.name.size()), texts.name.data(), int(argument.size()), argument.data());
-    printUsage(texts, chinese, err);
+    printUsageLine(texts, chinese, err);
     return 2;
+}
+
+void printUsage(const ProgramTexts& texts, std::FILE* to) {
+    printUsageLine(texts, messageLanguage() == MessageLanguage::Chinese, to);
 }
 
 void reportNoDisplay(const ProgramTexts& texts, std::string_view reason, std::FILE* err) {

@@ -18,6 +18,7 @@ struct ProgramTexts {
     std::string_view name;      // "zorvex"
     std::string_view english;   // the help text after the usage line
     std::string_view chinese;
+    std::string_view moreUsage = {};  // options of the program's own after the usage line's ("[--send KEY]")
 };
 
 // The product's version, as the package carries it.
@@ -29,6 +30,9 @@ std::string_view productVersion();
 // the program goes on.
 std::optional<int> answerInfoOptions(int argc, char** argv, const ProgramTexts& texts, std::FILE* out,
                                      std::FILE* err = stderr);
+
+// The usage line, in the locale's language.
+void printUsage(const ProgramTexts& texts, std::FILE* to);
 
 // The one line a program prints when it cannot open the X display it needs (reason: what the
 // connection said), in the locale's language.

@@ -92,7 +92,8 @@ void TStatusBar::setPanelText(int index, const QString& text) { panels_.at(index
 TForm1::TForm1(common::Settings settings, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       settings_(std::move(settings)),
-      settingsPath_(common::Settings::defaultPath()) {
+      settingsPath_(common::Settings::defaultPath()),
+      hotkeys_(configuredHotKeys(settings_)) {
     setObjectName(QStringLiteral("Form1"));
     setFont(standardFont());
     setWindowTitle(texts::kCaption);

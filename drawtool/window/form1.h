@@ -11,6 +11,8 @@
 #include "common/picture.h"
 #include "common/settings.h"
 #include "drawtool/drawtool_state.h"
+#include "drawtool/hotkey_settings.h"
+#include "platform/single_instance.h"
 #include "platform/screen.h"
 #include "platform/types.h"
 
@@ -133,6 +135,9 @@ public slots:
     void FormDestroy();
     // The hotkey message: wParam the identifier (unused), lParam modifiers | key << 16.
     void WMHotKey(std::uint32_t wParam, std::uint32_t lParam);
+    // What a later start hands over (drawtool/instance_messages.h): comes forward, or acts on a
+    // sent hotkey as on its press. False for a key that names no hotkey, or an unknown message.
+    bool TakeInstanceMessage(const platform::InstanceMessage& message);
 
     void N3Click();
     void N18Click();
@@ -159,8 +164,12 @@ public slots:
 
     void ChoosePicture();
 
-    // Registers the hotkeys not yet held; reports those another program holds, once when they
-    // are first missing and once when they are all taken over.
+    // The hotkeys as the settings place them.
+    const HotKeySetup& hotKeySetup() const { return hotkeys_; }
+
+    // Registers the hotkeys not yet held; reports those another program holds and those the
+    // keyboard has no key for, once when they are first missing and once when they are all
+    // taken over.
     void RegisterMissingHotKeys();
 
 protected:
@@ -181,6 +190,10 @@ private:
     void setStatus(const QString& text);
     void setCaption(const QString& text);
     void setTopmost(bool topmost);
+    // Shows the window in front, also from minimised.
+    void comeForward();
+    // The console this window holds (a child of its client area), 0 when none.
+    platform::WindowHandle heldConsole() const;
     // Loads PicturePath into picture, prepares it and shows a copy in image1.
     void loadPrepareAndShow(common::Picture& picture);
     void openAddress(std::string_view hostKey, const QString& pathAndQuery, const QString& unsetStatus);
@@ -193,7 +206,8 @@ private:
     platform::WindowHandle handle_ = 0;
     bool drawing_ = false;
     bool destroyed_ = false;
-    std::vector<int> missingHotKeys_;  // indexes into the hotkey table
+    HotKeySetup hotkeys_;
+    std::vector<int> missingHotKeys_;  // indexes into hotkeys_.hotkeys
 };
 
 }  // namespace drawtool

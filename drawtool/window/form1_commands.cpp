@@ -97,7 +97,15 @@ void TForm1::N3Click() {
 }
 
 void TForm1::N18Click() {
-    runCommand([] { platform::startProgram("Pictaro"); });
+    runCommand([&] {
+        // One console per window: the one this window holds comes forward with it.
+        if (heldConsole() != 0) {
+            comeForward();
+            setStatus(texts::kConsoleRunsStatus);
+            return;
+        }
+        platform::startProgram("Pictaro");
+    });
 }
 
 void TForm1::Button5Click() { N18Click(); }
@@ -175,7 +183,7 @@ void TForm1::N11Click() {
 
 void TForm1::N10Click() {
     setStatus(QStringLiteral("显示：热键菜单"));
-    dialogs().showMessage(this, texts::hotkeyHelp(), QStringLiteral("快捷键介绍："));
+    dialogs().showMessage(this, texts::hotkeyHelp(hotkeys_), QStringLiteral("快捷键介绍："));
 }
 
 void TForm1::N14Click() {

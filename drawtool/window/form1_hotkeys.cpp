@@ -4,12 +4,14 @@
 #include <QTimer>
 #include <iterator>
 
+#include "drawtool/instance_messages.h"
 #include "drawtool/tracer.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/texts.h"
 #include "platform/hotkeys.h"
 #include "platform/input.h"
 #include "platform/processes.h"
+#include "platform/windows.h"
 
 namespace drawtool {
 namespace {
@@ -26,24 +28,10 @@ private:
     bool& flag_;
 };
 
-constexpr std::uint32_t kVkF3 = 0x72;
+// The console's window class: it joins this window's client area under it.
+constexpr std::string_view kConsoleClassName = "TPictaroConsole";
 
-struct HotKeyEntry {
-    int atomIndex;
-    std::uint32_t modifiers;
-    std::uint32_t virtualKey;
-    const char* name;  // as the player reads it in the log
-};
-
-// Atom "0" gets no hotkey.
-constexpr HotKeyEntry kHotKeys[] = {
-    {1, platform::kModControl, platform::kVk1, "Ctrl+1"},  // DragLine
-    {2, platform::kModAlt, platform::kVk2, "Alt+2"},       // SecondPoint
-    {3, platform::kModControl, platform::kVk2, "Ctrl+2"},  // DrawCircle
-    {4, 0, platform::kVkF2, "F2"},                         // CancelRequested
-    {5, 0, platform::kVkF4, "F4"},                         // StartPoint, StartDrawing
-    {6, 0, kVkF3, "F3"},                                   // pause and resume a drawing
-};
+std::uint32_t lParamOf(KeyCombination keys) { return platform::hotKeyLParam(keys.modifiers, keys.virtualKey); }
 
 }  // namespace
 
@@ -53,13 +41,18 @@ void TForm1::FormCreate() {
     setTopmost(true);
     for (int i = 0; i < static_cast<int>(HotkeyAtoms.size()); ++i)
         HotkeyAtoms[i] = platform::globalAddAtom(std::to_string(i));
-    for (int i = 0; i < static_cast<int>(std::size(kHotKeys)); ++i) missingHotKeys_.push_back(i);
+    // A setting that cannot be used is said once; its hotkey keeps the default.
+    for (const std::string& problem : hotkeys_.problems) {
+        state.appendLog(problem);
+        setStatus(QString::fromStdString(problem));
+    }
+    for (int i = 0; i < static_cast<int>(hotkeys_.hotkeys.size()); ++i) missingHotKeys_.push_back(i);
     RegisterMissingHotKeys();
     // The message arrives on the window thread; it runs as a posted event, so that a drawing
     // inside it can let the toolkit's events run.
     platform::setHotKeyHandler([this](platform::WindowHandle, int id, std::uint32_t lParam) {
-        // F3 acts at once: it must reach a stroke in progress, where no posted event runs.
-        if ((lParam >> 16) == kVkF3) {
+        // The pause acts at once: it must reach a stroke in progress, where no posted event runs.
+        if (actionForPress(hotkeys_, {lParam & 0xFFFF, lParam >> 16}) == HotKeyAction::Pause) {
             WMHotKey(static_cast<std::uint32_t>(id), lParam);
             return;
         }
@@ -72,20 +65,31 @@ void TForm1::FormCreate() {
 void TForm1::RegisterMissingHotKeys() {
     const bool firstAttempt = !HotKeyRetry->isActive();
     std::vector<int> stillMissing;
+    QStringList taken;
+    QStringList withoutKey;
     for (int index : missingHotKeys_) {
-        const HotKeyEntry& hotkey = kHotKeys[index];
-        if (!platform::registerHotKey(handle_, HotkeyAtoms[hotkey.atomIndex], hotkey.modifiers, hotkey.virtualKey))
-            stillMissing.push_back(index);
+        const ConfiguredHotKey& hotkey = hotkeys_.hotkeys[static_cast<std::size_t>(index)];
+        const int atom = HotkeyAtoms[static_cast<std::size_t>(hotKeyActionInfo(hotkey.action).atomIndex)];
+        if (platform::registerHotKey(handle_, atom, hotkey.keys.modifiers, hotkey.keys.virtualKey)) continue;
+        stillMissing.push_back(index);
+        // A key the keyboard map lacks is no other program's doing: said as what it is.
+        (platform::hotKeyHasKey(hotkey.keys.virtualKey) ? taken : withoutKey) << QString::fromStdString(hotkey.name);
     }
     const bool tookSome = stillMissing.size() < missingHotKeys_.size();
     missingHotKeys_ = std::move(stillMissing);
     if (firstAttempt && !missingHotKeys_.empty()) {
-        // Held by another program, most likely a first copy of this tool: say which, and take
-        // them as soon as it lets them go.
-        QStringList names;
-        for (int index : missingHotKeys_) names << QString::fromLatin1(kHotKeys[index].name);
-        state.appendLog(("热键被其他程序占用：" + names.join(QLatin1Char(' ')) + "，对方退出后自动接管").toStdString());
-        setStatus(QStringLiteral("热键被占用：") + names.join(QLatin1Char(' ')));
+        QStringList status;
+        if (!withoutKey.isEmpty()) {
+            state.appendLog(("热键没有对应的按键：" + withoutKey.join(QLatin1Char(' ')) + "，键盘布局有这个键后自动接管")
+                                .toStdString());
+            status << QStringLiteral("热键无对应按键：") + withoutKey.join(QLatin1Char(' '));
+        }
+        if (!taken.isEmpty()) {
+            // Held by another program: say which, and take them as soon as it lets them go.
+            state.appendLog(("热键被其他程序占用：" + taken.join(QLatin1Char(' ')) + "，对方退出后自动接管").toStdString());
+            status << QStringLiteral("热键被占用：") + taken.join(QLatin1Char(' '));
+        }
+        setStatus(status.join(QLatin1Char(' ')));
         HotKeyRetry->start();
     } else if (!firstAttempt && tookSome && missingHotKeys_.empty()) {
         state.appendLog("已接管全部热键");
@@ -105,13 +109,33 @@ void TForm1::FormDestroy() {
     }
 }
 
+bool TForm1::TakeInstanceMessage(const platform::InstanceMessage& message) {
+    if (message.kind == kComeForward) {
+        comeForward();
+        return true;
+    }
+    if (message.kind != kSentHotKey) return false;
+    const auto action = actionForSentKey(hotkeys_, {message.value & 0xFFFF, message.value >> 16});
+    if (!action) return false;
+    // As the press of the hotkey where it is now: the pause at once, the rest posted.
+    const std::uint32_t lParam = lParamOf(hotkeys_.hotkeys[static_cast<std::size_t>(*action)].keys);
+    if (*action == HotKeyAction::Pause) {
+        WMHotKey(0, lParam);
+    } else {
+        QMetaObject::invokeMethod(this, [this, lParam] { WMHotKey(0, lParam); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
 void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
-    const std::uint32_t modifiers = lParam & 0xFFFF;
-    const std::uint32_t key = lParam >> 16;
+    const auto action = actionForPress(hotkeys_, {lParam & 0xFFFF, lParam >> 16});
+    if (!action) return;
     runCommand([&] {
-        // F4, Ctrl+1 and Ctrl+2 are refused while a drawing runs: a drawing nested in another
-        // is never what the player wants. F2 and Alt+2 still act.
-        if (key == platform::kVkF4 && !drawing_) {
+        // Draw, line and circle are refused while a drawing runs: a drawing nested in another
+        // is never what the player wants. Stop and mark still act.
+        switch (*action) {
+        case HotKeyAction::Draw:
+            if (drawing_) break;
             state.startPoint = platform::cursorPosition();
             // The start point is kept either way, so that a picture loaded next draws there.
             if (state.picturePath.empty()) {
@@ -120,22 +144,49 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
                 DrawingRuns running(drawing_);
                 StartDrawing(state);
             }
-        }
-        if (modifiers == platform::kModAlt && key == platform::kVk2) state.secondPoint = platform::cursorPosition();
-        // A line needs a start point: none is marked while x + y <= 0, the drawing's own rule.
-        const bool startMarked = static_cast<std::int64_t>(state.startPoint.x) + state.startPoint.y > 0;
-        if (modifiers == platform::kModControl && key == platform::kVk1 && !drawing_ && startMarked) {
+            break;
+        case HotKeyAction::Mark:
+            state.secondPoint = platform::cursorPosition();
+            break;
+        case HotKeyAction::Line: {
+            // A line needs a start point: none is marked while x + y <= 0, the drawing's own rule.
+            const bool startMarked = static_cast<std::int64_t>(state.startPoint.x) + state.startPoint.y > 0;
+            if (drawing_ || !startMarked) break;
             DrawingRuns running(drawing_);
             DragLine(state);
+            break;
         }
-        if (modifiers == platform::kModControl && key == platform::kVk2 && !drawing_) {
-            DrawingRuns running(drawing_);
-            DrawCircle(state);
+        case HotKeyAction::Circle:
+            if (drawing_) break;
+            {
+                DrawingRuns running(drawing_);
+                DrawCircle(state);
+            }
+            break;
+        case HotKeyAction::Stop:
+            state.cancelRequested = 1;
+            break;
+        case HotKeyAction::Pause:
+            // Pauses a running drawing and resumes it; while no drawing runs it does nothing.
+            if (drawing_) state.pauseRequested = state.pauseRequested ? 0 : 1;
+            break;
         }
-        if (key == platform::kVkF2) state.cancelRequested = 1;
-        // F3 pauses a running drawing and resumes it; while no drawing runs it does nothing.
-        if (key == kVkF3 && drawing_) state.pauseRequested = state.pauseRequested ? 0 : 1;
     });
+}
+
+void TForm1::comeForward() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+platform::WindowHandle TForm1::heldConsole() const {
+    const platform::WindowHandle area = static_cast<platform::WindowHandle>(ClientArea->winId());
+    for (platform::WindowHandle child = platform::findChildWindow(area, 0); child != 0;
+         child = platform::findChildWindow(area, child))
+        if (platform::windowClassName(child) == kConsoleClassName) return child;
+    return 0;
 }
 
 }  // namespace drawtool

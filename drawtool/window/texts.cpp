@@ -4,16 +4,20 @@
 
 namespace drawtool::texts {
 
-QString hotkeyHelp() {
+QString hotkeyHelp(const HotKeySetup& hotkeys) {
     // Menu items and buttons are named in brackets by their captions as the window shows them.
     const QString stars(26, QLatin1Char('*'));
+    auto key = [&](HotKeyAction action) {
+        return QString::fromStdString(hotkeys.hotkeys[static_cast<std::size_t>(action)].name);
+    };
     return QStringList{QStringLiteral("【绘图热键】（任何窗口中都有效）："),
-                       QStringLiteral("1.开始绘图(F4)：从鼠标所在处开始，并记下起点"),
-                       QStringLiteral("2.取消绘图(F2)"),
-                       QStringLiteral("3.暂停绘图(F3)：再按一次继续"),
-                       QStringLiteral("4.记下第二点(Alt+2)"),
-                       QStringLiteral("5.画直线(Ctrl+1)：从起点到第二点"),
-                       QStringLiteral("6.画圆(Ctrl+2)：以起点为圆心，经过第二点"),
+                       QStringLiteral("1.开始绘图(%1)：从鼠标所在处开始，并记下起点").arg(key(HotKeyAction::Draw)),
+                       QStringLiteral("2.取消绘图(%1)").arg(key(HotKeyAction::Stop)),
+                       QStringLiteral("3.暂停绘图(%1)：再按一次继续").arg(key(HotKeyAction::Pause)),
+                       QStringLiteral("4.记下第二点(%1)").arg(key(HotKeyAction::Mark)),
+                       QStringLiteral("5.画直线(%1)：从起点到第二点").arg(key(HotKeyAction::Line)),
+                       QStringLiteral("6.画圆(%1)：以起点为圆心，经过第二点").arg(key(HotKeyAction::Circle)),
+                       QStringLiteral("（热键可在设置文件中改动：hotkey_draw、hotkey_stop、hotkey_pause、hotkey_mark、hotkey_line、hotkey_circle）"),
                        stars,
                        QStringLiteral("【获取图片】（本窗口中有效）："),
                        QStringLiteral("1.[打开](F1)：选择图片文件"),

@@ -2,6 +2,8 @@
 // The drawing tool's own texts: captions, status texts and the boxes of the help menu.
 #include <QString>
 
+#include "drawtool/hotkey_settings.h"
+
 namespace drawtool::texts {
 
 inline const QString kCaption = QStringLiteral("Zorvex功能版V2.0【Tamlo修改】");
@@ -11,10 +13,13 @@ inline const QString kQuestionFile = QStringLiteral("timu.bmp");
 inline const QString kNotesFile = QStringLiteral("更新说明.txt");
 // F4 while no picture is loaded: the status bar's word instead of a silent key.
 inline const QString kNoPictureStatus = QStringLiteral("没有图片：请先打开图片或转入图片！~");
+// 启动游戏 while this window holds a console: that one comes forward instead of another.
+inline const QString kConsoleRunsStatus = QStringLiteral("游戏控制台已在本窗口中运行");
 inline const QString kVersion = QStringLiteral("15.04.04");
 
-// The help box of N10: every hotkey, lines joined by CR LF, the last one empty.
-QString hotkeyHelp();
+// The help box of N10: every hotkey under the key the settings give it, lines joined by CR LF,
+// the last one empty.
+QString hotkeyHelp(const HotKeySetup& hotkeys);
 // The About box of N14.
 QString about();
 

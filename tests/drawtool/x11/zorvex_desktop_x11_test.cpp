@@ -336,16 +336,65 @@ TEST_F(ZorvexOnADesktop, AfterTheScreenShrinksTheScreenCutTakesTheNewScreen) {
     EXPECT_EQ(cut.height(), 90);
 }
 
-TEST_F(ZorvexOnADesktop, ASecondCopyTakesTheHotkeysWhenTheFirstQuits) {
+bool viewable(Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display(), window, &attributes) && attributes.map_state == IsViewable;
+}
+
+int zorvex(std::initializer_list<std::string> args) {
+    return testsupport::runProgram(std::string(ZORVEX_BIN_DIR) + "/zorvex", args);
+}
+
+TEST_F(ZorvexOnADesktop, ASecondStartBringsTheFirstForwardAndEnds) {
+    ZorvexProcess first(folder_);
+    XIconifyWindow(display(), first.window(), DefaultScreen(display()));
+    XSync(display(), False);
+    ASSERT_TRUE(waitFor([&] { return !viewable(first.window()); }, 5s)) << "the window manager did not minimise it";
+    EXPECT_EQ(zorvex({}), 0);
+    EXPECT_TRUE(waitFor([&] { return viewable(first.window()); }, 5s)) << "the first window stayed hidden";
+    EXPECT_TRUE(first.running());
+}
+
+TEST_F(ZorvexOnADesktop, AFirstCopyThatDiedNeverBlocksTheNext) {
     auto first = std::make_unique<ZorvexProcess>(folder_);
-    ZorvexProcess second(folder_);
-    first->signal(SIGTERM);
+    first->signal(SIGKILL);
     ASSERT_TRUE(first->waitForExit(10s));
     first.reset();
-    std::this_thread::sleep_for(2500ms);
-    // F4 now reaches the second copy: its drawing presses the button.
+    ZorvexProcess second(folder_);  // throws when its window does not come up
+    // The hotkeys are the second copy's: its drawing presses the button.
     startSlowDrawing(second.window());
     xdotool({"key", "F2"});
+}
+
+TEST_F(ZorvexOnADesktop, SendHandsAHotkeyToTheRunningCopyAndSaysWhenItCannot) {
+    EXPECT_EQ(zorvex({"--send", "F4"}), 1) << "no zorvex runs";
+    ZorvexProcess running(folder_);
+    EXPECT_EQ(zorvex({"--send", "F13x"}), 2) << "no key of that name";
+    EXPECT_EQ(zorvex({"--send", "F9"}), 2) << "a key that is no hotkey";
+    setSpeed(running.window(), "40");
+    clickButton4(running.window());
+    xdotool({"mousemove", "300", "300"});
+    ASSERT_EQ(zorvex({"--send", "F4"}), 0);
+    EXPECT_TRUE(waitFor(buttonOneHeld, 10s)) << "the sent F4 did not start a drawing";
+    EXPECT_EQ(zorvex({"--send", "f2"}), 0);
+    EXPECT_TRUE(waitFor([] { return !buttonOneHeld(); }, 10s)) << "the sent F2 did not stop it";
+}
+
+TEST_F(ZorvexOnADesktop, F4KeepsWorkingAfterTheKeyboardMapChanges) {
+    ZorvexProcess running(folder_);
+    // A layout switch puts F4 on another key (where F9 was).
+    const KeyCode f4 = XKeysymToKeycode(display(), XStringToKeysym("F4"));
+    const KeyCode f9 = XKeysymToKeycode(display(), XStringToKeysym("F9"));
+    auto remap = [](KeyCode code, const char* symbol) {
+        return testsupport::runProgram("xmodmap", {"-e", "keycode " + std::to_string(code) + " = " + symbol});
+    };
+    ASSERT_EQ(remap(f4, "F9"), 0);
+    ASSERT_EQ(remap(f9, "F4"), 0);
+    std::this_thread::sleep_for(500ms);
+    startSlowDrawing(running.window());
+    xdotool({"key", "F2"});
+    EXPECT_EQ(remap(f4, "F4"), 0);
+    EXPECT_EQ(remap(f9, "F9"), 0);
 }
 
 class EndingSignal : public ZorvexOnADesktop, public ::testing::WithParamInterface<int> {};
