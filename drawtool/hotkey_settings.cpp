@@ -9,12 +9,12 @@ namespace drawtool {
 namespace {
 
 constexpr std::array<HotKeyActionInfo, kHotKeyActionCount> kActions{{
-    {HotKeyAction::Draw, "hotkey_draw", "F4", 5},
-    {HotKeyAction::Stop, "hotkey_stop", "F2", 4},
-    {HotKeyAction::Pause, "hotkey_pause", "F3", 6},
-    {HotKeyAction::Mark, "hotkey_mark", "Alt+2", 2},
     {HotKeyAction::Line, "hotkey_line", "Ctrl+1", 1},
+    {HotKeyAction::Mark, "hotkey_mark", "Alt+2", 2},
     {HotKeyAction::Circle, "hotkey_circle", "Ctrl+2", 3},
+    {HotKeyAction::Stop, "hotkey_stop", "F2", 4},
+    {HotKeyAction::Draw, "hotkey_draw", "F4", 5},
+    {HotKeyAction::Pause, "hotkey_pause", "F3", 6},
 }};
 
 std::string lower(std::string_view text) {

@@ -12,8 +12,8 @@
 
 namespace drawtool {
 
-// What a hotkey does; the order is the order of the help texts.
-enum class HotKeyAction { Draw, Stop, Pause, Mark, Line, Circle };
+// What a hotkey does, in the order of the window's hotkey atoms (the order they are registered in).
+enum class HotKeyAction { Line, Mark, Circle, Stop, Draw, Pause };
 inline constexpr int kHotKeyActionCount = 6;
 
 // A key with its modifiers, in the values of platform/hotkeys.h.
@@ -52,7 +52,8 @@ struct HotKeySetup {
 };
 
 // The hotkeys as the settings move them. A value that cannot be parsed, or that names a
-// combination an earlier hotkey has already, keeps the default and is reported.
+// combination a hotkey before it (in the order of HotKeyAction) has already, keeps the default
+// and is reported.
 HotKeySetup configuredHotKeys(const common::Settings& settings);
 
 // The action a press of keys means: a hotkey without modifiers answers its key with any

@@ -11,6 +11,7 @@
 #include "platform/hotkeys.h"
 #include "platform/input.h"
 #include "platform/processes.h"
+#include "platform/window_placement.h"
 #include "platform/windows.h"
 
 namespace drawtool {
@@ -182,7 +183,7 @@ void TForm1::comeForward() {
 }
 
 platform::WindowHandle TForm1::heldConsole() const {
-    const platform::WindowHandle area = static_cast<platform::WindowHandle>(ClientArea->winId());
+    const platform::WindowHandle area = platform::clientAreaOf(handle_);
     for (platform::WindowHandle child = platform::findChildWindow(area, 0); child != 0;
          child = platform::findChildWindow(area, child))
         if (platform::windowClassName(child) == kConsoleClassName) return child;
