@@ -380,21 +380,37 @@ TEST_F(ZorvexOnADesktop, SendHandsAHotkeyToTheRunningCopyAndSaysWhenItCannot) {
     EXPECT_TRUE(waitFor([] { return !buttonOneHeld(); }, 10s)) << "the sent F2 did not stop it";
 }
 
+// A layout switch while zorvex runs: two keys swap their symbols, one xmodmap call after the
+// other (so that for a moment the first symbol has no key); swapped back when it ends.
+class KeySwap {
+public:
+    KeySwap(const char* first, const char* second)
+        : first_(first), second_(second), firstCode_(XKeysymToKeycode(display(), XStringToKeysym(first))),
+          secondCode_(XKeysymToKeycode(display(), XStringToKeysym(second))) {
+        remap(firstCode_, second_);
+        remap(secondCode_, first_);
+    }
+    ~KeySwap() {
+        remap(firstCode_, first_);
+        remap(secondCode_, second_);
+    }
+
+private:
+    static void remap(KeyCode code, const char* symbol) {
+        EXPECT_EQ(testsupport::runProgram("xmodmap", {"-e", "keycode " + std::to_string(code) + " = " + symbol}), 0);
+    }
+    const char* first_;
+    const char* second_;
+    KeyCode firstCode_;
+    KeyCode secondCode_;
+};
+
 TEST_F(ZorvexOnADesktop, F4KeepsWorkingAfterTheKeyboardMapChanges) {
     ZorvexProcess running(folder_);
-    // A layout switch puts F4 on another key (where F9 was).
-    const KeyCode f4 = XKeysymToKeycode(display(), XStringToKeysym("F4"));
-    const KeyCode f9 = XKeysymToKeycode(display(), XStringToKeysym("F9"));
-    auto remap = [](KeyCode code, const char* symbol) {
-        return testsupport::runProgram("xmodmap", {"-e", "keycode " + std::to_string(code) + " = " + symbol});
-    };
-    ASSERT_EQ(remap(f4, "F9"), 0);
-    ASSERT_EQ(remap(f9, "F4"), 0);
+    KeySwap swap("F4", "F9");  // F4 is now on another key, where F9 was
     std::this_thread::sleep_for(500ms);
     startSlowDrawing(running.window());
     xdotool({"key", "F2"});
-    EXPECT_EQ(remap(f4, "F4"), 0);
-    EXPECT_EQ(remap(f9, "F9"), 0);
 }
 
 class EndingSignal : public ZorvexOnADesktop, public ::testing::WithParamInterface<int> {};
