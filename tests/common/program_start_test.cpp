@@ -109,10 +109,41 @@ TEST_P(ProgramStart, AnUnknownOptionGivesTheUsageAndStatusTwo) {
     const Outcome result = run({"--bogus"}, "");
     EXPECT_EQ(result.status, 2) << result.err;
     EXPECT_EQ(result.out, "");
+    const std::string ownOptions = std::string(GetParam()) == "zorvex" ? " [--send KEY]" : "";
     EXPECT_EQ(result.err, std::string(GetParam()) + ": unknown option '--bogus'\nUsage: " + GetParam() +
-                              " [--help] [--version]\n");
+                              " [--help] [--version]" + ownOptions + "\n");
     expectNothingCreated();
 }
+
+// zorvex --send KEY: a missing or unknown key is said before any display is asked for; with no
+// display, the one line about the display.
+class ZorvexSend : public ProgramStart {};
+
+TEST_P(ZorvexSend, AMissingOrUnknownKeyOrNoDisplayIsOneClearLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--send"}, 2, "zorvex: --send needs one key name, such as F4\nUsage: zorvex [--help] [--version] [--send KEY]\n"},
+        {{"--send", "Banana"}, 2, "zorvex: unknown key 'Banana'\n"},
+        {{"--send", "F4", "F2"}, 2, "zorvex: --send needs one key name, such as F4\nUsage: zorvex [--help] [--version] [--send KEY]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments[1] : "no key");
+        const Outcome result = run(c.arguments, "");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+    const Outcome result = run({"--send", "F4"}, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("zorvex: needs an X display", 0), 0u) << result.err;
+    expectNothingCreated();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zorvex, ZorvexSend, ::testing::Values("zorvex"));
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramStart, ::testing::Values("zorvex", "Pictaro"));
 
