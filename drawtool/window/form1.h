@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -207,6 +208,9 @@ private:
     bool drawing_ = false;
     bool destroyed_ = false;
     HotKeySetup hotkeys_;
+    // When 启动游戏 last started a console that has not joined the window yet.
+    bool consoleStarting_ = false;
+    std::chrono::steady_clock::time_point consoleStartedAt_{};
     std::vector<int> missingHotKeys_;  // indexes into hotkeys_.hotkeys
 };
 

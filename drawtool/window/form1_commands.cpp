@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -104,7 +105,15 @@ void TForm1::N18Click() {
             setStatus(texts::kConsoleRunsStatus);
             return;
         }
-        platform::startProgram("Pictaro");
+        // A console started a moment ago joins the window within seconds: none more meanwhile.
+        constexpr auto kConsoleJoinTime = std::chrono::seconds(20);
+        const auto now = std::chrono::steady_clock::now();
+        if (consoleStarting_ && now - consoleStartedAt_ < kConsoleJoinTime) {
+            setStatus(texts::kConsoleStartingStatus);
+            return;
+        }
+        consoleStarting_ = platform::startProgram("Pictaro");
+        consoleStartedAt_ = now;
     });
 }
 

@@ -15,6 +15,7 @@ inline const QString kNotesFile = QStringLiteral("更新说明.txt");
 inline const QString kNoPictureStatus = QStringLiteral("没有图片：请先打开图片或转入图片！~");
 // 启动游戏 while this window holds a console: that one comes forward instead of another.
 inline const QString kConsoleRunsStatus = QStringLiteral("游戏控制台已在本窗口中运行");
+inline const QString kConsoleStartingStatus = QStringLiteral("游戏控制台正在启动，请稍候");
 inline const QString kVersion = QStringLiteral("15.04.04");
 
 // The help box of N10: every hotkey under the key the settings give it, lines joined by CR LF,

@@ -122,5 +122,18 @@ TEST_F(MovedHotKeyTest, StartGameWhileAConsoleRunsHereBringsItForwardInsteadOfAn
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
+// Pressed again while the console it started has not joined yet: no second console.
+TEST_F(MovedHotKeyTest, StartGameTwiceWhileTheConsoleStartsStartsOne) {
+    using platform::memory::ProcessCall;
+    platform::memory::provideProgram("Pictaro");
+    platform::memory::clearRecordedProcessCalls();
+    form->Button5Click();
+    form->Button5Click();
+    form->N18Click();
+    EXPECT_EQ(platform::memory::recordedProcessCalls(),
+              (std::vector<ProcessCall>{{ProcessCall::Kind::Start, "Pictaro", 0}}));
+    EXPECT_EQ(status(), drawtool::texts::kConsoleStartingStatus);
+}
+
 }  // namespace
 }  // namespace windowtest
