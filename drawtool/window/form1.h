@@ -12,6 +12,7 @@
 #include "common/settings.h"
 #include "drawtool/drawtool_state.h"
 #include "platform/screen.h"
+#include "platform/session.h"
 #include "platform/types.h"
 
 class QAction;
@@ -175,6 +176,11 @@ private:
     void adoptNativeWindow();
     // A screen that shrank leaves the window's frame whole on it.
     void keepOnScreen(platform::ScreenSize size);
+    // On a Wayland desktop: what works there, in the log, once.
+    void noteDesktopSession();
+    // False, said in the log and the status bar, when F4's start point lies over no window a
+    // drawing can reach.
+    bool startPointReachable();
 
     // Runs a command; an error ends it and shows the error box, the window stays usable.
     void runCommand(const std::function<void()>& command);
@@ -192,6 +198,7 @@ private:
     std::string settingsPath_;
     platform::WindowHandle handle_ = 0;
     bool drawing_ = false;
+    platform::DesktopSession session_;
     bool destroyed_ = false;
     std::vector<int> missingHotKeys_;  // indexes into the hotkey table
 };

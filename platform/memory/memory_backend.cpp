@@ -52,6 +52,8 @@ const BackendTable table{
     .screenSize = memory::screenSize,
     .captureScreen = memory::captureScreen,
     .readWindowPixels = memory::readWindowPixels,
+    .displaySession = [] { return DesktopSession{}; },
+    .windowUnderPointer = [] { return memory::windowFromPoint(memory::cursorPosition()); },
     .registerHotKey = memory::registerHotKey,
     .unregisterHotKey = memory::unregisterHotKey,
     // The store needs no session: reads are the store itself.
