@@ -52,7 +52,7 @@ const BackendTable table{
     .screenSize = memory::screenSize,
     .captureScreen = memory::captureScreen,
     .readWindowPixels = memory::readWindowPixels,
-    .displaySession = [] { return DesktopSession{}; },
+    .displaySession = memory::desktopSession,
     .windowUnderPointer = [] { return memory::windowFromPoint(memory::cursorPosition()); },
     .registerHotKey = memory::registerHotKey,
     .unregisterHotKey = memory::unregisterHotKey,

@@ -17,8 +17,9 @@ struct DesktopSession {
 // open: the environment alone, with an unreadable screen.
 DesktopSession desktopSession();
 
-// True when the session is one where the programs reach only the X windows of the desktop:
-// a Wayland session or XWayland.
-inline bool reachesOnlyXWindows(const DesktopSession& session) { return session.wayland || session.xwayland; }
+// True when the programs reach only the X windows of the desktop: their X server is XWayland.
+// A Wayland session alone is not enough: an X server nested in it (Xvfb, Xephyr) is a whole X
+// desktop of its own.
+inline bool reachesOnlyXWindows(const DesktopSession& session) { return session.xwayland; }
 
 }  // namespace platform
