@@ -196,6 +196,23 @@ TEST_F(ZorvexOnSway, RecognitionAndTheGiveUpTestReadTheBoundGameWindow) {
     game.setWord("月亮");
     EXPECT_EQ(word(), "月亮");
 
+    // Another X window over the question line reads as that window, as the screen shows it.
+    const recognition::GameArea question = recognition::QuestionArea(recognition::Edition::Web);
+    Display* d = platform::x11::display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+    const Window cover = XCreateWindow(d, DefaultRootWindow(d), game.left() + question.x1 - 10,
+                                       game.top() + question.y1 - 10, question.x2 - question.x1 + 20,
+                                       question.y2 - question.y1 + 20, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    EXPECT_TRUE(waitFor([&] { return word().empty(); }, 3s)) << "covered, it still reads " << word();
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    EXPECT_TRUE(waitFor([&] { return word() == "月亮"; }, 3s)) << word();
+
     recognition::UnbindGameWindow(load.objects);
     recognition::ReleasePluginObjects(load.objects);
 }
