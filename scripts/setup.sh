@@ -18,6 +18,9 @@ packages=(
   fonts-wqy-zenhei fonts-noto-cjk libtesseract-dev tesseract-ocr-chi-sim
   dovecot-core dovecot-pop3d
   librsvg2-bin desktop-file-utils
+  libdbus-1-dev
+  sway xwayland grim xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+  pipewire wireplumber dbus qt6-wayland
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 
 #include "drawtool/drawing_options.h"
 #include "drawtool/window/form2.h"
@@ -119,6 +120,7 @@ TForm1::TForm1(common::Settings settings, QWidget* parent)
     connect(HotKeyRetry, &QTimer::timeout, this, &TForm1::RegisterMissingHotKeys);
     platform::setScreenSizeHandler([this](platform::ScreenSize size) { keepOnScreen(size); });
     FormCreate();
+    noteDesktopSession();
 }
 
 TForm1::~TForm1() {
@@ -277,7 +279,12 @@ void TForm1::keepStateCurrent() {
     state.thin = chk2->isChecked();
     state.quickDraw = chk3->isChecked();
     state.speedText = Edit3->text().toStdString();
-    state.log = [this](const std::string& line) { Memo1->appendPlainText(QString::fromStdString(line)); };
+    // The log shows in Memo1 and goes to standard error as well, where a player who started the
+    // tool from a terminal (or a desktop's journal) finds it.
+    state.log = [this](const std::string& line) {
+        Memo1->appendPlainText(QString::fromStdString(line));
+        std::fprintf(stderr, "zorvex: %s\n", line.c_str());
+    };
     // A drawing keeps clear of this window, frame and the console in it included.
     state.ownWindowArea = [this] {
         if (!isVisible() || isMinimized()) return ScreenRect{};
@@ -313,7 +320,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 TForm2* TForm1::CreateOverlay() {
     if (Form2) Form2->deleteLater();
-    Form2 = new TForm2([this](const common::Picture& region) { ShowCapturedRegion(region); });
+    Form2 = new TForm2([this](const common::Picture& region) { ShowCapturedRegion(region); },
+                       [this](const QString& why) { state.appendLog(why.toStdString()); });
     return Form2;
 }
 

@@ -15,6 +15,7 @@
 #include "drawtool/hotkey_settings.h"
 #include "platform/single_instance.h"
 #include "platform/screen.h"
+#include "platform/session.h"
 #include "platform/types.h"
 
 class QAction;
@@ -185,6 +186,11 @@ private:
     void adoptNativeWindow();
     // A screen that shrank leaves the window's frame whole on it.
     void keepOnScreen(platform::ScreenSize size);
+    // On a Wayland desktop: what works there, in the log, once.
+    void noteDesktopSession();
+    // False, said in the log and the status bar, when F4's start point lies over no window a
+    // drawing can reach.
+    bool startPointReachable();
 
     // Runs a command; an error ends it and shows the error box, the window stays usable.
     void runCommand(const std::function<void()>& command);
@@ -206,6 +212,7 @@ private:
     std::string settingsPath_;
     platform::WindowHandle handle_ = 0;
     bool drawing_ = false;
+    platform::DesktopSession session_;
     bool destroyed_ = false;
     HotKeySetup hotkeys_;
     // When 启动游戏 last started a console that has not joined the window yet.

@@ -141,7 +141,7 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
             // The start point is kept either way, so that a picture loaded next draws there.
             if (state.picturePath.empty()) {
                 setStatus(texts::kNoPictureStatus);
-            } else {
+            } else if (startPointReachable()) {
                 DrawingRuns running(drawing_);
                 StartDrawing(state);
             }

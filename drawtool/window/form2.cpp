@@ -11,6 +11,7 @@
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/not_pen.h"
 #include "drawtool/window/picture_image.h"
+#include "drawtool/window/session_texts.h"
 #include "platform/screen.h"
 #include "platform/toolkit_windows.h"
 
@@ -43,9 +44,10 @@ void TFrozenImage::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseUp(event->position().toPoint().x(), event->position().toPoint().y());
 }
 
-TForm2::TForm2(RegionHandler onRegion, QWidget* parent)
+TForm2::TForm2(RegionHandler onRegion, FailureHandler onFailure, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      onRegion_(std::move(onRegion)) {
+      onRegion_(std::move(onRegion)),
+      onFailure_(std::move(onFailure)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -75,6 +77,12 @@ void TForm2::Timer1Timer() {
     Timer1->stop();
     try {
         freezeScreen();
+    } catch (const platform::ScreenCaptureError& error) {
+        // Neither the X server nor the desktop's screenshot service gave the screen.
+        const QString why = texts::screenCaptureFailure(error.failure());
+        if (onFailure_) onFailure_(why);
+        dialogs().showError(this, why);
+        close();
     } catch (const std::exception& error) {
         // The screen could not be read: the cut ends with the error box, the tool stays.
         dialogs().showError(this, QString::fromUtf8(error.what()));

@@ -42,7 +42,9 @@ class TForm2 : public QWidget {
 public:
     using RegionHandler = std::function<void(const common::Picture&)>;
     // onRegion receives the selected region on release.
-    explicit TForm2(RegionHandler onRegion, QWidget* parent = nullptr);
+    // Receives why the screen could not be read (the text of the error box), before the box shows.
+    using FailureHandler = std::function<void(const QString&)>;
+    explicit TForm2(RegionHandler onRegion, FailureHandler onFailure = {}, QWidget* parent = nullptr);
 
     platform::WindowHandle handle() const { return handle_; }
 
@@ -71,6 +73,7 @@ private:
     void drawCrosshair(QPoint at);
 
     RegionHandler onRegion_;
+    FailureHandler onFailure_;
     platform::WindowHandle handle_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;

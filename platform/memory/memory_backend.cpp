@@ -53,6 +53,8 @@ const BackendTable table{
     .screenSize = memory::screenSize,
     .captureScreen = memory::captureScreen,
     .readWindowPixels = memory::readWindowPixels,
+    .displaySession = memory::desktopSession,
+    .windowUnderPointer = [] { return memory::windowFromPoint(memory::cursorPosition()); },
     .registerHotKey = memory::registerHotKey,
     .unregisterHotKey = memory::unregisterHotKey,
     .hotKeyHasKey = memory::hotKeyHasKey,

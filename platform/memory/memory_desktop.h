@@ -16,6 +16,7 @@
 #include "memory/memory_hotkeys.h"
 #include "memory/memory_input.h"
 #include "memory/memory_processes.h"
+#include "platform/session.h"
 #include "platform/single_instance.h"
 #include "platform/types.h"
 #include "platform/window_placement.h"
@@ -106,6 +107,9 @@ public:
     ProcessRecord processes;
     WindowWatches watches;
     common::Picture screen{1920, 1080};  // white
+    // What the desktop's server is (platform/session.h): an ordinary X11 desktop unless a test
+    // makes it XWayland.
+    DesktopSession session;
 
 private:
     void destroyTree(WindowHandle window);

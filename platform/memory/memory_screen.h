@@ -3,6 +3,7 @@
 // of another size is the screen changing size: the program's handler hears of it.
 #include "common/picture.h"
 #include "platform/screen.h"
+#include "platform/session.h"
 
 namespace platform::memory {
 
@@ -10,6 +11,11 @@ void setScreenPicture(common::Picture picture);
 // Shows a picture on the screen with its top-left corner at (left, top); what falls off the
 // screen is dropped. Safe while other threads read windows' pixels.
 void showOnScreen(int left, int top, const common::Picture& picture);
+
+// What the desktop's server is from now on (its xwayland and screenReadable; wayland comes from
+// the environment as on a real desktop).
+void setDesktopSession(DesktopSession session);
+DesktopSession desktopSession();
 
 // The backend side, reached through platform/screen.h.
 ScreenSize screenSize();

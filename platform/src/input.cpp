@@ -16,6 +16,7 @@ bool takeSyntheticInputNote() {
 }
 
 Point cursorPosition() { return backend().cursorPosition(); }
+WindowHandle windowUnderPointer() { return backend().windowUnderPointer(); }
 
 void setCursorPosition(Point p) {
     noteSyntheticInput();

@@ -15,6 +15,7 @@
 #include "common/picture.h"
 #include "platform/backend.h"
 #include "platform/screen.h"
+#include "platform/session.h"
 #include "platform/single_instance.h"
 #include "platform/types.h"
 #include "platform/window_placement.h"
@@ -87,6 +88,11 @@ struct BackendTable {
 
     // A window's pixels as they show on the screen (platform/window_pixels.h). Any thread.
     bool (*readWindowPixels)(WindowHandle window, int x1, int y1, int x2, int y2, common::Picture& out) = nullptr;
+
+    // What the display is (platform/session.h); the environment's part is left to the layer.
+    DesktopSession (*displaySession)() = nullptr;
+    // The top-level window the pointer is over as the server sees it (platform/input.h).
+    WindowHandle (*windowUnderPointer)() = nullptr;
 
     // Global hotkeys (platform/hotkeys.h); a press comes back through deliverHotKey.
     bool (*registerHotKey)(WindowHandle window, int id, std::uint32_t modifiers,

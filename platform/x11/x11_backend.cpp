@@ -9,6 +9,7 @@
 #include "x11/x11_instance.h"
 #include "x11/x11_input.h"
 #include "x11/x11_screen.h"
+#include "x11/x11_session.h"
 #include "x11/x11_window_manager.h"
 #include "x11/x11_windows.h"
 #include "x11/x11_window_pixels.h"
@@ -59,6 +60,8 @@ const BackendTable table{
     .screenSize = x11::screenSize,
     .captureScreen = x11::captureScreen,
     .readWindowPixels = x11::readWindowPixels,
+    .displaySession = x11::displaySession,
+    .windowUnderPointer = x11::windowUnderPointer,
     .registerHotKey = x11::registerHotKey,
     .unregisterHotKey = x11::unregisterHotKey,
     .hotKeyHasKey = x11::hotKeyHasKey,

@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "src/internal.h"
+#include "src/portal_screenshot.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_image.h"
 
@@ -89,7 +90,16 @@ common::Picture captureScreen() {
         }
         image = rootImage(d, size);
     }
-    if (!image) throw PlatformError("the X server refused the screen image");
+    // Rootless XWayland keeps no image of the screen: the desktop's screenshot service takes it.
+    if (!image) {
+        try {
+            return portalScreenshot();
+        } catch (const ScreenCaptureError& error) {
+            if (error.failure() != ScreenCaptureFailure::ServerRefused) throw;
+            throw ScreenCaptureError(ScreenCaptureFailure::ServerRefused,
+                                     std::string("the X server refused the screen image; ") + error.what());
+        }
+    }
 
     common::Picture picture(size.width, size.height);
     copyImageInto(image, picture, 0, 0);

@@ -1,5 +1,6 @@
 #include "tests/support/zorvex_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,11 +26,13 @@ platform::WindowHandle windowOf(pid_t pid) {
 
 }  // namespace
 
-ZorvexProcess::ZorvexProcess(const std::filesystem::path& folder) {
+ZorvexProcess::ZorvexProcess(const std::filesystem::path& folder, const std::filesystem::path& errorOutput) {
     const std::string program = std::string(ZORVEX_BIN_DIR) + "/zorvex";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (!errorOutput.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     // A group of its own, whose parent (the test) is in the same session, as a program started
     // from a player's shell: a stop signal then stops it. In a group without such a parent (a

@@ -12,9 +12,10 @@ namespace testsupport {
 
 class ZorvexProcess {
 public:
-    // Starts zorvex in folder and waits (up to 20 s) for its window of class TForm1.
-    // Throws std::runtime_error when it does not come up.
-    explicit ZorvexProcess(const std::filesystem::path& folder);
+    // Starts zorvex in folder and waits (up to 20 s) for its window of class TForm1; its
+    // standard error (the log) goes to errorOutput when given. Throws std::runtime_error when it
+    // does not come up.
+    explicit ZorvexProcess(const std::filesystem::path& folder, const std::filesystem::path& errorOutput = {});
     // Ends it with SIGTERM if it still runs.
     ~ZorvexProcess();
     ZorvexProcess(const ZorvexProcess&) = delete;

@@ -8,6 +8,10 @@
 namespace platform {
 
 Point cursorPosition();
+// The top-level window the pointer is over as the desktop's server sees it; 0 over the bare
+// desktop. On XWayland, also 0 while the pointer is over a window of the compositor's own (a
+// native Wayland window), which no X input reaches.
+WindowHandle windowUnderPointer();
 void setCursorPosition(Point p);
 // The left button at the cursor's current position; every earlier move reaches the desktop first.
 void pressLeftButton();

@@ -4,7 +4,10 @@
 // Thread rule: the window thread (setScreenSizeHandler's handler runs there too).
 #include <functional>
 
+#include <string>
+
 #include "common/picture.h"
+#include "platform/errors.h"
 
 namespace platform {
 
@@ -23,8 +26,27 @@ ScreenSize screenSize();
 using ScreenSizeHandler = std::function<void(ScreenSize size)>;
 void setScreenSizeHandler(ScreenSizeHandler handler);
 
-// The whole screen as it looks now, screenSize() large. Throws PlatformError when no desktop is
-// open or the server refuses the image.
+// Why captureScreen gave no picture.
+enum class ScreenCaptureFailure {
+    NoDesktop,           // no desktop is open
+    ServerRefused,       // the X server refused the image, and no screenshot service was there to ask
+    ServiceRefused,      // the desktop's screenshot service refused or the player cancelled it
+    ServiceFailed,       // the service answered with no usable picture, or not in time
+};
+
+class ScreenCaptureError : public PlatformError {
+public:
+    ScreenCaptureError(ScreenCaptureFailure failure, const std::string& message)
+        : PlatformError(message), failure_(failure) {}
+    ScreenCaptureFailure failure() const { return failure_; }
+
+private:
+    ScreenCaptureFailure failure_;
+};
+
+// The whole screen as it looks now, screenSize() large. Where the X server keeps no image of
+// the screen (rootless XWayland), the desktop's screenshot service (the XDG desktop portal, over
+// the session bus) takes it. Throws ScreenCaptureError when neither gives it.
 common::Picture captureScreen();
 
 }  // namespace platform
