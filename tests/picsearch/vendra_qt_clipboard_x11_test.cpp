@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 
 // After gtest and Qt: Xlib defines None and Bool.
 #include <poll.h>
@@ -155,6 +156,40 @@ TEST_F(VendraInQt, APictureThatQtOwnsIsReadAtOnceAndPutBackForOtherPrograms) {
     std::optional<std::string> bmp = otherProgram.read("image/bmp", pump);
     ASSERT_TRUE(bmp.has_value());
     EXPECT_EQ(common::readBmp(bytesOf(*bmp)), theirs);
+}
+
+// After a capture the layer owns the clipboard (it put back what Qt had). A paste into one of the
+// program's own fields then asks the X server and waits inside Qt, which runs nothing else
+// meanwhile: the layer's answer must come without the window thread's help, at once.
+TEST_F(VendraInQt, AfterACaptureAPasteIntoTheProgramsOwnFieldIsImmediate) {
+    const QString text = QString::fromUtf8("本次题目是：狗");
+    QGuiApplication::clipboard()->setText(text);
+    whenQtOwnsTheClipboard();
+    common::Picture copied;
+    capture(copied);
+    ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard()) << "the layer owns it now";
+
+    QLineEdit field;
+    const auto start = Clock::now();
+    field.paste();
+    const Clock::duration took = Clock::now() - start;
+    EXPECT_EQ(field.text(), text);
+    EXPECT_LT(took, kHangGuard) << "Qt waited for an answer that only the window thread gives";
+}
+
+TEST_F(VendraInQt, APictureTheLayerOwnsIsPastedIntoQtAtOnce) {
+    const common::Picture theirs = testpictures::samplePicture(9, 7);
+    QGuiApplication::clipboard()->setImage(imageOf(theirs));
+    whenQtOwnsTheClipboard();
+    common::Picture copied;
+    capture(copied);
+
+    const auto start = Clock::now();
+    const QImage pasted = QGuiApplication::clipboard()->image();
+    const Clock::duration took = Clock::now() - start;
+    EXPECT_LT(took, kHangGuard);
+    ASSERT_EQ(pasted.size(), QSize(9, 7));
+    EXPECT_EQ(pasted.pixel(3, 2) & 0xFFFFFF, imageOf(theirs).pixel(3, 2) & 0xFFFFFF);
 }
 
 }  // namespace
