@@ -43,6 +43,7 @@ TEST_P(TiedChildren, EndWithTheTestThatStartedThem) {
     EXPECT_TRUE(ended) << "the program outlived the test that started it";
 }
 
-INSTANTIATE_TEST_SUITE_P(, TiedChildren, ::testing::Values("spawned", "piped"));
+INSTANTIATE_TEST_SUITE_P(, TiedChildren, ::testing::Values("spawned", "piped"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -29,13 +29,16 @@ int diagnosticsDescriptor = -1;
 QtMessageHandler terminalMessages = nullptr;
 
 // Qt WebEngine's own categories ("qt.webenginecontext" lists the switches) and the pages'
-// console ("js") speak to developers, not to the player.
-bool fromTheWebEngine(const char* category) {
-    return category && (std::strncmp(category, "qt.webengine", 12) == 0 || std::strcmp(category, "js") == 0);
+// console ("js") speak to developers, not to the player; so does its line on a sandbox turned
+// off, which it says without a category (the error sink has told the player already).
+bool fromTheWebEngine(const char* category, const QString& message) {
+    if (!category) return false;
+    if (std::strncmp(category, "qt.webengine", 12) == 0 || std::strcmp(category, "js") == 0) return true;
+    return std::strcmp(category, "default") == 0 && message.startsWith(QLatin1String("Sandboxing disabled"));
 }
 
 void sortMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (diagnosticsDescriptor >= 0 && fromTheWebEngine(context.category)) {
+    if (diagnosticsDescriptor >= 0 && fromTheWebEngine(context.category, message)) {
         // One write per line: lines from several threads never interleave.
         const std::string line = qFormatLogMessage(type, context, message).toStdString() + "\n";
         (void)!::write(diagnosticsDescriptor, line.data(), line.size());

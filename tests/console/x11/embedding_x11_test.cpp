@@ -159,7 +159,9 @@ TEST_F(ConsoleEmbedding, ChromiumsDiagnosticsGoToTheLogAndTheConsolesOwnLinesToT
     const std::string shown = fileText(terminal);
     EXPECT_NE(logged.find("qt.webenginecontext"), std::string::npos) << logged;
     EXPECT_EQ(shown.find("qt.webengine"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Chromium"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Sandboxing disabled"), std::string::npos) << shown;
+    // Chromium's own lines begin "[pid:thread:time:LEVEL:file(line)]".
+    EXPECT_EQ(("\n" + shown).find("\n["), std::string::npos) << shown;
     EXPECT_NE(shown.find("setting page_engine: \"chromium\" is neither web nor static; web is used"),
               std::string::npos)
         << shown;

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(RealProcesses, DesktopHandler,
                          ::testing::Values(HandlerCase{"NoHandler", nullptr, false},
                                            HandlerCase{"HandlerFails", "echo 'x-terminal-emulator: not found' >&2; exit 3", false},
                                            HandlerCase{"HandlerOpensAndEnds", "exit 0", true},
-                                           HandlerCase{"HandlerStaysOpen", "exec sleep 6", true}),
+                                           HandlerCase{"HandlerStaysOpen", "exec /bin/sleep 6", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
