@@ -35,7 +35,7 @@ pid_t forkPrepared(const Prepared& p) {
     if (::getppid() != parent) ::_exit(127);  // the test went before the request took hold
     if (c.ownProcessGroup) ::setpgid(0, 0);
     if (!c.folder.empty() && ::chdir(c.folder.c_str()) != 0) ::_exit(127);
-    const int devnull = c.quiet ? ::open("/dev/null", O_RDWR) : -1;
+    const int devnull = c.quiet ? ::open("/dev/null", O_RDWR | O_CLOEXEC) : -1;
     const int sources[3] = {c.input >= 0 ? c.input : c.quiet ? devnull : -1,
                             c.output >= 0 ? c.output : c.quiet ? devnull : -1,
                             c.errors >= 0 ? c.errors : c.quiet ? devnull : -1};

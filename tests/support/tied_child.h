@@ -26,7 +26,8 @@ struct TiedChild {
 };
 
 // Forks and executes the child; its process id, or -1 when no process could be made. A program
-// that cannot be executed ends with status 127.
+// that cannot be executed ends with status 127. Any thread of the test process may ask (not a
+// child the test forked itself: the forking thread is not copied into it).
 pid_t startTiedChild(const TiedChild& child);
 
 // The environment of the test with these variables set (or replaced), for TiedChild::environment.
