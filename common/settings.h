@@ -25,7 +25,8 @@ public:
     static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // "yes": STLS or no login
     static constexpr std::string_view kMailCaFile = "mail_ca_file";  // certificates trusted for STLS
     static constexpr std::string_view kAccessCode = "access_code";
-    // The console's page engine: "static" (the default) or "web" (Chromium, runs the page's scripts).
+    // The console's page engine: "web" (Chromium, runs the page's scripts; the default) or
+    // "static" (libcurl and an HTML parse, no scripts).
     static constexpr std::string_view kPageEngine = "page_engine";
 
     // Reads the user's settings file; a missing or unreadable file gives no values.

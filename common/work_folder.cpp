@@ -12,7 +12,7 @@ namespace common {
 std::optional<std::filesystem::path> sharedWorkFolder(const Settings& settings,
                                                       const std::filesystem::path& programFolder) {
     if (auto named = settings.value(kWorkFolderKey)) return std::filesystem::path(*named);
-    if (::access(programFolder.c_str(), W_OK) == 0) return std::nullopt;
+    if (::access(programFolder.c_str(), W_OK) == 0) return programFolder;
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && *data == '/') return std::filesystem::path(data) / "zorvex";
     const char* home = std::getenv("HOME");

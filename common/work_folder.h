@@ -1,8 +1,9 @@
 #pragma once
 // The one folder where both programs work and hand over "timu.bmp": the drawing tool reads it
 // from its working folder, the console writes its board there. Run from a folder the player can
-// write (a build), that is the program folder, as before. Installed, the program folder is not
-// the player's to write, so both programs move into the player's data folder instead.
+// write (a build), that is the program folder, wherever the program was started from. Installed,
+// the program folder is not the player's to write, so both programs move into the player's data
+// folder instead.
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -16,7 +17,7 @@ inline constexpr std::string_view kWorkFolderKey = "work_folder";
 
 // The folder both programs should work in, or nothing to keep working where they are:
 // - the setting `work_folder` when set;
-// - nothing when the player can write programFolder;
+// - programFolder when the player can write it;
 // - else $XDG_DATA_HOME/zorvex, else $HOME/.local/share/zorvex (nothing when neither is set).
 std::optional<std::filesystem::path> sharedWorkFolder(const Settings& settings,
                                                       const std::filesystem::path& programFolder);

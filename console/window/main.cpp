@@ -1,7 +1,9 @@
 // Pictaro: the game console.
 #include <QApplication>
 #include <cstdio>
+#include <filesystem>
 
+#include "common/log_file.h"
 #include "common/program_info.h"
 #include "common/settings.h"
 #include "common/work_folder.h"
@@ -21,7 +23,8 @@ constexpr common::ProgramTexts kHelp{
     "it and hands the chosen one to the drawing tool as \"timu.bmp\". Needs an X11 display.\n"
     "\n"
     "Files: Vendra.so, KEplugin.so and KEdata/ beside the program. Settings:\n"
-    "$XDG_CONFIG_HOME/zorvex/settings.ini, each key also as ZORVEX_<KEY>.\n"
+    "$XDG_CONFIG_HOME/zorvex/settings.ini, each key also as ZORVEX_<KEY>. The web engine's\n"
+    "diagnostics: $XDG_STATE_HOME/zorvex/Pictaro.log.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n",
@@ -29,7 +32,8 @@ constexpr common::ProgramTexts kHelp{
     "为题目搜图，并把选中的图片存为“timu.bmp”交给绘图工具。需要 X11 显示。\n"
     "\n"
     "文件：程序旁的 Vendra.so、KEplugin.so 和 KEdata/。设置：\n"
-    "$XDG_CONFIG_HOME/zorvex/settings.ini，每一项也可用环境变量 ZORVEX_<KEY> 给出。\n"
+    "$XDG_CONFIG_HOME/zorvex/settings.ini，每一项也可用环境变量 ZORVEX_<KEY> 给出。网页引擎的\n"
+    "诊断信息：$XDG_STATE_HOME/zorvex/Pictaro.log。\n"
     "\n"
     "  -h, --help     显示本说明并退出\n"
     "  -V, --version  显示版本并退出\n"};
@@ -53,7 +57,9 @@ int main(int argc, char** argv) {
     }
     // The console places itself by screen pixels on the X11 desktop.
     platform::prepareToolkitForDesktop();
-    platform::prepareWebPageEngine();
+    // Chromium's diagnostics are for developers: into the log, so that the terminal keeps the
+    // console's own lines.
+    platform::prepareWebPageEngine(common::logFilePath("Pictaro").value_or(std::filesystem::path()));
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictaro"));
     // The program runs until the console window is gone, whatever the service window does.

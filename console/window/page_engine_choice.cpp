@@ -1,17 +1,56 @@
 #include "console/window/page_engine_choice.h"
 
+#include <cstdio>
+
 #include "platform/errors.h"
 
 namespace console {
+namespace {
+
+// The length of the UTF-8 sequence at text[i] when it is whole and well formed, else 0.
+std::size_t wellFormedLength(const std::string& text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 && lead >= 0xC2 ? 2 : (lead >> 4) == 0xE ? 3
+                               : (lead >> 3) == 0x1E && lead <= 0xF4                 ? 4
+                                                                                     : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return 0;
+    return length;
+}
+
+// A setting's value as it can be shown in the log: bytes that are no text (control characters,
+// broken UTF-8) as \xNN, so that a stray byte neither garbles the line nor hides what was read.
+std::string shownValue(const std::string& value) {
+    std::string shown;
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t length = wellFormedLength(value, i);
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (length == 0 || (length == 1 && (byte < 0x20 || byte == 0x7F))) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+            ++i;
+        } else {
+            shown.append(value, i, length);
+            i += length;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
 
 platform::PageEngine choosePageEngine(const common::Settings& settings,
                                       const std::function<platform::PageEngine()>& makeWeb) {
     const std::optional<std::string> value = settings.value(common::Settings::kPageEngine);
-    if (value && *value != "web" && *value != "static")
-        platform::reportError("setting page_engine: \"" + *value + "\" is neither web nor static; static is used");
     // Result pages build their picture lists with scripts: only the web engine shows what a
     // browser shows, so it is the default wherever the program has it.
-    if (value != "static" && makeWeb) return makeWeb();
+    const bool web = value != "static" && makeWeb;
+    if (value && *value != "web" && *value != "static")
+        platform::reportError("setting page_engine: \"" + shownValue(*value) + "\" is neither web nor static; " +
+                              (web ? "web" : "static") + " is used");
+    if (web) return makeWeb();
     return platform::staticPageEngine();
 }
 

@@ -125,6 +125,8 @@ public:
     QPushButton* Button5 = nullptr;
     QPushButton* Button3 = nullptr;
     QPointer<TForm2> Form2;
+    // The notes in our own window, when the desktop's handler could not open them.
+    QPointer<QWidget> NotesWindow1;
 
     // The file name the open dialog keeps: its last confirmed choice.
     QString dlgOpen1FileName;
@@ -156,6 +158,8 @@ public slots:
     void N10Click();
     void N14Click();
     void N17Click();
+    // The notes in our own window (the handler could not open them).
+    void ShowNotesInOwnWindow();
     void TrackBar1Change();
     void Button1Click();
     void Button2Click();

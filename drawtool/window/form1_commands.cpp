@@ -1,5 +1,7 @@
 // The commands of the main window's menu, buttons, slider and question field.
 #include <QApplication>
+#include <QFile>
+#include <QPointer>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/form2.h"
+#include "drawtool/window/notes_window.h"
 #include "drawtool/window/open_filter.h"
 #include "drawtool/window/picture_view.h"
 #include "drawtool/window/question_picture.h"
@@ -201,7 +204,28 @@ void TForm1::N14Click() {
 }
 
 void TForm1::N17Click() {
-    runCommand([] { platform::openWithDesktopHandler(texts::kNotesFile.toStdString()); });
+    // The handler answers later (a text editor may stay open until the player closes it): the
+    // notes come up in our own window only once it is known that nothing else showed them.
+    QPointer<TForm1> self(this);
+    runCommand([self] {
+        platform::openWithDesktopHandler(texts::kNotesFile.toStdString(), [self](bool opened) {
+            if (self && !opened) self->ShowNotesInOwnWindow();
+        });
+    });
+}
+
+void TForm1::ShowNotesInOwnWindow() {
+    QFile file(texts::kNotesFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setStatus(texts::kNotesMissingStatus);
+        return;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    if (!NotesWindow1) NotesWindow1 = new NotesWindow(texts::kNotesTitle, text, this);
+    NotesWindow1->show();
+    NotesWindow1->raise();
+    NotesWindow1->activateWindow();
+    setStatus(texts::kNotesShownStatus);
 }
 
 void TForm1::TrackBar1Change() {

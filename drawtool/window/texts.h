@@ -11,6 +11,10 @@ inline const QString kQuestionPrefix = QStringLiteral("本次题目是：");
 inline const QString kOpenFilter = QStringLiteral("jpg（*.jpg）|*.jpg|位图文件（*.bmp）|*.bmp|所有文件（*.*）|*.*");
 inline const QString kQuestionFile = QStringLiteral("timu.bmp");
 inline const QString kNotesFile = QStringLiteral("更新说明.txt");
+// "打开帮助说明" on a desktop whose handler cannot open the notes: our own window shows them.
+inline const QString kNotesTitle = QStringLiteral("更新说明");
+inline const QString kNotesShownStatus = QStringLiteral("显示：帮助说明");
+inline const QString kNotesMissingStatus = QStringLiteral("找不到帮助说明：更新说明.txt");
 // F4 while no picture is loaded: the status bar's word instead of a silent key.
 inline const QString kNoPictureStatus = QStringLiteral("没有图片：请先打开图片或转入图片！~");
 // 启动游戏 while this window holds a console: that one comes forward instead of another.

@@ -61,6 +61,7 @@ struct ProcessRecord {
     std::vector<ProcessCall> calls;
     std::vector<std::string> programs;                   // what startProgram finds
     std::map<std::uint32_t, std::string> executables;    // what processExecutable names
+    bool handlerOpens = true;                             // what the desktop's handler answers
 };
 
 // Who hears of a window's destruction (watchWindowDestruction).

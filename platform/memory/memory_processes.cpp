@@ -22,8 +22,11 @@ bool startProgram(std::string_view fileName) {
     return std::find(r.programs.begin(), r.programs.end(), fileName) != r.programs.end();
 }
 
-bool openWithDesktopHandler(std::string_view target) {
+void setDesktopHandlerOpens(bool opens) { record().handlerOpens = opens; }
+
+bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered) {
     record().calls.push_back({ProcessCall::Kind::Open, std::string(target), 0});
+    if (answered) answered(!target.empty() && record().handlerOpens);
     return !target.empty();
 }
 

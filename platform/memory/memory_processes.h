@@ -1,6 +1,7 @@
 #pragma once
 // The memory desktop's processes: every start, open and end is recorded, nothing runs.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,15 @@ void clearRecordedProcessCalls();
 // A program that startProgram finds; any other name is missing (the call answers false).
 void provideProgram(std::string_view fileName);
 
+// Whether the desktop's handler takes what it is given (it does unless told otherwise).
+void setDesktopHandlerOpens(bool opens);
+
 // The program file that processExecutable names for the process.
 void setProcessExecutable(std::uint32_t processId, std::string path);
 
 // The backend side, reached through platform/processes.h.
 bool startProgram(std::string_view fileName);
-bool openWithDesktopHandler(std::string_view target);
+bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered);
 bool endProcess(std::uint32_t processId);
 std::string processExecutable(std::uint32_t processId);
 

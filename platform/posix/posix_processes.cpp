@@ -1,5 +1,7 @@
 #include "posix/posix_processes.h"
 
+#include "platform/processes.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -34,16 +36,33 @@ std::string ownFolder() {
 }
 
 // Starts path with the given arguments and reaps it when it ends, so no zombie stays behind.
-bool spawnDetached(const std::string& path, const std::vector<std::string>& args, bool searchPath) {
+// ended (when given) hears once whether it went well: false when it could not start or ended
+// with a failure within the verdict time, true when it ended well or still runs then.
+bool spawnDetached(const std::string& path, const std::vector<std::string>& args, bool searchPath,
+                   std::function<void(bool)> ended = {}) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     int result = searchPath ? ::posix_spawnp(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ)
                             : ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (result != 0) return false;
-    std::thread([pid] {
+    if (result != 0) {
+        if (ended) ended(false);
+        return false;
+    }
+    std::thread([pid, ended = std::move(ended)] {
         int status = 0;
+        if (ended) {
+            const auto verdict = std::chrono::steady_clock::now() + kHandlerVerdictTime;
+            pid_t done = 0;
+            while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < verdict)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (done == pid) {
+                ended(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                return;
+            }
+            ended(true);  // still running: it has the target open
+        }
         ::waitpid(pid, &status, 0);
     }).detach();
     return true;
@@ -100,12 +119,15 @@ bool startProgram(std::string_view fileName) {
     return spawnDetached(path, {std::string(fileName)}, false);
 }
 
-bool openWithDesktopHandler(std::string_view target) {
-    if (target.empty()) return false;
+bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered) {
+    if (target.empty()) {
+        if (answered) answered(false);
+        return false;
+    }
     std::string argument(target);
     // A target that starts with '-' would read as an option of the handler.
     if (argument.front() == '-') argument = "./" + argument;
-    return spawnDetached("xdg-open", {"xdg-open", argument}, true);
+    return spawnDetached("xdg-open", {"xdg-open", argument}, true, std::move(answered));
 }
 
 bool endProcess(std::uint32_t processId) {

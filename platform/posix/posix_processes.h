@@ -2,13 +2,14 @@
 // Real processes for platform/processes.h on POSIX systems: posix_spawn, kill. The x11 backend
 // uses them, as the real desktop runs real programs.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace platform::posix {
 
 bool startProgram(std::string_view fileName);
-bool openWithDesktopHandler(std::string_view target);
+bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered);
 bool endProcess(std::uint32_t processId);
 std::string processExecutable(std::uint32_t processId);
 

@@ -63,7 +63,10 @@ const BackendTable table{
     .setClipboardText = [](std::string_view) { return false; },
     .setClipboardPicture = [](const common::Picture&) { return false; },
     .startProgram = [](std::string_view) { return false; },
-    .openWithDesktopHandler = [](std::string_view) { return false; },
+    .openWithDesktopHandler = [](std::string_view, std::function<void(bool)> answered) {
+        if (answered) answered(false);
+        return false;
+    },
     .endProcess = [](std::uint32_t) { return false; },
     .processExecutable = [](std::uint32_t) { return std::string(); },
     .eventSourceFd = [] { return -1; },

@@ -8,6 +8,7 @@
 //
 // The backends call back into the layer only through the functions declared at the end.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,7 +121,8 @@ struct BackendTable {
 
     // Processes (platform/processes.h).
     bool (*startProgram)(std::string_view fileName) = nullptr;
-    bool (*openWithDesktopHandler)(std::string_view target) = nullptr;
+    // answered (when given) hears once, on any thread, whether the handler took the target.
+    bool (*openWithDesktopHandler)(std::string_view target, std::function<void(bool)> answered) = nullptr;
     bool (*endProcess)(std::uint32_t processId) = nullptr;
     std::string (*processExecutable)(std::uint32_t processId) = nullptr;
 

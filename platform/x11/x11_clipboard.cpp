@@ -31,194 +31,14 @@ constexpr std::size_t kLargestAnswer = std::size_t(256) << 20;
 
 ClipboardState& clipboard() { return state().clipboard; }
 
-// Answers up to this size go whole; larger ones piecewise (INCR), in pieces of kPiece, which
-// stays far below the largest request any server takes.
-constexpr std::size_t kLargestWhole = std::size_t(1) << 20;
-constexpr std::size_t kPiece = std::size_t(256) << 10;
-// A requestor that has not taken a piece for this long has given up.
-constexpr auto kAbandonedAfter = std::chrono::seconds(10);
 // How long the clipboard manager may take to save what we own when we close.
 constexpr auto kHandOverLimit = std::chrono::seconds(2);
-
-// The answer to one request: its type and bytes (format 8), or a list of atoms (format 32).
-struct Answer {
-    Atom type = None;
-    std::shared_ptr<const std::string> bytes;
-    std::vector<long> atoms;
-};
-
-std::optional<Answer> answerFor(Atom target) {
-    const OwnContent& own = clipboard().own;
-    const Atom utf8 = atom("UTF8_STRING");
-    const Atom bmpType = atom("image/bmp");
-    if (target == atom("TARGETS")) {
-        Answer answer{XA_ATOM, nullptr, {static_cast<long>(atom("TARGETS"))}};
-        if (own.text) {
-            for (Atom a : {utf8, atom("TEXT"), XA_STRING}) answer.atoms.push_back(static_cast<long>(a));
-        }
-        if (own.bmp) answer.atoms.push_back(static_cast<long>(bmpType));
-        return answer;
-    }
-    if (own.text && (target == utf8 || target == atom("TEXT")))
-        return Answer{utf8, std::make_shared<const std::string>(*own.text), {}};
-    if (own.text && target == XA_STRING)
-        return Answer{XA_STRING, std::make_shared<const std::string>(utf8ToLatin1(*own.text)), {}};
-    if (own.bmp && target == bmpType) return Answer{bmpType, own.bmp, {}};
-    return std::nullopt;
-}
-
-void forgetAbandonedTransfers() {
-    std::vector<OutgoingTransfer>& outgoing = clipboard().outgoing;
-    const auto now = Clock::now();
-    auto abandoned = [&](const OutgoingTransfer& t) { return now - t.lastStep > kAbandonedAfter; };
-    ErrorTrap trap;  // their windows may be gone
-    for (const OutgoingTransfer& t : outgoing) {
-        if (!abandoned(t)) continue;
-        bool live = std::any_of(outgoing.begin(), outgoing.end(), [&](const OutgoingTransfer& other) {
-            return other.requestor == t.requestor && !abandoned(other);
-        });
-        if (!live) XSelectInput(display(), t.requestor, t.previousMask);
-    }
-    std::erase_if(outgoing, abandoned);
-}
-
-// Starts a piecewise answer: the INCR mark with the size, and from then on the pieces.
-void startPiecewise(Window requestor, Atom property, const Answer& answer) {
-    Display* d = display();
-    forgetAbandonedTransfers();
-    // Added to what this connection already asks of that window, and given back at the end.
-    XWindowAttributes attributes{};
-    long previousMask = XGetWindowAttributes(d, requestor, &attributes) ? attributes.your_event_mask : 0;
-    auto same = [&](const OutgoingTransfer& t) { return t.requestor == requestor; };
-    if (auto running = std::find_if(clipboard().outgoing.begin(), clipboard().outgoing.end(), same);
-        running != clipboard().outgoing.end())
-        previousMask = running->previousMask;
-    XSelectInput(d, requestor, previousMask | PropertyChangeMask);
-    long size = static_cast<long>(std::min<std::size_t>(answer.bytes->size(), 0xFFFFFFFFu));
-    XChangeProperty(d, requestor, property, atom("INCR"), 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&size), 1);
-    clipboard().outgoing.push_back(
-        OutgoingTransfer{requestor, property, answer.type, answer.bytes, 0, false, previousMask, Clock::now()});
-}
-
-// Writes one answer into the requestor's property: atoms or bytes whole, large bytes piecewise.
-void answerInto(Window requestor, Atom property, const Answer& answer) {
-    Display* d = display();
-    if (!answer.bytes) {
-        XChangeProperty(d, requestor, property, answer.type, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(answer.atoms.data()),
-                        static_cast<int>(answer.atoms.size()));
-    } else if (answer.bytes->size() <= kLargestWhole) {
-        XChangeProperty(d, requestor, property, answer.type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(answer.bytes->data()),
-                        static_cast<int>(answer.bytes->size()));
-    } else {
-        startPiecewise(requestor, property, answer);
-    }
-}
-
-// Several targets in one request (MULTIPLE), as clipboard managers ask: the requestor's property
-// lists pairs of a target and the property that takes it; a pair we cannot answer gets None as
-// its property.
-bool answerMultiple(Window requestor, Atom property) {
-    std::optional<Property> pairs = readProperty(requestor, property, AnyPropertyType, std::size_t(1) << 16);
-    if (!pairs || pairs->format != 32) return false;
-    std::vector<long> list(pairs->bytes.size() / sizeof(long));
-    std::copy_n(pairs->bytes.data(), list.size() * sizeof(long), reinterpret_cast<char*>(list.data()));
-    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
-        const Atom target = static_cast<Atom>(list[i]);
-        const Atom into = static_cast<Atom>(list[i + 1]);
-        std::optional<Answer> answer;
-        if (target != atom("MULTIPLE") && into != None) answer = answerFor(target);
-        if (answer)
-            answerInto(requestor, into, *answer);
-        else
-            list[i + 1] = static_cast<long>(None);
-    }
-    XChangeProperty(display(), requestor, property, pairs->type, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
-    return true;
-}
-
-void serve(const XSelectionRequestEvent& request) {
-    Display* d = display();
-    Atom property = request.property != None ? request.property : request.target;
-    bool answered = false;
-    {
-        ErrorTrap trap;
-        const bool ours = request.selection == atom("CLIPBOARD") && clipboard().own.active;
-        if (ours && request.target == atom("MULTIPLE")) {
-            answered = request.property != None && answerMultiple(request.requestor, property);
-        } else if (ours) {
-            if (std::optional<Answer> answer = answerFor(request.target)) {
-                answerInto(request.requestor, property, *answer);
-                answered = true;
-            }
-        }
-        if (trap.failed()) {
-            answered = false;
-            std::erase_if(clipboard().outgoing,
-                          [&](const OutgoingTransfer& t) { return t.requestor == request.requestor; });
-        }
-    }
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.display = d;
-    reply.xselection.requestor = request.requestor;
-    reply.xselection.selection = request.selection;
-    reply.xselection.target = request.target;
-    reply.xselection.property = answered ? property : None;
-    reply.xselection.time = request.time;
-    ErrorTrap trap;  // the requestor may be gone already
-    XSendEvent(d, request.requestor, False, 0, &reply);
-    XFlush(d);
-}
-
-// The requestor took a piece (deleted the property): the next one, or the end.
-bool continuePiecewise(const XPropertyEvent& event) {
-    std::vector<OutgoingTransfer>& outgoing = clipboard().outgoing;
-    auto it = std::find_if(outgoing.begin(), outgoing.end(), [&](const OutgoingTransfer& t) {
-        return t.requestor == event.window && t.property == event.atom;
-    });
-    if (it == outgoing.end()) return false;
-    if (event.state != PropertyDelete) return true;
-    Display* d = display();
-    ErrorTrap trap;  // the requestor may be gone
-    bool done = it->ended;
-    if (!done) {
-        const std::size_t length = std::min(kPiece, it->bytes->size() - it->offset);
-        XChangeProperty(d, it->requestor, it->property, it->type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(it->bytes->data() + it->offset), static_cast<int>(length));
-        it->offset += length;
-        it->ended = length == 0;
-        it->lastStep = Clock::now();
-    }
-    if (done || trap.failed()) {
-        const Window requestor = it->requestor;
-        const long previousMask = it->previousMask;
-        outgoing.erase(it);
-        bool more = std::any_of(outgoing.begin(), outgoing.end(),
-                                [&](const OutgoingTransfer& t) { return t.requestor == requestor; });
-        if (!more) XSelectInput(d, requestor, previousMask);
-    }
-    XFlush(d);
-    return true;
-}
 
 }  // namespace
 
 bool handleClipboardEvent(XEvent& event) {
     ClipboardState& s = clipboard();
     switch (event.type) {
-    case SelectionRequest:
-        if (event.xselectionrequest.owner != s.window) return false;
-        serve(event.xselectionrequest);
-        return true;
-    case SelectionClear:
-        if (event.xselectionclear.window != s.window) return false;
-        // A late notice of a loss that an ownership taken since has already undone changes nothing.
-        if (XGetSelectionOwner(display(), event.xselectionclear.selection) != s.window) s.own = OwnContent{};
-        return true;
     case SelectionNotify:
         if (event.xselection.requestor != s.window) return false;
         if (s.transfer.waiting && event.xselection.target == s.transfer.target &&
@@ -228,7 +48,7 @@ bool handleClipboardEvent(XEvent& event) {
         }
         return true;
     case PropertyNotify:
-        if (event.xproperty.window != s.window) return continuePiecewise(event.xproperty);
+        if (event.xproperty.window != s.window) return false;
         if (event.xproperty.state == PropertyNewValue && event.xproperty.atom == s.transfer.into)
             s.transfer.newValue = true;
         return true;
@@ -250,10 +70,27 @@ Window ensureWindow() {
 
 bool weOwn() {
     ClipboardState& s = clipboard();
-    if (!s.own.active) return false;
-    if (XGetSelectionOwner(display(), atom("CLIPBOARD")) == s.window) return true;
-    s.own = OwnContent{};  // taken over; its SelectionClear is still on the way
-    return false;
+    return s.server && s.server->owns();
+}
+
+// The server, made at the first ownership; null when its connection cannot be made.
+ClipboardServer* server() {
+    ClipboardState& s = clipboard();
+    if (!s.server) {
+        ServedAtoms atoms;
+        atoms.clipboard = atom("CLIPBOARD");
+        atoms.targets = atom("TARGETS");
+        atoms.utf8 = atom("UTF8_STRING");
+        atoms.text = atom("TEXT");
+        atoms.bmp = atom("image/bmp");
+        atoms.incr = atom("INCR");
+        atoms.multiple = atom("MULTIPLE");
+        atoms.manager = atom("CLIPBOARD_MANAGER");
+        atoms.saveTargets = atom("SAVE_TARGETS");
+        atoms.saveProperty = atom("ZORVEX_SAVE_TARGETS");
+        s.server = std::make_unique<ClipboardServer>(DisplayString(display()), atoms);
+    }
+    return s.server->opened() ? s.server.get() : nullptr;
 }
 
 // Lets pending events run until done() or the deadline; false when the deadline passed or the
@@ -421,77 +258,41 @@ bool pictureTarget(Atom a) { return a == atom("image/bmp") || a == atom("image/p
 void handClipboardToManager() {
     if (!connected()) return;
     ClipboardState& s = clipboard();
-    if (!s.window || !weOwn()) return;
-    Display* d = display();
-    const Atom manager = atom("CLIPBOARD_MANAGER");
-    const Atom saveTargets = atom("SAVE_TARGETS");
-    if (XGetSelectionOwner(d, manager) == None) return;
-    // The targets worth saving: what we serve, without the list itself.
-    std::vector<long> targets;
-    if (std::optional<Answer> offered = answerFor(atom("TARGETS")))
-        for (long target : offered->atoms)
-            if (static_cast<Atom>(target) != atom("TARGETS")) targets.push_back(target);
-    const Atom property = atom("ZORVEX_SAVE_TARGETS");
-    XChangeProperty(d, s.window, property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
-    XConvertSelection(d, manager, saveTargets, property, s.window, CurrentTime);
-    XFlush(d);
-    // Only the clipboard's events are served meanwhile: the program is closing, and its
-    // toolkit's events must not run any more.
-    const auto deadline = Clock::now() + kHandOverLimit;
-    for (;;) {
-        while (XPending(d) > 0) {
-            XEvent event{};
-            XNextEvent(d, &event);
-            if (event.type == SelectionNotify && event.xselection.requestor == s.window &&
-                event.xselection.selection == manager && event.xselection.target == saveTargets)
-                return;  // saved, or refused: either way the manager has answered
-            handleClipboardEvent(event);
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return;
-        pollfd watch{ConnectionNumber(d), POLLIN, 0};
-        poll(&watch, 1, static_cast<int>(std::min<long long>(left, 50)));
-    }
+    if (s.server) s.server->handToManager(kHandOverLimit);
 }
 
 void clipboardSessionBegin() { clipboard().session = SessionCache{}; }
 void clipboardSessionEnd() { clipboard().session = SessionCache{}; }
 
 bool clipboardEmpty() {
-    ClipboardState& s = clipboard();
-    Display* d = display();
-    Window w = ensureWindow();
-    s.session = SessionCache{};
-    s.own = OwnContent{};
-    XSetSelectionOwner(d, atom("CLIPBOARD"), w, CurrentTime);
-    s.own.active = XGetSelectionOwner(d, atom("CLIPBOARD")) == w;
-    return s.own.active;
+    clipboard().session = SessionCache{};
+    ClipboardServer* owner = server();
+    return owner && owner->takeOwnership();
 }
 
 bool clipboardHasText() {
-    if (weOwn()) return clipboard().own.text.has_value();
+    if (weOwn()) return clipboard().server->content().text.has_value();
     const std::vector<Atom>& targets = otherTargets();
     if (std::any_of(targets.begin(), targets.end(), textTarget)) return true;
     return targets.empty() && clipboardText().has_value();
 }
 
 bool clipboardHasPicture() {
-    if (weOwn()) return clipboard().own.bmp != nullptr;
+    if (weOwn()) return clipboard().server->content().bmp != nullptr;
     const std::vector<Atom>& targets = otherTargets();
     if (std::any_of(targets.begin(), targets.end(), pictureTarget)) return true;
     return targets.empty() && clipboardPicture().has_value();
 }
 
 std::optional<std::string> clipboardText() {
-    if (weOwn()) return clipboard().own.text;
+    if (weOwn()) return clipboard().server->content().text;
     SessionCache& cache = clipboard().session;
     if (!cache.text) cache.text = textFromOther();
     return *cache.text;
 }
 
 std::optional<common::Picture> clipboardPicture() {
-    if (weOwn()) return clipboard().own.picture;
+    if (weOwn()) return clipboard().server->content().picture;
     SessionCache& cache = clipboard().session;
     if (!cache.picture) cache.picture = pictureFromOther();
     return *cache.picture;
@@ -499,8 +300,7 @@ std::optional<common::Picture> clipboardPicture() {
 
 bool clipboardSetText(std::string_view utf8) {
     if (!weOwn() && !clipboardEmpty()) return false;
-    clipboard().own.text = std::string(utf8);
-    return true;
+    return clipboard().server->addText(std::string(utf8));
 }
 
 bool clipboardSetPicture(const common::Picture& picture) {
@@ -512,9 +312,7 @@ bool clipboardSetPicture(const common::Picture& picture) {
         return false;
     }
     if (!weOwn() && !clipboardEmpty()) return false;
-    clipboard().own.picture = picture;
-    clipboard().own.bmp = std::make_shared<const std::string>(bmp.begin(), bmp.end());
-    return true;
+    return clipboard().server->addPicture(picture, std::make_shared<const std::string>(bmp.begin(), bmp.end()));
 }
 
 }  // namespace platform::x11

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "x11/x11_clipboard_server.h"
 #include "x11/x11_window_pixels.h"
 
 namespace platform::x11 {
@@ -16,6 +17,8 @@ ErrorTrap* innermostTrap = nullptr;
 int trapHandler(Display* display, XErrorEvent* event) {
     // A window's pixels are read on a connection of their own, on any thread.
     if (catchWindowPixelsError(display, *event)) return 0;
+    // What we own on the clipboard is served on a connection of its own, on its own thread.
+    if (catchClipboardServerError(display, *event)) return 0;
     if (innermostTrap) {
         if (innermostTrap->code_ == 0) innermostTrap->code_ = event->error_code;
         return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The x11 backend's state: one object, made when the backend opens and destroyed when it
 // closes, holding the layer's connection to the X server and everything that lives on it.
-// Only the window thread uses it, except wakeWindowThread().
+// Only the window thread uses it, except wakeWindowThread(); the clipboard server and the reads
+// of window pixels have connections of their own.
 #include <X11/Xlib.h>
 
 #include <map>

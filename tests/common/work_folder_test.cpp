@@ -68,8 +68,15 @@ protected:
     ScopedEnvironment environment_;
 };
 
-TEST_F(WorkFolder, AWritableProgramFolderIsKeptAsTheBuildRunsIt) {
-    EXPECT_EQ(common::sharedWorkFolder(common::Settings::fromText(""), root_ / "program"), std::nullopt);
+// A build started from another folder still hands "timu.bmp" over in its program folder, not
+// in the folder the player happened to be in.
+TEST_F(WorkFolder, AWritableProgramFolderIsTheWorkFolderWhereverStarted) {
+    const fs::path before = fs::current_path();
+    fs::create_directories(root_ / "elsewhere");
+    fs::current_path(root_ / "elsewhere");
+    const auto folder = common::sharedWorkFolder(common::Settings::fromText(""), root_ / "program");
+    fs::current_path(before);
+    EXPECT_EQ(folder, root_ / "program");
 }
 
 TEST_F(WorkFolder, AnInstalledProgramWorksInThePlayersDataFolder) {

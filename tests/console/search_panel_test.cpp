@@ -2,10 +2,15 @@
 // the drawing tool's title, the request the server sees, the timer after the page-loaded
 // notification, the nine library results, the result buttons, and what goes wrong.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
+#include <thread>
+#include <utility>
 
 #include "common/bmp.h"
 #include "console/board/board_pictures.h"
@@ -13,6 +18,7 @@
 #include "console/window/drawing_board.h"
 #include "memory/memory_clipboard.h"
 #include "memory/memory_desktop.h"
+#include "platform/event_source.h"
 #include "platform/page_control.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/test_pictures.h"
@@ -144,6 +150,109 @@ TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
     EXPECT_EQ(window->ZoomFactor, 1.0);
     EXPECT_EQ(window->CurrentPicture, resultPicture(2));
     EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(2));
+}
+
+// "缩小" shrinks the shown picture by 0.9 and draws it again, centred, and hands the new board
+// over; "放大" after it multiplies by 1.1 on top. The capture itself stays as captured.
+TEST_F(SearchPanel, ZoomingOutRedrawsTheBoardAtNineTenthsAndHandsItOver) {
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    searchAndWaitForTheList();
+    window->按钮[3]->click();
+    const common::Picture chosen = resultPicture(4);  // 60 x 30
+    const std::string captured = fileBytes("timu.bmp");
+
+    window->缩小按钮->click();
+    EXPECT_EQ(window->ZoomFactor, 0.9);
+    // The factor counts twice, as in every zoom: 60 x 0.9 x 0.9 = 48 by 24, centred in the
+    // 340 x 250 board.
+    EXPECT_EQ(window->PictureOffsetX, 146);
+    EXPECT_EQ(window->PictureOffsetY, 113);
+    const common::Picture& board = window->画板1->picture();
+    EXPECT_NE(board.pixel(146, 113), console::kBoardBackground);
+    EXPECT_NE(board.pixel(193, 136), console::kBoardBackground);
+    for (const auto& [x, y] : {std::pair{145, 120}, {194, 120}, {170, 112}, {170, 137}})
+        EXPECT_EQ(board.pixel(x, y), console::kBoardBackground) << x << "," << y;
+    common::Picture expected(340, 250), back;
+    console::drawIntoBoard(expected, back, chosen, 0.9);
+    EXPECT_EQ(board, expected);
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), board);
+    EXPECT_EQ(fileBytes("timu.bmp"), captured);
+    EXPECT_TRUE(window->标签1->isHidden()) << "nothing to complain about";
+
+    window->放大按钮->click();
+    EXPECT_EQ(window->ZoomFactor, 0.9900000000000001);
+    EXPECT_EQ(window->PictureOffsetX, 141);  // 58 x 28
+    EXPECT_EQ(window->PictureOffsetY, 111);
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), window->画板1->picture());
+}
+
+// The drawing tool's title is read as at most 254 bytes of code page 936: a word cut there
+// loses the character the cut runs through, and a colon beyond it no longer ends the word.
+TEST_F(SearchPanel, TheTitleIsReadUpTo254Bytes) {
+    const std::string prefix = "本次题目是：";  // 12 bytes in code page 936
+    struct Case {
+        const char* what;
+        std::string word;    // after the prefix
+        std::string question;
+    };
+    const Case cases[] = {
+        {"242 letters fill the 254 bytes", std::string(242, 'a'), std::string(242, 'a')},
+        {"the 243rd letter is cut", std::string(243, 'a'), std::string(242, 'a')},
+        {"a character ending at byte 254 stays", std::string(240, 'a') + "猫", std::string(240, 'a') + "猫"},
+        {"a character across the cut goes", std::string(241, 'a') + "猫", std::string(241, 'a')},
+        {"a colon inside ends the word", std::string(240, 'a') + "：狗", std::string(240, 'a')},
+        {"a colon across the cut does not", std::string(241, 'a') + "：狗", std::string(241, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::memory::desktop().reset();
+        drawingToolTitled(prefix + c.word);
+        makeConsole();
+        window->获取题目按钮->click();
+        EXPECT_EQ(window->答案编辑框->text().toStdString(), c.question);
+    }
+}
+
+// A results page that never answers: the window thread runs its own loop all the while, from
+// the click to the time-out, and is never held by the navigation for longer than a moment.
+TEST_F(SearchPanel, ANavigationNeverHoldsTheWindowThreadUntilItsTimeOut) {
+    server->add("/i", testsupport::respond("").neverAnswering());
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    constexpr auto kTimeout = 3s;
+    window->超文本浏览框1->setTimeout(kTimeout);
+    // Clicked as a player clicks: the press comes through the window thread's event loop.
+    QMetaObject::invokeMethod(window->读网页按钮, "click", Qt::QueuedConnection);
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    std::chrono::steady_clock::duration longestHold{};
+    bool zoomAnsweredWhileLoading = false;
+    bool clicked = false;
+    // Until the page is given up and the tick has said how the search went (the library still
+    // names its pictures, so the success text).
+    auto loading = [&] { return !clicked || window->标签1->text() == kLoading; };
+    while (loading() && std::chrono::steady_clock::now() - start < kTimeout + 10s) {
+        platform::dispatchPlatformEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        clicked = clicked || window->标签1->text() == kLoading;
+        const auto now = std::chrono::steady_clock::now();
+        longestHold = std::max(longestHold, now - last);
+        last = now;
+        // Halfway through the wait the window still answers a button.
+        if (!zoomAnsweredWhileLoading && now - start > kTimeout / 2 && window->标签1->text() == kLoading) {
+            const double zoom = window->ZoomFactor;
+            window->缩小按钮->click();
+            zoomAnsweredWhileLoading = window->ZoomFactor == zoom * 0.9;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(clicked) << "the click never came through the loop";
+    ASSERT_EQ(window->标签1->text(), kLoaded) << "the page was never given up";
+    EXPECT_GE(waited, kTimeout) << "the whole time-out was watched";
+    EXPECT_TRUE(zoomAnsweredWhileLoading);
+    EXPECT_LT(longestHold, 1s) << "the window thread was held by the navigation";
 }
 
 // The capture's clipboard wait lets the window's events run: a second number button pressed

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/tied_child.h"
 #include "tests/support/xvfb_display.h"
 
 namespace {
@@ -33,11 +34,9 @@ protected:
 int runHost(const HostCase& c) {
     const std::string host = ZORVEX_BIN_DIR "/vendra_host";
     const std::string library = ZORVEX_BIN_DIR "/Vendra.so";
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl(host.c_str(), host.c_str(), library.c_str(), c.call, c.end, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    testsupport::TiedChild child;
+    child.argv = {host, library, c.call, c.end};
+    const pid_t pid = testsupport::startTiedChild(child);
     int status = 0;
     waitpid(pid, &status, 0);
     return status;

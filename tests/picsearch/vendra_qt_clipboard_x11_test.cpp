@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 
 // After gtest and Qt: Xlib defines None and Bool.
 #include <poll.h>
@@ -155,6 +156,29 @@ TEST_F(VendraInQt, APictureThatQtOwnsIsReadAtOnceAndPutBackForOtherPrograms) {
     std::optional<std::string> bmp = otherProgram.read("image/bmp", pump);
     ASSERT_TRUE(bmp.has_value());
     EXPECT_EQ(common::readBmp(bytesOf(*bmp)), theirs);
+}
+
+// After a capture the layer owns the clipboard (it put back what Qt had). A paste into one of the
+// program's own fields then asks the X server and waits inside Qt, which runs nothing else
+// meanwhile: the layer's answer must come without the window thread's help, at once.
+TEST_F(VendraInQt, AfterACaptureAPasteIntoTheProgramsOwnFieldIsImmediate) {
+    const QString text = QString::fromUtf8("本次题目是：狗");
+    QGuiApplication::clipboard()->setText(text);
+    whenQtOwnsTheClipboard();
+    common::Picture copied;
+    capture(copied);
+    // Qt hears that it lost the clipboard to the layer.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (QGuiApplication::clipboard()->ownsClipboard() && Clock::now() < deadline)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard()) << "the layer owns it now";
+
+    QLineEdit field;
+    const auto start = Clock::now();
+    field.paste();
+    const Clock::duration took = Clock::now() - start;
+    EXPECT_EQ(field.text(), text);
+    EXPECT_LT(took, kHangGuard) << "Qt waited for an answer that only the window thread gives";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/browser_window.h"
 
+#include "tests/support/tied_child.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -39,27 +41,16 @@ BrowserWindow::BrowserWindow(const std::string& address, int left, int top, int 
     };
     // Its sandbox refuses to run as root.
     if (geteuid() == 0) arguments.insert(arguments.begin() + 1, "--no-sandbox");
-    std::vector<char*> argv;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    pid_ = fork();
-    if (pid_ == 0) {
-        setpgid(0, 0);  // one group, so that every process it starts ends with it
-        const int devnull = ::open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, 0);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    // One group, so that every process it starts ends with it; tied to the test's life.
+    TiedChild child;
+    child.argv = arguments;
+    child.ownProcessGroup = true;
+    child.quiet = true;
+    pid_ = startTiedChild(child);
     if (pid_ < 0) {
         std::filesystem::remove_all(profile_);
         throw std::runtime_error("cannot start chromium");
     }
-    setpgid(pid_, pid_);
 }
 
 BrowserWindow::~BrowserWindow() {

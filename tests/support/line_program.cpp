@@ -1,5 +1,8 @@
 #include "tests/support/line_program.h"
 
+#include "tests/support/tied_child.h"
+
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,20 +14,13 @@ namespace testsupport {
 LineProgram::LineProgram(const std::string& program, const std::vector<std::string>& argv, std::string what)
     : what_(std::move(what)) {
     int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("cannot make pipes for " + what_);
-    std::vector<std::string> arguments = argv;
-    std::vector<char*> pointers;
-    for (std::string& a : arguments) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        close(in[1]);
-        close(out[0]);
-        execv(program.c_str(), pointers.data());
-        _exit(127);
-    }
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("cannot make pipes for " + what_);
+    TiedChild child;
+    child.argv = argv.empty() ? std::vector<std::string>{program} : argv;
+    child.argv.front() = program;  // started by its path, which it sees as its name
+    child.input = in[0];
+    child.output = out[1];
+    pid_ = startTiedChild(child);
     close(in[0]);
     close(out[1]);
     to_ = in[1];

@@ -24,6 +24,8 @@ public:
     // answer within 20 seconds or is gone.
     std::string readLine();
 
+    pid_t pid() const { return pid_; }
+
 private:
     pid_t pid_ = -1;
     int to_ = -1;

@@ -1,5 +1,7 @@
 #include "tests/support/xvfb_display.h"
 
+#include "tests/support/tied_child.h"
+
 #include <X11/Xlib.h>
 #include <cerrno>
 #include <chrono>
@@ -15,26 +17,14 @@
 
 namespace testsupport {
 namespace {
-// Starts argv[0] from PATH with no shell. keepFd stays open in the child; output is silenced
-// when quiet.
+// Starts argv[0] from PATH with no shell, tied to the test's life. keepFd stays open in the
+// child; output is silenced when quiet.
 pid_t spawn(const std::vector<std::string>& argv, bool quiet, int keepFd = -1) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (quiet) {
-            int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-        }
-        if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
+    TiedChild child;
+    child.argv = argv;
+    child.quiet = quiet;
+    if (keepFd >= 0) child.keep.push_back(keepFd);
+    return startTiedChild(child);
 }
 }  // namespace
 

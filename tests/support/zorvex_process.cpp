@@ -1,8 +1,9 @@
 #include "tests/support/zorvex_process.h"
 
+#include "tests/support/tied_child.h"
+
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <stdexcept>
@@ -10,8 +11,6 @@
 #include <thread>
 
 #include "platform/windows.h"
-
-extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -28,23 +27,23 @@ platform::WindowHandle windowOf(pid_t pid) {
 
 ZorvexProcess::ZorvexProcess(const std::filesystem::path& folder, const std::filesystem::path& errorOutput) {
     const std::string program = std::string(ZORVEX_BIN_DIR) + "/zorvex";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (!errorOutput.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, errorOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    TiedChild child;
+    child.argv = {program};
+    // The test's folder is its work folder, where it hands "timu.bmp" over.
+    child.environment = environmentWith({{"ZORVEX_WORK_FOLDER", folder.string()}});
+    child.folder = folder.string();
+    // Its log lines on stderr, kept for the test to read.
+    int errors = -1;
+    if (!errorOutput.empty()) errors = ::open(errorOutput.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    child.errors = errors;
     // A group of its own, whose parent (the test) is in the same session, as a program started
     // from a player's shell: a stop signal then stops it. In a group without such a parent (a
     // test run in a session of its own, as CI runs them) the system drops stop signals.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    const int rc = ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + program);
+    child.ownProcessGroup = true;
+    child.deathSignal = SIGKILL;  // a stopped one would not act on anything else
+    pid_ = startTiedChild(child);
+    if (errors >= 0) ::close(errors);
+    if (pid_ < 0) throw std::runtime_error("cannot start " + program);
     for (int i = 0; i < 200 && !window_ && running(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         window_ = windowOf(pid_);

@@ -1,6 +1,7 @@
 #pragma once
-// The built zorvex as a player runs it: started in a working folder of the test's choosing, its
-// main window found by class and process, ended by a signal.
+// The built zorvex as a player runs it: started in a folder of the test's choosing, which is
+// also its work folder ("timu.bmp"), its main window found by class and process, ended by a
+// signal.
 #include <sys/types.h>
 
 #include <chrono>

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop clipboard with a text format and a picture (bitmap) format, used the way the
 // system's clipboard is: open with an owner window, read or empty and set, close.
-// On X11 it is the CLIPBOARD selection (UTF8_STRING; image/bmp, image/png read too), served by
-// the layer while the window thread runs.
+// On X11 it is the CLIPBOARD selection (UTF8_STRING; image/bmp, image/png read too); what we
+// own is served on a thread of the layer's own, so that it answers at once also while the
+// window thread waits (a paste into one of the program's own toolkit fields).
 //
 // Thread rule: the window thread.
 #include <optional>

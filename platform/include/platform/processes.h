@@ -4,7 +4,9 @@
 //
 // Thread rule: the window thread (on the real desktop they touch no window and are safe from
 // any thread).
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,17 @@ bool startProgram(std::string_view fileName);
 
 // Opens an address or a file with the desktop's handler (xdg-open on X11).
 bool openWithDesktopHandler(std::string_view target);
+
+// How long a handler has to fail before it counts as having opened the target: some stay until
+// the player closes what they opened, so only an early end tells.
+inline constexpr std::chrono::milliseconds kHandlerVerdictTime{3000};
+
+// Opens like the call above, and tells answered, on the window thread (a posted task, see
+// window_thread.h), whether the handler took the target: false when there is no handler or it
+// ended with a failure status (no program for the file's type, one that cannot be started);
+// true when it ended well, or still runs after kHandlerVerdictTime. Never waits itself. The
+// result says whether the handler was started.
+bool openWithDesktopHandler(std::string_view target, std::function<void(bool opened)> answered);
 
 // Ends the process: asks it to end first, so that it can tidy up (the drawing tool lets go of
 // the mouse button), and ends it without a say when it is still there after a moment (about

@@ -17,13 +17,21 @@
 //
 // Thread rule: the window thread, which must run Qt's event loop (QApplication or
 // QGuiApplication); the pictures load on workers of their own.
+#include <filesystem>
+
 #include "platform/page_control.h"
 
 namespace platform {
 
 // Call in main() before the QApplication is made and before any other thread starts: Chromium
 // needs contexts that share OpenGL, and its switches are set in the environment here.
-void prepareWebPageEngine();
+//
+// With a diagnostics log (made afresh, its folder too), what Chromium and Qt WebEngine say for
+// developers (the engine's switches, Chromium's own lines and those of its helper processes,
+// the pages' console messages) goes there instead of the terminal; the program's own messages
+// (the error sink's default line, Qt's other messages) stay on the terminal. A log that cannot
+// be made leaves everything where it was.
+void prepareWebPageEngine(const std::filesystem::path& diagnosticsLog = {});
 
 // The size of the console's browser control, which pages are laid out at.
 inline constexpr int kPageViewWidth = 1050;

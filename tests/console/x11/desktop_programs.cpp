@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/tied_child.h"
 #include "tests/support/xvfb_display.h"
 
 // After GoogleTest: Xlib's macros would clash with its names.
@@ -21,7 +22,6 @@
 
 #include "x11/x11_connection.h"
 
-extern char** environ;
 
 namespace consolex11 {
 
@@ -46,24 +46,17 @@ ProgramFolder::ProgramFolder() {
 ProgramFolder::~ProgramFolder() { fs::remove_all(path_); }
 
 RunningProgram::RunningProgram(const fs::path& program, const fs::path& folder,
-                               const std::map<std::string, std::string>& environment) {
-    std::vector<std::string> variables;
-    for (char** e = environ; *e; ++e) {
-        std::string entry(*e);
-        std::string name = entry.substr(0, entry.find('='));
-        if (!environment.count(name)) variables.push_back(entry);
-    }
-    for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& v : variables) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string path = program.string();
-    char* argv[] = {path.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (::posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+                               const std::map<std::string, std::string>& environment,
+                               const fs::path& errorsFile) {
+    testsupport::TiedChild child;
+    child.argv = {program.string()};
+    child.environment = testsupport::environmentWith({environment.begin(), environment.end()});
+    child.folder = folder.string();
+    child.deathSignal = SIGKILL;
+    const int errors = errorsFile.empty() ? -1 : ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    child.errors = errors;
+    pid_ = testsupport::startTiedChild(child);
+    if (errors >= 0) ::close(errors);
 }
 
 RunningProgram::~RunningProgram() {

@@ -28,11 +28,13 @@ private:
     std::filesystem::path path_;
 };
 
-// A program started in a folder with extra environment; killed at the end if still running.
+// A program started in a folder with extra environment (its standard error into errorsFile when
+// one is named); killed at the end if still running.
 class RunningProgram {
 public:
     RunningProgram(const std::filesystem::path& program, const std::filesystem::path& folder,
-                   const std::map<std::string, std::string>& environment = {});
+                   const std::map<std::string, std::string>& environment = {},
+                   const std::filesystem::path& errorsFile = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

@@ -6,7 +6,10 @@
 
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "platform/backend.h"
@@ -122,6 +125,47 @@ TEST_F(ConsoleEmbedding, WithoutOurDrawingToolTheConsoleStaysAt0300OfTheScreen) 
 #endif
     console.kill(SIGTERM);
     EXPECT_TRUE(console.waitExit(5s));
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What Chromium and Qt WebEngine say for developers (the switch list among it) goes to the
+// console's log; the terminal keeps the console's own lines.
+TEST_F(ConsoleEmbedding, ChromiumsDiagnosticsGoToTheLogAndTheConsolesOwnLinesToTheTerminal) {
+    const std::filesystem::path state = programs_->path() / "state";
+    const std::filesystem::path terminal = programs_->path() / "terminal.txt";
+    const std::filesystem::path log = state / "zorvex" / "Pictaro.log";
+    RunningProgram console(programs_->path() / "Pictaro", programs_->path(),
+                           {{"XDG_CONFIG_HOME", (programs_->path() / "config").string()},
+                            {"XDG_STATE_HOME", state.string()},
+                            {"ZORVEX_PAGE_ENGINE", "chromium"}},
+                           terminal);
+    ASSERT_NE(waitForWindow([&] { return platform::findTopLevelWindow("TPictaroConsole"); }), 0u);
+    // Chromium starts a moment after the window; its switch list follows.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (fileText(log).find("qt.webenginecontext") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1s);
+    console.kill(SIGTERM);
+    EXPECT_TRUE(console.waitExit(10s));
+
+    const std::string logged = fileText(log);
+    const std::string shown = fileText(terminal);
+    EXPECT_NE(logged.find("qt.webenginecontext"), std::string::npos) << logged;
+    EXPECT_EQ(shown.find("qt.webengine"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Sandboxing disabled"), std::string::npos) << shown;
+    // Chromium's own lines begin "[pid:thread:time:LEVEL:file(line)]".
+    EXPECT_EQ(("\n" + shown).find("\n["), std::string::npos) << shown;
+    EXPECT_NE(shown.find("setting page_engine: \"chromium\" is neither web nor static; web is used"),
+              std::string::npos)
+        << shown;
+    std::filesystem::remove_all(state);
 }
 
 }  // namespace

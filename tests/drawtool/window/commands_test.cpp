@@ -13,9 +13,11 @@
 #include <QTest>
 
 #include "common/bmp.h"
+#include "drawtool/window/notes_window.h"
 #include "drawtool/window/open_filter.h"
 #include "drawtool/window/picture_view.h"
 #include "drawtool/window/texts.h"
+#include "platform/event_source.h"
 #include "platform/memory/memory_processes.h"
 #include "platform/windows.h"
 #include "platform/window_manager.h"
@@ -260,6 +262,43 @@ TEST_F(WindowTest, ProgramsAndAddressesWithHostsSet) {
     EXPECT_EQ(recordedProcessCalls(), expected);
     EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("执行：网络搜图"));
     EXPECT_TRUE(dialogs.boxes.empty()) << "a missing program or handler reports nothing";
+}
+
+// "打开帮助说明" on a desktop whose handler cannot open the notes: once it has said so, they come
+// up in a window of our own with the file's text; where it opens them, no window of ours.
+TEST_F(WindowTest, HelpShowsTheNotesInOurOwnWindowWhenTheHandlerCannot) {
+    const std::string notes = "更新说明 15.04.04\n  F4 从鼠标处开始绘图\n";
+    std::ofstream(std::filesystem::u8path("更新说明.txt")) << notes;
+
+    platform::memory::setDesktopHandlerOpens(true);
+    form->N17Click();
+    platform::dispatchPlatformEvents();
+    EXPECT_TRUE(form->NotesWindow1.isNull()) << "the handler showed them";
+
+    platform::memory::setDesktopHandlerOpens(false);
+    form->N17Click();
+    EXPECT_TRUE(form->NotesWindow1.isNull()) << "only once the handler has answered";
+    platform::dispatchPlatformEvents();
+    ASSERT_FALSE(form->NotesWindow1.isNull());
+    auto* shown = static_cast<drawtool::NotesWindow*>(form->NotesWindow1.data());
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("更新说明"));
+    EXPECT_EQ(shown->text(), QString::fromStdString(notes));
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("显示：帮助说明"));
+
+    form->N17Click();  // again: the same window comes forward
+    platform::dispatchPlatformEvents();
+    EXPECT_EQ(form->NotesWindow1.data(), shown);
+
+    std::filesystem::remove(std::filesystem::u8path("更新说明.txt"));
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form->N17Click();
+    platform::dispatchPlatformEvents();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("找不到帮助说明：更新说明.txt"));
+    EXPECT_TRUE(form->NotesWindow1.isNull());
+    EXPECT_TRUE(dialogs.boxes.empty());
+    platform::memory::setDesktopHandlerOpens(true);
 }
 
 TEST_F(WindowTest, UnsetHostsOpenNothing) {

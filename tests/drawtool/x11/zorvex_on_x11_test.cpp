@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,12 +19,12 @@
 #include "platform/backend.h"
 #include "platform/windows.h"
 #include "tests/support/canvas_client.h"
+#include "tests/support/tied_child.h"
 #include "tests/support/xvfb_display.h"
 
 // After GoogleTest: Xlib's macros would clash with its names.
 #include "x11/x11_connection.h"
 
-extern char** environ;
 
 namespace zorvexx11 {
 namespace {
@@ -35,15 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr int kCanvasLeft = 100, kCanvasTop = 100, kCanvasWidth = 400, kCanvasHeight = 300;
 
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        ::pclose(pipe);
-    }
-    return output;
-}
+std::string run(const std::vector<std::string>& argv) { return testsupport::outputOf(argv); }
 
 void xdotool(std::initializer_list<std::string> args) {
     ASSERT_EQ(testsupport::runProgram("xdotool", args), 0);
@@ -80,12 +71,12 @@ protected:
         common::writeBmpFile((folder_ / "timu.bmp").string(), knownPicture());
 
         const std::string program = std::string(ZORVEX_BIN_DIR) + "/zorvex";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        ASSERT_EQ(::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        testsupport::TiedChild child;
+        child.argv = {program};
+        child.environment = testsupport::environmentWith({{"ZORVEX_WORK_FOLDER", folder_.string()}});
+        child.folder = folder_.string();
+        pid_ = testsupport::startTiedChild(child);
+        ASSERT_GT(pid_, 0);
         for (int i = 0; i < 100 && !window_; ++i) {
             std::this_thread::sleep_for(100ms);
             window_ = platform::findTopLevelWindow("TForm1");
@@ -155,12 +146,12 @@ protected:
 };
 
 TEST_F(Zorvex, ClassAndTitleAsOtherProgramsSeeThem) {
-    EXPECT_NE(run("xprop -id " + std::to_string(window_) + " WM_CLASS").find("\"TForm1\""), std::string::npos);
+    EXPECT_NE(run({"xprop", "-id", std::to_string(window_), "WM_CLASS"}).find("\"TForm1\""), std::string::npos);
     clickAt(119 + 60, 232 + 8 + 10);  // Edit2
     xdotool({"type", "dog"});
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(platform::windowTitle(window_), "本次题目是：dog");
-    EXPECT_NE(run("xprop -id " + std::to_string(window_) + " _NET_WM_NAME").find("本次题目是：dog"), std::string::npos);
+    EXPECT_NE(run({"xprop", "-id", std::to_string(window_), "_NET_WM_NAME"}).find("本次题目是：dog"), std::string::npos);
     EXPECT_GT(clientTop_, 0) << "the client area lies below the menu bar";
 }
 

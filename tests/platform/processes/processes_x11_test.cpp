@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/event_source.h"
 #include "platform/processes.h"
 #include "posix/posix_processes.h"
 #include "tests/platform/contract/x11_test_desktop.h"
@@ -151,6 +152,50 @@ INSTANTIATE_TEST_SUITE_P(RealProcesses, EndingAProgram,
                          ::testing::Values(EndCase{"EndingOnTerm", true, false},
                                            EndCase{"IgnoringTerm", false, false},
                                            EndCase{"StoppedEndingOnTerm", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the desktop's handler took a file, as the window thread hears it: a handler that
+// fails early (no program for the type, "x-terminal-emulator: not found") did not; one that
+// ends well, or still runs when the verdict is due, did. Nothing waits on the window thread.
+struct HandlerCase {
+    const char* name;
+    const char* script;  // the handler; nullptr: there is none on PATH
+    bool opened;
+};
+
+void PrintTo(const HandlerCase& c, std::ostream* out) { *out << c.name; }
+
+class DesktopHandler : public ::testing::TestWithParam<HandlerCase> {};
+
+TEST_P(DesktopHandler, TellsWhetherItOpenedTheFile) {
+    const HandlerCase& c = GetParam();
+    WorkingFolder work("zorvex_handler");
+    if (c.script) {
+        std::ofstream(work.path() / "xdg-open") << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(work.path() / "xdg-open", fs::perms::owner_all);
+    }
+    const std::string pathBefore = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", work.path().c_str(), 1);  // only the stand-in handler, or none
+    std::optional<bool> answer;
+    const auto asked = std::chrono::steady_clock::now();
+    platform::openWithDesktopHandler("notes.txt", [&](bool opened) { answer = opened; });
+    const auto returned = std::chrono::steady_clock::now();
+    ::setenv("PATH", pathBefore.c_str(), 1);
+    EXPECT_FALSE(answer.has_value()) << "heard on the window thread's next turn, not inside the call";
+    while (!answer && std::chrono::steady_clock::now() - asked < platform::kHandlerVerdictTime + 3s) {
+        platform::dispatchPlatformEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(answer.has_value()) << "never answered";
+    EXPECT_EQ(*answer, c.opened);
+    EXPECT_LT(returned - asked, 1s) << "the call never waits for the handler";
+}
+
+INSTANTIATE_TEST_SUITE_P(RealProcesses, DesktopHandler,
+                         ::testing::Values(HandlerCase{"NoHandler", nullptr, false},
+                                           HandlerCase{"HandlerFails", "echo 'x-terminal-emulator: not found' >&2; exit 3", false},
+                                           HandlerCase{"HandlerOpensAndEnds", "exit 0", true},
+                                           HandlerCase{"HandlerStaysOpen", "exec /bin/sleep 6", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
