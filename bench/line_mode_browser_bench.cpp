@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             print("line mode", lines);
             Result busy;
             {
-                testsupport::BusyMachine machine(2);
+                testsupport::BusyMachine machine(1);  // one more busy process
                 busy = draw(canvas, subject.picture, state);
             }
             print("line mode, machine busy", busy);

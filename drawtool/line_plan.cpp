@@ -18,7 +18,6 @@ class Planner {
 public:
     explicit Planner(const PixelMask& paint)
         : paint_(paint),
-          near_(WithinOnePixel(paint)),
           left_(paint),
           stamp_(static_cast<std::size_t>(paint.width()) * paint.height(), 0) {}
 
@@ -74,12 +73,19 @@ private:
         return gained;
     }
 
+    // How many of the pixels the segment a-b surely paints are picture pixels.
+    int onPicture(Point a, Point b) const {
+        int on = 0;
+        ForEachSegmentPixel(a, b, [&](Point p, bool sure) { on += sure && paint_.at(p); });
+        return on;
+    }
+
     // The end (a picture pixel within the reach) of the segment from `from` that reaches the most
-    // pixels still to be reached, the farther among equals (it then ends on the pixel itself, not
-    // beside it); the segment and the chord from the vertex before stay within 1 px of the
-    // picture. Nothing when no such segment gains a pixel.
+    // pixels still to be reached; among equals the one that paints more of the picture's own
+    // pixels, then the farther. The segment and the chord from the vertex before stay within
+    // 1 px of the picture. Nothing when no such segment gains a pixel.
     std::optional<Point> bestSegment(std::optional<Point> before, Point from) {
-        int bestGain = 0, bestLength = 0;
+        int bestGain = 0, bestOn = 0, bestLength = 0;
         std::optional<Point> best;
         const int left = std::max(0, from.x - kSegmentReach), right = std::min(paint_.width() - 1, from.x + kSegmentReach);
         const int top = std::max(0, from.y - kSegmentReach), bottom = std::min(paint_.height() - 1, from.y + kSegmentReach);
@@ -90,11 +96,14 @@ private:
                 const int length = std::max(std::abs(x - from.x), std::abs(y - from.y));
                 // A segment reaches at most three pixels across per step, and two beyond its ends.
                 if (3 * (length + 1) + 2 < bestGain) continue;
-                if (!SegmentStaysOn(near_, from, to)) continue;
+                if (!SegmentStaysBeside(paint_, from, to)) continue;
                 const int gained = gain(from, to);
-                if (gained == 0 || gained < bestGain || (gained == bestGain && length <= bestLength)) continue;
-                if (before && !SegmentStaysOn(near_, *before, to)) continue;
+                if (gained == 0 || gained < bestGain) continue;
+                const int on = onPicture(from, to);
+                if (gained == bestGain && (on < bestOn || (on == bestOn && length <= bestLength))) continue;
+                if (before && !SegmentStaysBeside(paint_, *before, to)) continue;
                 bestGain = gained;
+                bestOn = on;
                 bestLength = length;
                 best = to;
             }
@@ -102,13 +111,23 @@ private:
     }
 
     const PixelMask& paint_;
-    const PixelMask near_;  // where a segment may paint
     PixelMask left_;        // picture pixels no segment has come within 1 px of yet
     std::vector<std::uint32_t> stamp_;
     std::uint32_t round_ = 0;
 };
 
 }  // namespace
+
+bool SegmentStaysBeside(const PixelMask& paint, Point a, Point b) {
+    const bool xMajor = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+    bool stays = true;
+    ForEachSegmentPixel(a, b, [&](Point p, bool) {
+        stays = paint.at(p) || (a != b && (xMajor ? paint.at(p.x, p.y - 1) || paint.at(p.x, p.y + 1)
+                                                  : paint.at(p.x - 1, p.y) || paint.at(p.x + 1, p.y)));
+        return stays;
+    });
+    return stays;
+}
 
 PixelMask WithinOnePixel(const PixelMask& paint) {
     PixelMask near(paint.width(), paint.height());

@@ -3,14 +3,15 @@
 //
 // A browser canvas takes about one pointer position per frame and joins it to the last with a
 // straight line, so a stroke is sent as its vertices, a frame apart while the button is held;
-// the fewer vertices, the sooner the picture stands. Each segment may run up to a pixel beside
-// the picture (every pixel it may paint lies within 1 px of a picture pixel) and together the
-// segments come within 1 px of every picture pixel: a long chord along a curve then does the
-// work of many short ones.
+// the fewer vertices, the sooner the picture stands. Each segment may run a pixel to the side of
+// the picture (every pixel it may paint is a picture pixel or has one beside it, across the
+// segment's direction), and together the segments come within 1 px of every picture pixel: a
+// long chord along a curve then does the work of many short ones. Running on beyond the picture
+// along the segment is not allowed, so that dots and lines a few pixels apart stay apart.
 //
 // A busy page misses frames and joins two positions that were meant for two frames. So every
 // vertex's neighbours are chosen such that the chord that skips it (the one before to the one
-// after, the press point included) stays within 1 px of the picture too: a merged frame loses a
+// after, the press point included) stays beside the picture in the same way: a merged frame loses a
 // little of a bend, never draws a line beside the picture.
 //
 // Presses and releases are not joined by a page, and nothing is drawn with the button up, so a
@@ -36,6 +37,11 @@ struct LinePlan {
 
 // The pixels within 1 px of a set one (itself and its four side neighbours), inside the mask.
 PixelMask WithinOnePixel(const PixelMask& paint);
+
+// Every pixel the segment a-b may paint on some surface is set in paint or has a set pixel beside
+// it across the segment (above or below for a segment that runs more across than down, left or
+// right otherwise). Such a segment paints nothing farther than 1 px from paint.
+bool SegmentStaysBeside(const PixelMask& paint, Point a, Point b);
 
 // Plans strokes within 1 px of paint's set pixels. Strokes start in the scan order of the pixel
 // walk (columns left to right, each top to bottom) among the pixels still to be reached.

@@ -57,6 +57,31 @@ TEST(SegmentPixels, SegmentStaysOnOnlyWhenEveryCandidateIsSet) {
     EXPECT_FALSE(drawtool::SegmentStaysOn(mask, {0, 0}, {5, 2})) << "outside the picture nothing is set";
 }
 
+// A segment may stray a pixel across its direction, never run on beyond the picture along it.
+TEST(SegmentPixels, SegmentStaysBesideThePictureAcrossItsDirectionOnly) {
+    struct Case {
+        const char* name;
+        std::vector<Point> picture;
+        Point a, b;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"on the picture", {{0, 0}, {1, 0}, {2, 0}}, {0, 0}, {2, 0}, true},
+        {"a chord a pixel beside a bend", {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 0}}, {0, 0}, {4, 0}, true},
+        {"two dots three pixels apart", {{0, 0}, {3, 0}}, {0, 0}, {3, 0}, false},
+        {"a pixel beside along the way only", {{0, 0}, {2, 0}, {1, 1}}, {0, 0}, {2, 0}, true},
+        {"two pixels beside", {{0, 0}, {1, 2}, {2, 0}}, {0, 0}, {2, 0}, false},
+        {"down beside a column", {{1, 0}, {1, 1}, {1, 2}}, {0, 0}, {0, 2}, true},
+        {"on beyond a column's end", {{0, 0}, {0, 1}}, {0, 0}, {0, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelMask mask(6, 4);
+        for (Point p : c.picture) mask.set(p.x, p.y);
+        EXPECT_EQ(drawtool::SegmentStaysBeside(mask, c.a, c.b), c.stays);
+    }
+}
+
 class LineModeTest : public TracerTest {
 protected:
     void SetUp() override {
@@ -239,7 +264,7 @@ TEST_F(LineModeTest, WaitsAFrameOnlyBetweenTwoMovesOfAHeldButton) {
 }
 
 // Where a busy page misses a frame it joins the position before a vertex to the one after it:
-// that chord, too, stays within 1 px of the picture, on every vertex of every stroke.
+// that chord, too, stays beside the picture, on every vertex of every stroke.
 TEST_F(LineModeTest, TheChordThatSkipsAVertexStaysWithinOnePixel) {
     struct Case {
         const char* name;
@@ -263,49 +288,28 @@ TEST_F(LineModeTest, TheChordThatSkipsAVertexStaysWithinOnePixel) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.picture.empty());
         const PixelMask paint = drawtool::PixelsToPaint(state, c.picture, 10, 10);
-        const PixelMask near = drawtool::WithinOnePixel(paint);
         const drawtool::LinePlan plan = drawtool::PlanLineStrokes(paint);
         long chords = 0, far = 0;
         for (const drawtool::LineStroke& stroke : plan.strokes)
             for (std::size_t i = 2; i < stroke.vertices.size(); ++i) {
                 ++chords;
-                far += !drawtool::SegmentStaysOn(near, stroke.vertices[i - 2], stroke.vertices[i]);
+                far += !drawtool::SegmentStaysBeside(paint, stroke.vertices[i - 2], stroke.vertices[i]);
             }
         EXPECT_GT(chords, 0);
         EXPECT_EQ(far, 0);
     }
 }
 
-TEST_F(LineModeTest, AConnectedFigureRunsOnOverPaintedPixelsInsteadOfLifting) {
-    // The plus sign is three strokes for the pixel walk; a comb of teeth is one per tooth.
-    struct Case {
-        const char* name;
-        common::Picture picture;
-        int walkStrokes;
+TEST_F(LineModeTest, CrossingsAndBranchesAreDrawnWithinOnePixel) {
+    // A plus sign (three strokes for the pixel walk) and a comb (one per tooth): lines that
+    // cross and branch off, where a segment may not run on beyond a line's end.
+    const common::Picture cases[] = {
+        pictureFrom({".............", "......#......", "......#......", "......#......", "......#......",
+                     "......#......", ".###########.", "......#......", "......#......", "......#......",
+                     "......#......", "......#......", "............."}),
+        pictureFrom({"...........", ".#########.", ".#.#.#.#.#.", ".#.#.#.#.#.", ".#.#.#.#.#.", "..........."}),
     };
-    const Case cases[] = {
-        {"plus", pictureFrom({".............", "......#......", "......#......", "......#......", "......#......",
-                              "......#......", ".###########.", "......#......", "......#......", "......#......",
-                              "......#......", "......#......", "............."}),
-         3},
-        {"comb", pictureFrom({"...........", ".#########.", ".#.#.#.#.#.", ".#.#.#.#.#.", ".#.#.#.#.#.", "..........."}), 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        common::Picture walked = c.picture;
-        state.lineMode = false;
-        DrawPicture(state, walked, 50, 50);
-        EXPECT_EQ(state.strokeCount, c.walkStrokes);
-
-        platform::memory::clearRecordedInput();
-        state.lineMode = true;
-        common::Picture copy = c.picture;
-        DrawPicture(state, copy, 50, 50);
-        EXPECT_EQ(state.strokeCount, 1);
-        EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
-        platform::memory::clearRecordedInput();
-        expectWithinOnePixel(c.picture, {50, 50});
-    }
+    for (const common::Picture& picture : cases) expectWithinOnePixel(picture, {50, 50});
 }
 
 TEST_F(LineModeTest, F2EndsTheDrawingAfterTheStrokeInProgress) {

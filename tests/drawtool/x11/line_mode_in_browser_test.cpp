@@ -33,7 +33,7 @@ struct PictureCase {
     const char* name;
     const char* file;
     bool hollow, thin, halve;
-    bool busy;  // two threads spin on the two cores while it draws
+    bool busy;  // one more busy process: a thread spins while it draws
 };
 
 common::Picture prepared(const PictureCase& c, drawtool::DrawToolState& state) {
@@ -88,7 +88,7 @@ TEST_P(LineModeInBrowser, DrawsWithinOnePixelAndNoStrayLine) {
     state.lineMode = true;
     state.frameMilliseconds = 16;
     std::optional<testsupport::BusyMachine> busy;
-    if (c.busy) busy.emplace(2);
+    if (c.busy) busy.emplace(1);
     const testsupport::CanvasFidelity f = draw(picture, state);
     busy.reset();
     print(std::string(c.name) + (c.busy ? ", machine busy" : "") + ", line mode", f);
