@@ -25,7 +25,7 @@ PixelMask PixelsToPaint(const DrawToolState& state, const common::Picture& pictu
 
 int FrameInterval(const DrawToolState& state) {
     const int frame = state.frameMilliseconds > 0 ? state.frameMilliseconds : 0;
-    return frame + frame / 4;
+    return frame + frame / 2;
 }
 
 void DrawLines(DrawToolState& state, const common::Picture& picture, int originX, int originY) {

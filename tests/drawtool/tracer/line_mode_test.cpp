@@ -226,7 +226,7 @@ TEST_F(LineModeTest, AStraightBarIsAPressAndOneMoveWithoutAWait) {
 }
 
 // A page joins the positions it takes in one frame: the moves of a held button go out the frame
-// setting and a quarter apart (20 ms for 16 ms frames), counted from the move before; the move to
+// setting and a half apart (24 ms for 16 ms frames), counted from the move before; the move to
 // a start, the press, the first segment and the release need no wait, as the page draws nothing
 // with the button up and never joins a press or a release with a move. A move that took long
 // leaves a shorter wait, or none.
@@ -247,7 +247,7 @@ TEST_F(LineModeTest, WaitsAFrameOnlyBetweenTwoMovesOfAHeldButton) {
             if (e.kind == Kind::Wait) {
                 ++waits;
                 EXPECT_TRUE(held && movedWhileHeld) << "a wait where nothing is drawn, event " << i;
-                EXPECT_LE(e.milliseconds, frame + frame / 4) << "the interval, less what the move took";
+                EXPECT_LE(e.milliseconds, frame + frame / 2) << "the interval, less what the move took";
                 ASSERT_LT(i + 1, events.size());
                 EXPECT_EQ(events[i + 1].kind, Kind::Move) << "a wait leads to the next position";
             } else if (e.kind == Kind::Move && held) {

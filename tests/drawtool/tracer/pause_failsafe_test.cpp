@@ -85,8 +85,8 @@ TEST_P(PauseAndFailsafeTest, F3StopsWithTheButtonUpAndResumesWithAPressAtTheSame
     DrawPicture(state, picture, 100, 200);
 
     EXPECT_EQ(whilePaused, concat({mode.before, {InputEvent::release(101, 201)}})) << "paused with the button up";
-    const Events resume = mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(20),
-                                                 InputEvent::press(101, 201), InputEvent::wait(20)}
+    const Events resume = mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(24),
+                                                 InputEvent::press(101, 201), InputEvent::wait(24)}
                                         : Events{InputEvent::move(101, 201), InputEvent::press(101, 201)};
     EXPECT_EQ(recorded(), concat({mode.before, {InputEvent::release(101, 201)}, resume, mode.after}));
     EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "开始画第2笔", "图画已经画完，共用2笔"));
@@ -96,8 +96,8 @@ TEST_P(PauseAndFailsafeTest, F3StopsWithTheButtonUpAndResumesWithAPressAtTheSame
 // The resume of the pause test: back to the place, then the press (line mode waits a frame
 // after each).
 Events resumeEvents(const ModeCase& mode) {
-    return mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(20), InputEvent::press(101, 201),
-                                  InputEvent::wait(20)}
+    return mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(24), InputEvent::press(101, 201),
+                                  InputEvent::wait(24)}
                          : Events{InputEvent::move(101, 201), InputEvent::press(101, 201)};
 }
 

@@ -235,7 +235,7 @@ TEST_F(PauseHotKeyTest, LineModeFromTheMenuDrawsWithTheFramesOfTheSetting) {
     const auto wait = std::find_if(events.begin(), events.end(),
                                    [](const InputEvent& e) { return e.kind == InputEvent::Kind::Wait; });
     ASSERT_NE(wait, events.end());
-    EXPECT_LE(wait->milliseconds, 10) << "a frame of 8 ms and a quarter, less what the move took";
+    EXPECT_LE(wait->milliseconds, 12) << "a frame of 8 ms and a half, less what the move took";
     EXPECT_GE(wait->milliseconds, 1);
 }
 
