@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 namespace drawtool {
 namespace {
 
 // A pixel and its four side neighbours: what lies within 1 px of it.
 constexpr int kWithinOne[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+
+// How many positions in a row a page may miss (join into the next one) with the line it then
+// draws still beside the picture: a page that stalls for up to three frames.
+constexpr std::size_t kMergedPositions = 2;
 
 // How far a segment reaches at most, in pixels along either axis: far enough for the long
 // straight runs of a drawing, near enough to keep the plan quick.
@@ -36,8 +41,11 @@ private:
         std::vector<Point> vertices{start};
         reach(start, start);  // the press paints its pixel
         for (;;) {
-            const std::optional<Point> before =
-                vertices.size() >= 2 ? std::optional<Point>(vertices[vertices.size() - 2]) : std::nullopt;
+            // The vertices a merged frame may join the next one to: the last kMergedPositions
+            // before the current one.
+            const std::size_t n = vertices.size();
+            const std::span<const Point> before(vertices.data() + (n - 1 - std::min<std::size_t>(n - 1, kMergedPositions)),
+                                                std::min<std::size_t>(n - 1, kMergedPositions));
             const std::optional<Point> to = bestSegment(before, vertices.back());
             if (!to) break;
             reach(vertices.back(), *to);
@@ -82,9 +90,10 @@ private:
 
     // The end (a picture pixel within the reach) of the segment from `from` that reaches the most
     // pixels still to be reached; among equals the one that paints more of the picture's own
-    // pixels, then the farther. The segment and the chord from the vertex before stay within
-    // 1 px of the picture. Nothing when no such segment gains a pixel.
-    std::optional<Point> bestSegment(std::optional<Point> before, Point from) {
+    // pixels, then the farther. The segment and the chords from the vertices before it (that a
+    // page missing frames joins to its end) stay beside the picture. Nothing when no such
+    // segment gains a pixel.
+    std::optional<Point> bestSegment(std::span<const Point> before, Point from) {
         int bestGain = 0, bestOn = 0, bestLength = 0;
         std::optional<Point> best;
         const int left = std::max(0, from.x - kSegmentReach), right = std::min(paint_.width() - 1, from.x + kSegmentReach);
@@ -101,7 +110,9 @@ private:
                 if (gained == 0 || gained < bestGain) continue;
                 const int on = onPicture(from, to);
                 if (gained == bestGain && (on < bestOn || (on == bestOn && length <= bestLength))) continue;
-                if (before && !SegmentStaysBeside(paint_, *before, to)) continue;
+                if (!std::all_of(before.begin(), before.end(),
+                                 [&](Point b) { return SegmentStaysBeside(paint_, b, to); }))
+                    continue;
                 bestGain = gained;
                 bestOn = on;
                 bestLength = length;

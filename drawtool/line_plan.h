@@ -9,9 +9,9 @@
 // long chord along a curve then does the work of many short ones. Running on beyond the picture
 // along the segment is not allowed, so that dots and lines a few pixels apart stay apart.
 //
-// A busy page misses frames and joins two positions that were meant for two frames. So every
-// vertex's neighbours are chosen such that the chord that skips it (the one before to the one
-// after, the press point included) stays beside the picture in the same way: a merged frame loses a
+// A busy page misses frames and joins positions that were meant for two or three frames. So
+// every vertex is chosen such that the chords that skip the one or two vertices before it (the
+// press point included) stay beside the picture in the same way: a merged frame loses a
 // little of a bend, never draws a line beside the picture.
 //
 // Presses and releases are not joined by a page, and nothing is drawn with the button up, so a

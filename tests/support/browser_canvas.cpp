@@ -13,8 +13,9 @@ using Clock = std::chrono::steady_clock;
 // Every 200 ms the page asks for the run's number: a new number clears it. When anything
 // changed and the pointer has rested for 400 ms, it posts "run presses releases offsetX offsetY"
 // and its dark pixels.
-std::string page(int width, int height) {
+std::string page(int width, int height, PageHeaviness heaviness) {
     const std::string w = std::to_string(width), h = std::to_string(height);
+    const std::string every = std::to_string(heaviness.every), busy = std::to_string(heaviness.milliseconds);
     return R"(<!doctype html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
 canvas { display: block; touch-action: none; }
@@ -22,7 +23,8 @@ canvas { display: block; touch-action: none; }
 const W = )" + w + R"(, H = )" + h + R"(;
 const g = document.getElementById('c').getContext('2d');
 let held = false, lastX = 0, lastY = 0, presses = 0, releases = 0, offsetX = 'none', offsetY = 'none';
-let changed = true, run = '0', lastEvent = 0;
+let changed = true, run = '0', lastEvent = 0, moves = 0;
+const heavyEvery = )" + every + R"(, heavyMilliseconds = )" + busy + R"(;
 function clear() { g.fillStyle = '#fff'; g.fillRect(0, 0, W, H); g.fillStyle = '#000'; presses = releases = 0; held = false; }
 clear();
 function dot(x, y) { g.fillRect(x, y, 1, 1); }
@@ -49,6 +51,10 @@ addEventListener('pointerdown', e => {
 addEventListener('pointermove', e => {
   note(e); if (!held) return;
   const [x, y] = at(e); line(lastX, lastY, x, y); lastX = x; lastY = y;
+  if (heavyEvery > 0 && ++moves % heavyEvery === 0) {
+    const until = performance.now() + heavyMilliseconds;
+    while (performance.now() < until) {}
+  }
 });
 addEventListener('pointerup', e => {
   note(e); if (e.button !== 0 || !held) return;
@@ -92,8 +98,8 @@ CanvasReport parse(const std::string& body) {
 }
 }  // namespace
 
-BrowserCanvas::BrowserCanvas(int width, int height) : width_(width), height_(height) {
-    server_.add("/canvas.html", respond(page(width, height)));
+BrowserCanvas::BrowserCanvas(int width, int height, PageHeaviness heaviness) : width_(width), height_(height) {
+    server_.add("/canvas.html", respond(page(width, height, heaviness)));
     server_.add("/report", respond("ok", "text/plain"));
     server_.add("/run", respond("0", "text/plain"));
     browser_ = std::make_unique<BrowserWindow>(server_.url("/canvas.html"), 40, 40, width + 20, height + 80);

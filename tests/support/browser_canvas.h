@@ -24,11 +24,18 @@ struct CanvasReport {
     std::string body;
 };
 
+// A heavy game page: every `every`-th pointermove keeps the page busy for `milliseconds`, so that
+// the positions that come meanwhile reach it as one.
+struct PageHeaviness {
+    int every = 0;  // 0: a light page
+    int milliseconds = 0;
+};
+
 class BrowserCanvas {
 public:
     // Starts Chromium with the page and finds where its canvas lies on the screen. Throws
     // std::runtime_error when the page never reports or never sees the pointer.
-    BrowserCanvas(int width, int height);
+    BrowserCanvas(int width, int height, PageHeaviness heaviness = {});
     ~BrowserCanvas();
 
     int width() const { return width_; }

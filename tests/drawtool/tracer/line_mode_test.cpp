@@ -263,9 +263,9 @@ TEST_F(LineModeTest, WaitsAFrameOnlyBetweenTwoMovesOfAHeldButton) {
     }
 }
 
-// Where a busy page misses a frame it joins the position before a vertex to the one after it:
-// that chord, too, stays beside the picture, on every vertex of every stroke.
-TEST_F(LineModeTest, TheChordThatSkipsAVertexStaysWithinOnePixel) {
+// Where a busy page misses one or two frames it joins the position before them to the one after:
+// those chords, too, stay beside the picture, on every vertex of every stroke.
+TEST_F(LineModeTest, TheChordsThatSkipOneOrTwoVerticesStayBesideThePicture) {
     struct Case {
         const char* name;
         common::Picture picture;
@@ -291,10 +291,11 @@ TEST_F(LineModeTest, TheChordThatSkipsAVertexStaysWithinOnePixel) {
         const drawtool::LinePlan plan = drawtool::PlanLineStrokes(paint);
         long chords = 0, far = 0;
         for (const drawtool::LineStroke& stroke : plan.strokes)
-            for (std::size_t i = 2; i < stroke.vertices.size(); ++i) {
-                ++chords;
-                far += !drawtool::SegmentStaysBeside(paint, stroke.vertices[i - 2], stroke.vertices[i]);
-            }
+            for (std::size_t i = 2; i < stroke.vertices.size(); ++i)
+                for (std::size_t skipped = 1; skipped <= 2 && skipped < i; ++skipped) {
+                    ++chords;
+                    far += !drawtool::SegmentStaysBeside(paint, stroke.vertices[i - 1 - skipped], stroke.vertices[i]);
+                }
         EXPECT_GT(chords, 0);
         EXPECT_EQ(far, 0);
     }

@@ -3,7 +3,9 @@
 // events), on real pictures, at a quiet load and with the machine kept busy: a busy page misses
 // frames and joins two positions into one line, which must still lie on the picture. Line mode
 // comes within 1 px of the picture both ways (99.5% of the pixels at least) and draws no stray
-// line; the pixel walk is measured beside it on the line drawing, not held to that bar.
+// line; the pixel walk is measured beside it on the line drawing, not held to that bar. On a heavy
+// page that takes its time over some moves, the positions that come meanwhile reach it as one:
+// the line it then draws stays on the picture.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,33 +49,38 @@ common::Picture prepared(const PictureCase& c, drawtool::DrawToolState& state) {
     return picture;
 }
 
+// Draws the picture at the canvas's region and measures what the canvas holds.
+testsupport::CanvasFidelity drawOn(testsupport::BrowserCanvas& canvas, const common::Picture& picture,
+                                   drawtool::DrawToolState& state) {
+    canvas.clear();
+    const platform::Point origin = canvas.screenPoint(kRegionLeft, kRegionTop);
+    const drawtool::PixelMask meant = drawtool::PixelsToPaint(state, picture, origin.x, origin.y);
+    common::Picture working = picture;
+    drawtool::DrawPicture(state, working, origin.x, origin.y);
+    const testsupport::CanvasReport report = canvas.settled(state.strokeCount);
+    EXPECT_EQ(report.releases, state.strokeCount) << "the page saw every stroke end";
+    testsupport::Grid wanted(kCanvasWidth, kCanvasHeight), painted(kCanvasWidth, kCanvasHeight);
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            if (meant.at(x - kRegionLeft, y - kRegionTop)) wanted.mark(x, y);
+            if (report.dark.count(y * kCanvasWidth + x)) painted.mark(x, y);
+        }
+    return testsupport::MeasureCanvas(wanted, painted);
+}
+
+void print(const std::string& what, const testsupport::CanvasFidelity& f) {
+    std::printf("%s: exact %.2f%% / %.2f%%, within 1 px %.2f%% / %.2f%%, stray lines %d (%ld px)\n", what.c_str(),
+                f.recall(), f.precision(), f.recallWithin1(), f.precisionWithin1(), f.strayLines, f.strayPixels);
+    std::fflush(stdout);
+}
+
 class LineModeInBrowser : public ::testing::TestWithParam<PictureCase> {
 protected:
     static void SetUpTestSuite() { canvas_ = std::make_unique<testsupport::BrowserCanvas>(kCanvasWidth, kCanvasHeight); }
     static void TearDownTestSuite() { canvas_.reset(); }
 
-    // Draws the picture at the region and measures what the canvas holds.
     testsupport::CanvasFidelity draw(const common::Picture& picture, drawtool::DrawToolState& state) {
-        canvas_->clear();
-        const platform::Point origin = canvas_->screenPoint(kRegionLeft, kRegionTop);
-        const drawtool::PixelMask meant = drawtool::PixelsToPaint(state, picture, origin.x, origin.y);
-        common::Picture working = picture;
-        drawtool::DrawPicture(state, working, origin.x, origin.y);
-        const testsupport::CanvasReport report = canvas_->settled(state.strokeCount);
-        EXPECT_EQ(report.releases, state.strokeCount) << "the page saw every stroke end";
-        testsupport::Grid wanted(kCanvasWidth, kCanvasHeight), painted(kCanvasWidth, kCanvasHeight);
-        for (int y = 0; y < kCanvasHeight; ++y)
-            for (int x = 0; x < kCanvasWidth; ++x) {
-                if (meant.at(x - kRegionLeft, y - kRegionTop)) wanted.mark(x, y);
-                if (report.dark.count(y * kCanvasWidth + x)) painted.mark(x, y);
-            }
-        return testsupport::MeasureCanvas(wanted, painted);
-    }
-
-    static void print(const std::string& what, const testsupport::CanvasFidelity& f) {
-        std::printf("%s: exact %.2f%% / %.2f%%, within 1 px %.2f%% / %.2f%%, stray lines %d (%ld px)\n", what.c_str(),
-                    f.recall(), f.precision(), f.recallWithin1(), f.precisionWithin1(), f.strayLines, f.strayPixels);
-        std::fflush(stdout);
+        return drawOn(*canvas_, picture, state);
     }
 
     static std::unique_ptr<testsupport::BrowserCanvas> canvas_;
@@ -114,6 +121,28 @@ INSTANTIATE_TEST_SUITE_P(Pictures, LineModeInBrowser,
                          [](const auto& info) {
                              return std::string(info.param.name) + (info.param.busy ? "MachineBusy" : "Quiet");
                          });
+
+// Every fifth move keeps the page busy for 40 ms, so that one or two positions more come in
+// meanwhile and reach it as one, wherever they lie on the picture: the chords they make stay
+// on it.
+TEST(LineModeOnAHeavyPage, PositionsThatReachThePageAsOneStillDrawOnThePicture) {
+    testsupport::BrowserCanvas canvas(kCanvasWidth, kCanvasHeight, {.every = 5, .milliseconds = 40});
+    for (const PictureCase& c : {PictureCase{"LineDrawing", "fish.jpg", true, false, false, false},
+                                 PictureCase{"Photograph", "house.jpg", true, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        drawtool::DrawToolState state;
+        const common::Picture picture = prepared(c, state);
+        ASSERT_FALSE(picture.empty());
+        state.lineMode = true;
+        state.frameMilliseconds = 16;
+        const testsupport::CanvasFidelity f = drawOn(canvas, picture, state);
+        print(std::string(c.name) + " on a heavy page, line mode", f);
+        EXPECT_GE(f.precisionWithin1(), 99.5);
+        EXPECT_EQ(f.strayLines, 0);
+        // What a merged position would have added is lost: the bends of one move in five.
+        EXPECT_GE(f.recallWithin1(), 90.0);
+    }
+}
 
 }  // namespace
 }  // namespace linemodebrowserx11
