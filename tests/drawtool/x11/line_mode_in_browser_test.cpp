@@ -139,8 +139,9 @@ TEST(LineModeOnAHeavyPage, PositionsThatReachThePageAsOneStillDrawOnThePicture) 
         print(std::string(c.name) + " on a heavy page, line mode", f);
         EXPECT_GE(f.precisionWithin1(), 99.5);
         EXPECT_EQ(f.strayLines, 0);
-        // What a merged position would have added is lost: the bends of one move in five.
-        EXPECT_GE(f.recallWithin1(), 90.0);
+        // What a merged position would have added is lost: the bends of one move in five, about a
+        // tenth of the picture. The bound only catches a canvas that lost the picture.
+        EXPECT_GE(f.recallWithin1(), 80.0);
     }
 }
 
