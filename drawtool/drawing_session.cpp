@@ -52,9 +52,8 @@ bool DrawingSession::betweenMoves(const std::function<void()>& pressFrame) {
             platform::releaseLeftButton();
             state_.penIsDown = false;
         }
+        // Said at finish(), once the stroke the player broke off has been counted and logged.
         ended_ = true;
-        state_.appendLog("鼠标被移动，已停止画图");
-        if (state_.showProgress) state_.showProgress("鼠标被移动，已停止 " + strokesText(strokesDone_, strokesFound_));
         return false;
     }
     return true;
@@ -125,8 +124,12 @@ void DrawingSession::strokeDone() {
 }
 
 void DrawingSession::finish() {
-    if (ended_ || !state_.showProgress) return;
-    state_.showProgress("已画" + strokesText(strokesDone_, strokesFound_));
+    if (ended_) {
+        state_.appendLog("鼠标被移动，已停止画图");
+        if (state_.showProgress) state_.showProgress("鼠标被移动，已停止 " + strokesText(strokesDone_, strokesFound_));
+        return;
+    }
+    if (state_.showProgress) state_.showProgress("已画" + strokesText(strokesDone_, strokesFound_));
 }
 
 std::string DrawingSession::progressText() const {

@@ -35,7 +35,8 @@ public:
     void strokeDone();
     // The drawing ended early by the failsafe; nothing more is to be drawn.
     bool ended() const { return ended_; }
-    // The last word in the status bar.
+    // The last word: the status bar's, and after a failsafe stop the log's, both after the
+    // stroke it broke off has been counted.
     void finish();
     // Runs before the end of a pause (or of a stop of the program) presses the button again;
     // what it throws ends the drawing there, with the button up.

@@ -25,7 +25,7 @@ PixelMask PixelsToPaint(const DrawToolState& state, const common::Picture& pictu
 
 int FrameInterval(const DrawToolState& state) {
     const int frame = state.frameMilliseconds > 0 ? state.frameMilliseconds : 0;
-    return frame + frame / 4;
+    return frame + frame / 2;
 }
 
 void DrawLines(DrawToolState& state, const common::Picture& picture, int originX, int originY) {
@@ -34,49 +34,40 @@ void DrawLines(DrawToolState& state, const common::Picture& picture, int originX
     const int interval = FrameInterval(state);
     DrawingSession session(state, static_cast<std::int32_t>(plan.strokes.size()), plan.frames(),
                            [interval] { return interval; });
-    // Each frame waits the interval; what the moves and the waits took beyond it is made up a
-    // millisecond at a time, so that the drawing keeps the beat of the frames without ever
-    // sending two positions less than a frame apart.
+    // Two positions of a held button go out at least the interval apart, counted from the last
+    // move: a busy moment is not made up by sending the next one sooner.
     using Clock = std::chrono::steady_clock;
-    Clock::time_point frameStart = Clock::now();
-    Clock::duration late{};
+    Clock::time_point lastMove = Clock::now();
     auto frame = [&] {
-        int wait = interval;
-        if (late >= std::chrono::milliseconds(1) && wait - 1 >= state.frameMilliseconds) {
-            --wait;
-            late -= std::chrono::milliseconds(1);
-        }
-        platform::waitMilliseconds(wait);
-        const Clock::time_point end = Clock::now();
-        // A pause or a busy moment is not made up for longer than a frame.
-        late = std::clamp(late + (end - frameStart) - std::chrono::milliseconds(wait), Clock::duration{},
-                          Clock::duration{std::chrono::milliseconds(interval)});
-        frameStart = end;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastMove);
+        platform::waitMilliseconds(interval - static_cast<int>(elapsed.count()));
         session.stepDone();
     };
+    auto waitInterval = [&] { platform::waitMilliseconds(interval); };
     auto screen = [&](Point p) { return Point{originX + p.x, originY + p.y}; };
 
     for (const LineStroke& stroke : plan.strokes) {
         if (state.cancelRequested == 1) break;
         if (!session.betweenMoves()) break;
+        // With the button up the page draws nothing, and it takes a press or a release in the
+        // order it came, never joined with a move: the move to the start, the press, the first
+        // segment and the release go on without a wait.
         session.moveTo(screen(stroke.vertices.front()));
-        frame();
-        if (!session.betweenMoves(frame)) break;
+        if (!session.betweenMoves(waitInterval)) break;
         platform::pressLeftButton();
         state.penIsDown = true;
-        frame();
         bool whole = true;
         for (std::size_t i = 1; i < stroke.vertices.size() && whole; ++i) {
-            whole = session.betweenMoves(frame);
+            if (i >= 2) frame();
+            whole = session.betweenMoves(waitInterval);
             if (whole) {
                 session.moveTo(screen(stroke.vertices[i]));
-                frame();
+                lastMove = Clock::now();
             }
         }
         if (state.penIsDown) {
             platform::releaseLeftButton();
             state.penIsDown = false;
-            frame();
         }
         ++state.strokeCount;
         session.strokeDone();

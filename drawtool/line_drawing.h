@@ -1,6 +1,6 @@
 #pragma once
 // Line mode: a picture drawn as strokes of straight segments, one pointer position per frame of
-// the drawing surface, painting exactly the pixels the pixel walk paints.
+// the drawing surface, within one pixel of the pixels the pixel walk paints.
 #include "common/picture.h"
 #include "drawtool/drawtool_state.h"
 #include "drawtool/line_plan.h"
@@ -11,8 +11,10 @@ namespace drawtool {
 // the pen can reach.
 PixelMask PixelsToPaint(const DrawToolState& state, const common::Picture& picture, int originX, int originY);
 
-// The time between two pointer positions: a frame and a quarter, so that no two positions fall
-// into one frame of a surface whose frame runs a little longer than the setting (60 Hz is 16.7 ms).
+// The time between two pointer positions of a held button: a frame and a half, so that no two
+// fall into one frame of a surface whose frame runs longer than the setting (60 Hz is 16.7 ms,
+// and a page that is a little late is common). Frames a busy page misses anyway are what the
+// plan's chords are chosen for.
 int FrameInterval(const DrawToolState& state);
 
 // The scan of DrawPicture in line mode (after its start-point rule): plans the strokes, then

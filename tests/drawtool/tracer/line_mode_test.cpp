@@ -1,5 +1,6 @@
-// Line mode: segments that any surface paints the same way, strokes that paint exactly the pixel
-// walk's pixels on random and real pictures, and the exact mouse sequence of small figures.
+// Line mode: segments that any surface paints the same way, strokes within 1 px of the pixel
+// walk's pixels on random and real pictures (also where a page joins two positions into one),
+// frames waited only between the moves of a held button, and the mouse of small figures.
 #include <filesystem>
 #include <random>
 #include <set>
@@ -56,6 +57,31 @@ TEST(SegmentPixels, SegmentStaysOnOnlyWhenEveryCandidateIsSet) {
     EXPECT_FALSE(drawtool::SegmentStaysOn(mask, {0, 0}, {5, 2})) << "outside the picture nothing is set";
 }
 
+// A segment may stray a pixel across its direction, never run on beyond the picture along it.
+TEST(SegmentPixels, SegmentStaysBesideThePictureAcrossItsDirectionOnly) {
+    struct Case {
+        const char* name;
+        std::vector<Point> picture;
+        Point a, b;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"on the picture", {{0, 0}, {1, 0}, {2, 0}}, {0, 0}, {2, 0}, true},
+        {"a chord a pixel beside a bend", {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 0}}, {0, 0}, {4, 0}, true},
+        {"two dots three pixels apart", {{0, 0}, {3, 0}}, {0, 0}, {3, 0}, false},
+        {"a pixel beside along the way only", {{0, 0}, {2, 0}, {1, 1}}, {0, 0}, {2, 0}, true},
+        {"two pixels beside", {{0, 0}, {1, 2}, {2, 0}}, {0, 0}, {2, 0}, false},
+        {"down beside a column", {{1, 0}, {1, 1}, {1, 2}}, {0, 0}, {0, 2}, true},
+        {"on beyond a column's end", {{0, 0}, {0, 1}}, {0, 0}, {0, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelMask mask(6, 4);
+        for (Point p : c.picture) mask.set(p.x, p.y);
+        EXPECT_EQ(drawtool::SegmentStaysBeside(mask, c.a, c.b), c.stays);
+    }
+}
+
 class LineModeTest : public TracerTest {
 protected:
     void SetUp() override {
@@ -80,16 +106,29 @@ protected:
         return painted;
     }
 
-    void expectSamePixels(const common::Picture& picture, Point origin) {
+    // The pixel walk paints the dark pixels it reaches; line mode comes within 1 px of each and
+    // paints nothing farther from them, on surfaces of either rounding.
+    void expectWithinOnePixel(const common::Picture& picture, Point origin) {
         for (Rounding rounding : {Rounding::FromStart, Rounding::FromEnd}) {
             SCOPED_TRACE(rounding == Rounding::FromStart ? "rounding from the start" : "rounding from the end");
             const auto [walk, lines] = bothModes(picture, origin, rounding);
             const PixelMask meant = drawtool::PixelsToPaint(state, picture, origin.x, origin.y);
             EXPECT_EQ(walk.pixels, meant) << "the pixel walk paints the dark pixels it reaches";
-            EXPECT_EQ(lines.pixels.count(), meant.count());
-            EXPECT_TRUE(lines.pixels == meant) << "line mode paints exactly the pixel walk's pixels";
+            expectNear(lines.pixels, meant, "a pixel line mode painted");
+            expectNear(meant, lines.pixels, "a pixel of the picture");
             EXPECT_EQ(lines.outside, 0);
         }
+    }
+
+    // Every set pixel of `of` has a set pixel of `to` at it or beside it.
+    static void expectNear(const PixelMask& of, const PixelMask& to, const char* what) {
+        const PixelMask near = drawtool::WithinOnePixel(to);
+        long far = 0;
+        for (int y = 0; y < of.height(); ++y)
+            for (int x = 0; x < of.width(); ++x)
+                if (of.at(x, y) && !near.at(x, y) && ++far <= 3)
+                    ADD_FAILURE() << what << " at (" << x << ", " << y << ") is farther than 1 px";
+        EXPECT_EQ(far, 0);
     }
 };
 
@@ -122,7 +161,7 @@ struct PictureCase {
     int threshold;
 };
 
-TEST_F(LineModeTest, PaintsExactlyThePixelWalksPixelsOnRandomPictures) {
+TEST_F(LineModeTest, PaintsWithinOnePixelOfThePixelWalksPixelsOnRandomPictures) {
     const PictureCase cases[] = {
         {"as they are", false, false, 160}, {"hollowed", true, false, 160}, {"thinned", false, true, 160},
         {"hollowed and thinned", true, true, 160}, {"low threshold", false, false, 60},
@@ -136,7 +175,7 @@ TEST_F(LineModeTest, PaintsExactlyThePixelWalksPixelsOnRandomPictures) {
             common::Picture picture = randomPicture(seed, 90, 70);
             if (c.hollow) drawtool::HollowOut(state, picture);
             if (c.thin) drawtool::PreparePicture(state, picture);
-            expectSamePixels(picture, {40, 30});
+            expectWithinOnePixel(picture, {40, 30});
         }
 }
 
@@ -144,20 +183,20 @@ TEST_F(LineModeTest, KeepsClearOfTheToolsWindowAndTheScreensEdgeAsThePixelWalkDo
     state.ownWindowArea = [] { return drawtool::ScreenRect{60, 40, 30, 200}; };
     common::Picture picture = randomPicture(7, 90, 70);
     drawtool::HollowOut(state, picture);
-    expectSamePixels(picture, {40, 30});
+    expectWithinOnePixel(picture, {40, 30});
     const common::Picture& screen = platform::memory::desktop().screen;
-    expectSamePixels(picture, {screen.width() - 50, screen.height() - 40});
+    expectWithinOnePixel(picture, {screen.width() - 50, screen.height() - 40});
 }
 
-TEST_F(LineModeTest, AtThreshold255EveryPixelIsPaintedOnce) {
+TEST_F(LineModeTest, AtThreshold255EveryPixelIsReached) {
     state.threshold = 255;
     common::Picture picture = randomPicture(3, 40, 30);
-    expectSamePixels(picture, {10, 10});
+    expectWithinOnePixel(picture, {10, 10});
 }
 
 std::filesystem::path picturesFolder() { return ZORVEX_TEST_PICTURES; }
 
-TEST_F(LineModeTest, PaintsExactlyThePixelWalksPixelsOnRealPictures) {
+TEST_F(LineModeTest, PaintsWithinOnePixelOfThePixelWalksPixelsOnRealPictures) {
     const PictureCase cases[] = {
         {"logo.jpg", false, false, 160}, {"logo.jpg", true, false, 160}, {"fish.jpg", true, true, 160},
         {"house.jpg", true, false, 100}, {"house.jpg", false, true, 160},
@@ -173,73 +212,117 @@ TEST_F(LineModeTest, PaintsExactlyThePixelWalksPixelsOnRealPictures) {
         ASSERT_FALSE(picture.empty());
         if (c.hollow) drawtool::HollowOut(state, picture);
         if (c.thin) drawtool::PreparePicture(state, picture);
-        expectSamePixels(picture, {20, 20});
+        expectWithinOnePixel(picture, {20, 20});
     }
 }
 
-TEST_F(LineModeTest, AnLIsOneStrokeOfThreeVerticesOneFrameEach) {
-    common::Picture picture = pictureFrom({".....", ".#...", ".#...", ".#...", ".####", "....."});
+TEST_F(LineModeTest, AStraightBarIsAPressAndOneMoveWithoutAWait) {
+    common::Picture picture = pictureFrom({"..........", ".########.", ".........."});
     DrawPicture(state, picture, 100, 200);
-
-    // 16 ms frames, sent a quarter apart more: 20 ms.
-    EXPECT_EQ(recorded(), (Events{InputEvent::move(101, 201), InputEvent::wait(20), InputEvent::press(101, 201),
-                                  InputEvent::wait(20), InputEvent::move(101, 204), InputEvent::wait(20),
-                                  InputEvent::move(104, 204), InputEvent::wait(20), InputEvent::release(104, 204),
-                                  InputEvent::wait(20)}));
+    EXPECT_EQ(recorded(), (Events{InputEvent::move(101, 201), InputEvent::press(101, 201), InputEvent::move(108, 201),
+                                  InputEvent::release(108, 201)}));
     EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "图画已经画完，共用1笔"));
     EXPECT_FALSE(state.penIsDown);
 }
 
-TEST_F(LineModeTest, OneIsolatedPixelIsAPressAndAReleaseAndTheFrameSettingPacesThem) {
-    common::Picture picture = pictureFrom({"...", ".#.", "..."});
-    state.frameMilliseconds = 8;
-    DrawPicture(state, picture, 100, 200);
-    EXPECT_EQ(recorded(), (Events{InputEvent::move(101, 201), InputEvent::wait(10), InputEvent::press(101, 201),
-                                  InputEvent::wait(10), InputEvent::release(101, 201), InputEvent::wait(10)}));
-}
-
-TEST_F(LineModeTest, AConnectedFigureRunsOnOverPaintedPixelsInsteadOfLifting) {
-    // The plus sign is three strokes for the pixel walk; a comb of teeth is one per tooth.
-    struct Case {
-        const char* name;
-        common::Picture picture;
-        int walkStrokes;
-    };
-    const Case cases[] = {
-        {"plus", pictureFrom({".............", "......#......", "......#......", "......#......", "......#......",
-                              "......#......", ".###########.", "......#......", "......#......", "......#......",
-                              "......#......", "......#......", "............."}),
-         3},
-        {"comb", pictureFrom({"...........", ".#########.", ".#.#.#.#.#.", ".#.#.#.#.#.", ".#.#.#.#.#.", "..........."}), 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        common::Picture walked = c.picture;
-        state.lineMode = false;
-        DrawPicture(state, walked, 50, 50);
-        EXPECT_EQ(state.strokeCount, c.walkStrokes);
-
+// A page joins the positions it takes in one frame: the moves of a held button go out the frame
+// setting and a half apart (24 ms for 16 ms frames), counted from the move before; the move to
+// a start, the press, the first segment and the release need no wait, as the page draws nothing
+// with the button up and never joins a press or a release with a move. A move that took long
+// leaves a shorter wait, or none.
+TEST_F(LineModeTest, WaitsAFrameOnlyBetweenTwoMovesOfAHeldButton) {
+    for (int frame : {16, 8}) {
+        SCOPED_TRACE(testing::Message() << frame << " ms frames");
         platform::memory::clearRecordedInput();
-        state.lineMode = true;
-        common::Picture copy = c.picture;
-        DrawPicture(state, copy, 50, 50);
-        EXPECT_EQ(state.strokeCount, 1);
-        EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
-        platform::memory::clearRecordedInput();
-        expectSamePixels(c.picture, {50, 50});
+        state.frameMilliseconds = frame;
+        common::Picture picture = randomPicture(5, 60, 50);
+        drawtool::HollowOut(state, picture);
+        DrawPicture(state, picture, 30, 30);
+        using Kind = InputEvent::Kind;
+        bool held = false, movedWhileHeld = false;
+        int waits = 0;
+        const Events& events = recorded();
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const InputEvent& e = events[i];
+            if (e.kind == Kind::Wait) {
+                ++waits;
+                EXPECT_TRUE(held && movedWhileHeld) << "a wait where nothing is drawn, event " << i;
+                EXPECT_LE(e.milliseconds, frame + frame / 2) << "the interval, less what the move took";
+                ASSERT_LT(i + 1, events.size());
+                EXPECT_EQ(events[i + 1].kind, Kind::Move) << "a wait leads to the next position";
+            } else if (e.kind == Kind::Move && held) {
+                if (movedWhileHeld) {
+                    EXPECT_EQ(events[i - 1].kind, Kind::Wait) << "two positions at once, event " << i;
+                }
+                movedWhileHeld = true;
+            }
+            if (e.kind == Kind::Press) held = true, movedWhileHeld = false;
+            if (e.kind == Kind::Release) held = false;
+        }
+        EXPECT_GT(waits, 0);
     }
 }
 
+// Where a busy page misses one or two frames it joins the position before them to the one after:
+// those chords, too, stay beside the picture, on every vertex of every stroke.
+TEST_F(LineModeTest, TheChordsThatSkipOneOrTwoVerticesStayBesideThePicture) {
+    struct Case {
+        const char* name;
+        common::Picture picture;
+    };
+    auto real = [this](const char* file, bool hollow, bool thin) {
+        state.picturePath = (std::filesystem::path(ZORVEX_TEST_PICTURES) / file).string();
+        state.hollow = hollow;
+        state.thin = thin;
+        common::Picture picture;
+        drawtool::LoadPicture(state, picture);
+        if (hollow) drawtool::HollowOut(state, picture);
+        if (thin) drawtool::PreparePicture(state, picture);
+        return picture;
+    };
+    common::Picture random = randomPicture(13, 120, 90);
+    drawtool::HollowOut(state, random);
+    const Case cases[] = {{"random", random}, {"fish 镂空", real("fish.jpg", true, false)},
+                          {"house 镂空 细化", real("house.jpg", true, true)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.picture.empty());
+        const PixelMask paint = drawtool::PixelsToPaint(state, c.picture, 10, 10);
+        const drawtool::LinePlan plan = drawtool::PlanLineStrokes(paint);
+        long chords = 0, far = 0;
+        for (const drawtool::LineStroke& stroke : plan.strokes)
+            for (std::size_t i = 2; i < stroke.vertices.size(); ++i)
+                for (std::size_t skipped = 1; skipped <= 2 && skipped < i; ++skipped) {
+                    ++chords;
+                    far += !drawtool::SegmentStaysBeside(paint, stroke.vertices[i - 1 - skipped], stroke.vertices[i]);
+                }
+        EXPECT_GT(chords, 0);
+        EXPECT_EQ(far, 0);
+    }
+}
+
+TEST_F(LineModeTest, CrossingsAndBranchesAreDrawnWithinOnePixel) {
+    // A plus sign (three strokes for the pixel walk) and a comb (one per tooth): lines that
+    // cross and branch off, where a segment may not run on beyond a line's end.
+    const common::Picture cases[] = {
+        pictureFrom({".............", "......#......", "......#......", "......#......", "......#......",
+                     "......#......", ".###########.", "......#......", "......#......", "......#......",
+                     "......#......", "......#......", "............."}),
+        pictureFrom({"...........", ".#########.", ".#.#.#.#.#.", ".#.#.#.#.#.", ".#.#.#.#.#.", "..........."}),
+    };
+    for (const common::Picture& picture : cases) expectWithinOnePixel(picture, {50, 50});
+}
+
 TEST_F(LineModeTest, F2EndsTheDrawingAfterTheStrokeInProgress) {
-    // Two separate bars; F2 arrives while the first is being drawn.
-    common::Picture picture = pictureFrom({"#####", ".....", ".....", "#####"});
+    // Two bars too far apart to be joined within 1 px; F2 arrives while the first is being drawn.
+    common::Picture picture = pictureFrom({"#####", ".....", ".....", ".....", "#####"});
     state.pollHotKeys = [this] {
         if (platform::memory::inputCounts().presses == 1) state.cancelRequested = 1;
     };
     DrawPicture(state, picture, 10, 10);
     EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
     EXPECT_EQ(platform::memory::inputCounts().releases, 1u);
-    EXPECT_EQ(recorded()[recorded().size() - 2], InputEvent::release(14, 10)) << "the first bar is whole";
+    EXPECT_EQ(recorded().back(), InputEvent::release(14, 10)) << "the first bar is whole";
     EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "图画已经画完，共用1笔"));
     EXPECT_EQ(state.cancelRequested, 0);
 }

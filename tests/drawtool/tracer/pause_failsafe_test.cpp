@@ -16,13 +16,15 @@ namespace {
 using drawtool::DrawPicture;
 using ::testing::ElementsAre;
 
-// A bar of three pixels at (1..3, 1), then a lone pixel in a later column.
-common::Picture barAndDot() { return pictureFrom({".....", ".###.", ".....", "....#"}); }
+// A bar of three pixels at (1..3, 1), then a lone pixel in a later column, too far from the bar
+// for line mode to reach it within 1 px on the way.
+common::Picture barAndDot() { return pictureFrom({".....", ".###.", ".....", ".....", "....#"}); }
 
 struct ModeCase {
     const char* name;
     bool lineMode;
-    // The mouse of barAndDot() at origin (100, 200), speed 0, 16 ms frames.
+    // The mouse of barAndDot() at origin (100, 200), speed 0, 16 ms frames: line mode waits no
+    // frame, as no stroke has a second segment.
     Events whole;
     // The call of pollHotKeys (counted from 1) that comes with the pen down on the bar's first
     // pixel, the events up to it, and the rest of the events after it.
@@ -32,14 +34,11 @@ struct ModeCase {
 
 const Events kWalkBefore{InputEvent::move(101, 201), InputEvent::press(101, 201), InputEvent::move(101, 201)};
 const Events kWalkAfter{InputEvent::move(102, 201), InputEvent::move(103, 201), InputEvent::release(103, 201),
-                        InputEvent::move(104, 203), InputEvent::press(104, 203), InputEvent::move(104, 203),
-                        InputEvent::release(104, 203)};
-const Events kLineBefore{InputEvent::move(101, 201), InputEvent::wait(20), InputEvent::press(101, 201),
-                         InputEvent::wait(20)};
-const Events kLineAfter{InputEvent::move(103, 201), InputEvent::wait(20), InputEvent::release(103, 201),
-                        InputEvent::wait(20), InputEvent::move(104, 203), InputEvent::wait(20),
-                        InputEvent::press(104, 203), InputEvent::wait(20), InputEvent::release(104, 203),
-                        InputEvent::wait(20)};
+                        InputEvent::move(104, 204), InputEvent::press(104, 204), InputEvent::move(104, 204),
+                        InputEvent::release(104, 204)};
+const Events kLineBefore{InputEvent::move(101, 201), InputEvent::press(101, 201)};
+const Events kLineAfter{InputEvent::move(103, 201), InputEvent::release(103, 201), InputEvent::move(104, 204),
+                        InputEvent::press(104, 204), InputEvent::release(104, 204)};
 
 const ModeCase kModes[] = {
     {"pixel walk", false, concat({kWalkBefore, kWalkAfter}), 3, kWalkBefore, kWalkAfter},
@@ -86,8 +85,8 @@ TEST_P(PauseAndFailsafeTest, F3StopsWithTheButtonUpAndResumesWithAPressAtTheSame
     DrawPicture(state, picture, 100, 200);
 
     EXPECT_EQ(whilePaused, concat({mode.before, {InputEvent::release(101, 201)}})) << "paused with the button up";
-    const Events resume = mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(20),
-                                                 InputEvent::press(101, 201), InputEvent::wait(20)}
+    const Events resume = mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(24),
+                                                 InputEvent::press(101, 201), InputEvent::wait(24)}
                                         : Events{InputEvent::move(101, 201), InputEvent::press(101, 201)};
     EXPECT_EQ(recorded(), concat({mode.before, {InputEvent::release(101, 201)}, resume, mode.after}));
     EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "开始画第2笔", "图画已经画完，共用2笔"));
@@ -97,8 +96,8 @@ TEST_P(PauseAndFailsafeTest, F3StopsWithTheButtonUpAndResumesWithAPressAtTheSame
 // The resume of the pause test: back to the place, then the press (line mode waits a frame
 // after each).
 Events resumeEvents(const ModeCase& mode) {
-    return mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(20), InputEvent::press(101, 201),
-                                  InputEvent::wait(20)}
+    return mode.lineMode ? Events{InputEvent::move(101, 201), InputEvent::wait(24), InputEvent::press(101, 201),
+                                  InputEvent::wait(24)}
                          : Events{InputEvent::move(101, 201), InputEvent::press(101, 201)};
 }
 
@@ -173,7 +172,19 @@ TEST_P(PauseAndFailsafeTest, ThePlayerMovingTheMouseEndsTheDrawingAtOnce) {
 
     EXPECT_EQ(recorded(), concat({mode.before, {InputEvent::release(640, 480)}}));
     EXPECT_FALSE(platform::memory::leftButtonHeld());
-    EXPECT_THAT(logLines, ElementsAre("鼠标被移动，已停止画图", "开始画第1笔", "图画已经画完，共用1笔"));
+    // In the order things happened: the stroke broke off, then the stop.
+    EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "鼠标被移动，已停止画图", "图画已经画完，共用1笔"));
+}
+
+TEST_P(PauseAndFailsafeTest, AFailsafeStopCountsTheStrokeItBrokeOffInTheStatus) {
+    std::vector<std::string> shown;
+    state.showProgress = [&](const std::string& text) { shown.push_back(text); };
+    actAtPoll = GetParam().penDownCall;
+    act = [] { platform::memory::placeCursor({640, 480}); };
+    common::Picture picture = barAndDot();
+    DrawPicture(state, picture, 100, 200);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "鼠标被移动，已停止 1/2笔");
 }
 
 TEST_P(PauseAndFailsafeTest, WithTheFailsafeOffTheDrawingGoesOnWherePutNext) {
@@ -194,8 +205,9 @@ TEST_P(PauseAndFailsafeTest, ProgressCountsTheStrokesBeforeTheFirstPressAndEndsW
     DrawPicture(state, picture, 100, 200);
 
     ASSERT_GE(shown.size(), 2u);
-    // Pixel walk: 4 pixels at 3 ms; line mode: 3 + 2 + 3 frames of 20 ms.
-    EXPECT_EQ(shown.front(), std::make_pair(std::string("已画0/2笔 剩1秒"), std::size_t{0}));
+    // Pixel walk: 4 pixels at 3 ms; line mode waits no frame (no stroke has a second segment).
+    const std::string first = GetParam().lineMode ? "已画0/2笔 剩0秒" : "已画0/2笔 剩1秒";
+    EXPECT_EQ(shown.front(), std::make_pair(first, std::size_t{0}));
     EXPECT_EQ(shown.back().first, "已画2/2笔");
 }
 

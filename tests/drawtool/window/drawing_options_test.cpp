@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -221,13 +222,21 @@ TEST_F(PauseHotKeyTest, LineModeFromTheMenuDrawsWithTheFramesOfTheSetting) {
     form->Edit3->setText(QStringLiteral("0"));
     form->Button4Click();
     form->LineModeItem->trigger();
+    // A ring: strokes of several positions, with a frame between the second and the third.
+    common::writeBmpFile("timu.bmp", grid(24, 24, common::kWhite, common::kBlack, [](int x, int y) {
+        return std::abs(std::hypot(x - 12, y - 12) - 9) < 0.5;
+    }));
+    form->Button4Click();
+    platform::memory::placeCursor({300, 200});
     platform::memory::clearRecordedInput();
     form->WMHotKey(0, hotKeyLParam(0, 0x73));
     using platform::memory::InputEvent;
     const auto& events = platform::memory::recordedInput();
-    ASSERT_GE(events.size(), 2u);
-    EXPECT_EQ(events[1], InputEvent::wait(10)) << "a frame of 8 ms and a quarter";
-    EXPECT_EQ(platform::memory::inputCounts().presses, 2u);
+    const auto wait = std::find_if(events.begin(), events.end(),
+                                   [](const InputEvent& e) { return e.kind == InputEvent::Kind::Wait; });
+    ASSERT_NE(wait, events.end());
+    EXPECT_LE(wait->milliseconds, 12) << "a frame of 8 ms and a half, less what the move took";
+    EXPECT_GE(wait->milliseconds, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Line mode through the real X11 mouse into the canvas program: on a canvas that joins every
-// motion it paints exactly the pixel walk's pixels; on a canvas that takes the pointer once per
-// 16 ms frame, as a browser's page does, it still does, where the pixel walk at speed 0 does not.
+// motion it comes within 1 px of the pixel walk's pixels both ways; on a canvas that takes the
+// pointer once per 16 ms frame, as a browser's page does, it still does, where the pixel walk at
+// speed 0 does not.
 // The pause and the failsafe with the real pointer.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "drawtool/tracer.h"
 #include "platform/input.h"
 #include "tests/support/canvas_client.h"
+#include "tests/support/canvas_fidelity.h"
 #include "tests/support/x11_backend_environment.h"
 
 // After GoogleTest: Xlib's macros would clash with its names.
@@ -40,25 +42,16 @@ common::Picture logo(drawtool::DrawToolState& state) {
     return picture;
 }
 
-struct Fidelity {
-    long meant = 0, painted = 0, hits = 0;
-    double recall() const { return meant ? 100.0 * hits / meant : 100.0; }
-    double precision() const { return painted ? 100.0 * hits / painted : 100.0; }
-};
-
 // The canvas against the pixels meant, laid at the margin; pixels beyond the picture count as
 // painted wrongly.
-Fidelity compare(const common::Picture& canvas, const drawtool::PixelMask& meant) {
-    Fidelity f;
+testsupport::CanvasFidelity compare(const common::Picture& canvas, const drawtool::PixelMask& meant) {
+    testsupport::Grid wanted(canvas.width(), canvas.height()), painted(canvas.width(), canvas.height());
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x) {
-            const bool wanted = meant.at(x - kMargin, y - kMargin);
-            const bool painted = canvas.pixel(x, y) == common::kBlack;
-            f.meant += wanted;
-            f.painted += painted;
-            f.hits += wanted && painted;
+            if (meant.at(x - kMargin, y - kMargin)) wanted.mark(x, y);
+            if (canvas.pixel(x, y) == common::kBlack) painted.mark(x, y);
         }
-    return f;
+    return testsupport::MeasureCanvas(wanted, painted);
 }
 
 // Another client moving the pointer, as the player's hand does.
@@ -97,7 +90,7 @@ protected:
         return canvas;
     }
 
-    Fidelity draw(testsupport::CanvasWindow& canvas) {
+    testsupport::CanvasFidelity draw(testsupport::CanvasWindow& canvas) {
         const drawtool::PixelMask meant =
             drawtool::PixelsToPaint(state, picture, state.startPoint.x, state.startPoint.y);
         common::Picture working = picture;
@@ -111,36 +104,37 @@ protected:
     std::vector<std::string> logLines;
 };
 
-TEST_F(LineModeOnCanvas, OnACanvasJoiningEveryMotionItPaintsExactlyThePixelWalksPixels) {
+TEST_F(LineModeOnCanvas, OnACanvasJoiningEveryMotionItComesWithinOnePixelOfThePixelWalksPixels) {
     auto canvas = openCanvas(0);
     state.frameMilliseconds = 1;  // every motion is taken: no need to wait for frames
-    const Fidelity f = draw(*canvas);
-    EXPECT_EQ(f.hits, f.meant);
-    EXPECT_EQ(f.painted, f.meant);
+    const testsupport::CanvasFidelity f = draw(*canvas);
+    EXPECT_EQ(f.meantNear, f.meant);
+    EXPECT_EQ(f.drawnNear, f.drawn);
 
-    // The pixel walk, for the same pixels.
+    // The pixel walk, exactly the same pixels.
     canvas->clear();
     state.lineMode = false;
-    const Fidelity walk = draw(*canvas);
-    EXPECT_EQ(walk.hits, f.meant);
-    EXPECT_EQ(walk.painted, f.meant);
+    const testsupport::CanvasFidelity walk = draw(*canvas);
+    EXPECT_EQ(walk.exactHits, f.meant);
+    EXPECT_EQ(walk.drawn, f.meant);
 }
 
-TEST_F(LineModeOnCanvas, OnACanvasTakingOnePositionPerFrameItStillPaintsThePicture) {
+TEST_F(LineModeOnCanvas, OnACanvasTakingOnePositionPerFrameItStillDrawsThePicture) {
     auto canvas = openCanvas(16);
-    const Fidelity lines = draw(*canvas);
+    const testsupport::CanvasFidelity lines = draw(*canvas);
     const long presses = std::count_if(logLines.begin(), logLines.end(),
                                        [](const std::string& l) { return l.rfind("开始画第", 0) == 0; });
-    std::printf("line mode on a 16 ms frame canvas: %ld strokes, recall %.2f%%, precision %.2f%%\n", presses,
-                lines.recall(), lines.precision());
-    // A frame missed on a loaded machine merges two positions into a short chord: a pixel or two.
-    EXPECT_GE(lines.recall(), 99.0);
-    EXPECT_GE(lines.precision(), 99.0);
+    std::printf("line mode on a 16 ms frame canvas: %ld strokes, within 1 px recall %.2f%%, precision %.2f%%, "
+                "stray lines %d\n",
+                presses, lines.recallWithin1(), lines.precisionWithin1(), lines.strayLines);
+    EXPECT_GE(lines.recallWithin1(), 99.5);
+    EXPECT_GE(lines.precisionWithin1(), 99.5);
+    EXPECT_EQ(lines.strayLines, 0);
 
     // The pixel walk at speed 0 sends many positions per frame: the canvas cuts across them.
     canvas->clear();
     state.lineMode = false;
-    const Fidelity walk = draw(*canvas);
+    const testsupport::CanvasFidelity walk = draw(*canvas);
     std::printf("pixel walk at speed 0 on it: recall %.2f%%, precision %.2f%%\n", walk.recall(), walk.precision());
     EXPECT_LT(walk.precision(), 90.0);
 }
@@ -158,11 +152,11 @@ TEST_F(LineModeOnCanvas, PausedTheButtonIsUpAndTheDrawingGoesOnWhereItStood) {
         movePointerElsewhere(20, 700);  // the player uses the mouse meanwhile
         if (++pausedLooks == 3) state.pauseRequested = 0;
     };
-    const Fidelity f = draw(*canvas);
+    const testsupport::CanvasFidelity f = draw(*canvas);
     EXPECT_EQ(pausedLooks, 3);
     EXPECT_FALSE(heldWhilePaused);
-    EXPECT_EQ(f.hits, f.meant);
-    EXPECT_EQ(f.painted, f.meant) << "resumed with a press where it stood, nothing drawn to the player's place";
+    EXPECT_EQ(f.meantNear, f.meant);
+    EXPECT_EQ(f.drawnNear, f.drawn) << "resumed with a press where it stood, nothing drawn to the player's place";
 }
 
 TEST_F(LineModeOnCanvas, ThePlayerMovingTheMouseEndsTheDrawingWithTheButtonUp) {
@@ -172,11 +166,14 @@ TEST_F(LineModeOnCanvas, ThePlayerMovingTheMouseEndsTheDrawingWithTheButtonUp) {
     state.pollHotKeys = [&] {
         if (++polls == 40) movePointerElsewhere(20, 700);
     };
-    const Fidelity f = draw(*canvas);
+    const testsupport::CanvasFidelity f = draw(*canvas);
     EXPECT_FALSE(buttonHeld());
-    EXPECT_LT(f.hits, f.meant) << "the drawing ended early";
+    EXPECT_LT(f.meantNear, f.meant) << "the drawing ended early";
     ASSERT_FALSE(logLines.empty());
-    EXPECT_NE(std::find(logLines.begin(), logLines.end(), "鼠标被移动，已停止画图"), logLines.end());
+    // In the order things happened: the stroke broke off, the stop, the end.
+    ASSERT_GE(logLines.size(), 3u);
+    EXPECT_EQ(logLines[logLines.size() - 3], "开始画第" + std::to_string(state.strokeCount) + "笔");
+    EXPECT_EQ(logLines[logLines.size() - 2], "鼠标被移动，已停止画图");
     const platform::Point at = platform::cursorPosition();
     EXPECT_EQ(at.x, 20);
     EXPECT_EQ(at.y, 700) << "the pointer stays with the player";

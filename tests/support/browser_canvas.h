@@ -1,0 +1,63 @@
+#pragma once
+// A game's kind of canvas in Chromium (on the current DISPLAY): a page whose canvas draws a line
+// from each pointer position to the next while the left button is held, one pointermove handler
+// and no coalesced events, as game pages are written. It reads its pixels back and posts them
+// to a loopback server, so that a drawing test or benchmark can compare them with the picture.
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/types.h"
+#include "tests/support/browser_window.h"
+#include "tests/support/http_server.h"
+
+namespace testsupport {
+
+struct CanvasReport {
+    bool seen = false;
+    std::string run;
+    long presses = 0, releases = 0;
+    bool placed = false;  // the page knows where it lies on the screen
+    int offsetX = 0, offsetY = 0;
+    std::set<int> dark;  // canvas pixel indices, row after row
+    std::string body;
+};
+
+// A heavy game page: every `every`-th pointermove keeps the page busy for `milliseconds`, so that
+// the positions that come meanwhile reach it as one.
+struct PageHeaviness {
+    int every = 0;  // 0: a light page
+    int milliseconds = 0;
+};
+
+class BrowserCanvas {
+public:
+    // Starts Chromium with the page and finds where its canvas lies on the screen. Throws
+    // std::runtime_error when the page never reports or never sees the pointer.
+    BrowserCanvas(int width, int height, PageHeaviness heaviness = {});
+    ~BrowserCanvas();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The screen point of the canvas pixel (x, y).
+    platform::Point screenPoint(int x, int y) const { return {offsetX_ + x, offsetY_ + y}; }
+
+    // A clean canvas, the pointer parked in its bottom right corner.
+    void clear();
+    // What the canvas holds once it has seen `releases` releases since the last clear and stays
+    // the same for a while.
+    CanvasReport settled(long releases);
+
+private:
+    template <typename Done>
+    CanvasReport waitFor(Done done, std::chrono::seconds timeout);
+
+    int width_, height_;
+    HttpServer server_;
+    std::unique_ptr<BrowserWindow> browser_;
+    int offsetX_ = 0, offsetY_ = 0;
+    int run_ = 0;
+};
+
+}  // namespace testsupport
