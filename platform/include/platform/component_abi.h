@@ -21,6 +21,10 @@
  *
  * Rules for a component: no C++ exception and no signal leaves an entry point; invoke() may be
  * called on one object from several threads at once, and the component serialises it.
+ *
+ * Thread rule: any thread. The layer calls the entry point on the thread that registers
+ * the library; create(), invoke() and destroy() come on whichever thread makes, calls or lets go
+ * of an object (the console's reading workers among them).
  */
 #include <stddef.h>
 #include <stdint.h>

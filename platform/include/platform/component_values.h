@@ -1,6 +1,9 @@
 #pragma once
 // The layer's values and a component's plain C values (platform/component_abi.h), both ways:
 // for the layer's calls into a component and for a component written with the layer's values.
+//
+// Thread rule: any thread: plain conversions that keep no state (a component's members are
+// called on whichever thread calls them, workers included).
 #include <string>
 
 #include "platform/automation.h"

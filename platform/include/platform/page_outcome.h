@@ -1,6 +1,8 @@
 #pragma once
 // How a page control's load ended, so that a caller can tell a results page from a page that
 // never came.
+//
+// Thread rule: a plain value, for any thread.
 
 namespace platform {
 

@@ -1,7 +1,9 @@
 #pragma once
 // "Let pending window events run": the window code plugs its toolkit's event processing in here,
 // and long loops on the window thread (the drawing scan) call letPendingEventsRun() to keep the
-// window responsive. Cheap when nothing is pending. Window thread only.
+// window responsive. Cheap when nothing is pending.
+//
+// Thread rule: the window thread (the hook runs there too).
 #include <functional>
 
 namespace platform {
