@@ -320,6 +320,29 @@ void SwaySession::stopAll() {
     group_ = -1;
     std::error_code ignored;
     if (!runtimeDir_.empty()) fs::remove_all(runtimeDir_, ignored);
+    removeStaleDisplayFiles();
+}
+
+// An XWayland ended by SIGKILL leaves its display's lock and socket behind; an X server started
+// later by another test would then take a display number that is half in use.
+void SwaySession::removeStaleDisplayFiles() const {
+    if (display_.size() < 2 || display_[0] != ':') return;
+    const std::string number = display_.substr(1, display_.find('.') == std::string::npos ? std::string::npos
+                                                                                          : display_.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
+    const fs::path lock = "/tmp/.X" + number + "-lock";
+    std::string owner = readFile(lock);
+    owner.erase(0, owner.find_first_not_of(' '));
+    const pid_t pid = static_cast<pid_t>(std::atol(owner.c_str()));
+    // The server, killed with its group, may still be waiting to be reaped.
+    const auto gone = [pid] { return ::kill(pid, 0) != 0 && errno == ESRCH; };
+    for (auto until = std::chrono::steady_clock::now() + 2s; pid > 0 && !gone() && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(20ms);
+    if (pid <= 0 || gone()) {
+        std::error_code ignored;
+        fs::remove(lock, ignored);
+        fs::remove("/tmp/.X11-unix/X" + number, ignored);
+    }
 }
 
 }  // namespace testsupport

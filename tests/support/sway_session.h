@@ -68,6 +68,7 @@ private:
                 const std::filesystem::path& logFile, bool asSwayUser);
     void startPortals();
     void stopAll();
+    void removeStaleDisplayFiles() const;
 
     std::filesystem::path runtimeDir_;
     std::string display_, waylandDisplay_;

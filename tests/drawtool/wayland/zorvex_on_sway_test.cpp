@@ -26,6 +26,7 @@
 #include "platform/window_pixels.h"
 #include "platform/window_placement.h"
 #include "platform/windows.h"
+#include "tests/support/canvas_client.h"
 #include "tests/support/game_client.h"
 #include "tests/support/sway_session.h"
 #include "tests/support/xvfb_display.h"
@@ -277,6 +278,32 @@ TEST_F(ZorvexOnSway, F4OverANativeWaylandWindowSaysItCannotReachItAndDrawsNothin
     EXPECT_EQ(log().find("图画已经画完"), std::string::npos) << log();
     EXPECT_EQ(log().find("开始画第"), std::string::npos) << log();
     EXPECT_EQ(platform::cursorPosition(), start) << "the pointer stayed where the player left it";
+    closeNativeWindow();
+}
+
+TEST_F(ZorvexOnSway, SentF4DrawsIntoAnXCanvasWhileANativeWindowHasTheFocus) {
+    showNativeWindow();
+    startZorvex();
+    testsupport::CanvasWindow canvas(700, 300, 200, 150);
+    // The picture: 转入图片 (Button4) takes timu.bmp.
+    const platform::WindowHandle area = platform::clientAreaOf(zorvex_->window());
+    ASSERT_NE(area, 0u);
+    const platform::Point client = screenOrigin(area);
+    xdotool({"mousemove", std::to_string(client.x + 272 + 72), std::to_string(client.y + 232 + 36 + 12)});
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(500ms);
+
+    // The keyboard is the native window's: no X client sees the player's keys, so the desktop's
+    // own shortcut hands F4 over.
+    ASSERT_EQ(sway_->command(std::string("[app_id=\"") + kNativeAppId + "\"] focus"), 0);
+    xdotool({"mousemove", std::to_string(canvas.left() + 20), std::to_string(canvas.top() + 20)});
+    ASSERT_EQ(testsupport::runProgram(std::string(ZORVEX_BIN_DIR) + "/zorvex", {"--send", "F4"}), 0) << log();
+    EXPECT_TRUE(logSays("图画已经画完", 20s)) << log();
+    const common::Picture drawn = canvas.picture();
+    long black = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) black += drawn.pixel(x, y) == 0x000000;
+    EXPECT_GT(black, 0) << "the drawing reached the X canvas";
     closeNativeWindow();
 }
 
