@@ -7,26 +7,15 @@
 #include "platform/input.h"
 
 namespace testsupport {
-namespace {
-using Clock = std::chrono::steady_clock;
 
-// Every 200 ms the page asks for the run's number: a new number clears it. When anything
-// changed and the pointer has rested for 400 ms, it posts "run presses releases offsetX offsetY"
-// and its dark pixels.
-std::string page(int width, int height, PageHeaviness heaviness) {
+std::string canvasPageStart(int width, int height) {
     const std::string w = std::to_string(width), h = std::to_string(height);
-    const std::string every = std::to_string(heaviness.every), busy = std::to_string(heaviness.milliseconds);
     return R"(<!doctype html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
 canvas { display: block; touch-action: none; }
 </style></head><body><canvas id="c" width=")" + w + R"(" height=")" + h + R"("></canvas><script>
 const W = )" + w + R"(, H = )" + h + R"(;
 const g = document.getElementById('c').getContext('2d');
-let held = false, lastX = 0, lastY = 0, presses = 0, releases = 0, offsetX = 'none', offsetY = 'none';
-let changed = true, run = '0', lastEvent = 0, moves = 0;
-const heavyEvery = )" + every + R"(, heavyMilliseconds = )" + busy + R"(;
-function clear() { g.fillStyle = '#fff'; g.fillRect(0, 0, W, H); g.fillStyle = '#000'; presses = releases = 0; held = false; }
-clear();
 function dot(x, y) { g.fillRect(x, y, 1, 1); }
 function line(x0, y0, x1, y1) {
   const dx = Math.abs(x1 - x0), dy = -Math.abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -40,6 +29,23 @@ function line(x0, y0, x1, y1) {
   }
 }
 function at(e) { return [Math.floor(e.clientX), Math.floor(e.clientY)]; }
+)";
+}
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Every 200 ms the page asks for the run's number: a new number clears it. When anything
+// changed and the pointer has rested for 400 ms, it posts "run presses releases offsetX offsetY"
+// and its dark pixels.
+std::string page(int width, int height, PageHeaviness heaviness) {
+    const std::string every = std::to_string(heaviness.every), busy = std::to_string(heaviness.milliseconds);
+    return canvasPageStart(width, height) + R"(
+let held = false, lastX = 0, lastY = 0, presses = 0, releases = 0, offsetX = 'none', offsetY = 'none';
+let changed = true, run = '0', lastEvent = 0, moves = 0;
+const heavyEvery = )" + every + R"(, heavyMilliseconds = )" + busy + R"(;
+function clear() { g.fillStyle = '#fff'; g.fillRect(0, 0, W, H); g.fillStyle = '#000'; presses = releases = 0; held = false; }
+clear();
 function note(e) {
   offsetX = Math.round(e.screenX - e.clientX); offsetY = Math.round(e.screenY - e.clientY); changed = true;
   lastEvent = performance.now();

@@ -14,6 +14,11 @@
 
 namespace testsupport {
 
+// The start of a canvas page, up to inside its script: a white page holding only the canvas,
+// W and H, its 2D context g, and its drawing pixel by pixel so that a test can compare exactly:
+// dot(x, y), line(x0, y0, x1, y1) between two pixels, and at(e), an event's canvas pixel.
+std::string canvasPageStart(int width, int height);
+
 struct CanvasReport {
     bool seen = false;
     std::string run;

@@ -47,21 +47,32 @@ std::optional<Account> account(const char* name) {
     return std::nullopt;
 }
 
+// What execvpe takes: argv, and the test's environment (unless left out) with these variables
+// set. The vectors point into the strings, so the whole is kept together until the exec.
+struct ExecVectors {
+    std::vector<std::string> envText;
+    std::vector<char*> args, envp;
+};
+
+void fillExecVectors(ExecVectors& exec, const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& environment, bool inheritEnvironment) {
+    for (char** e = environ; inheritEnvironment && *e; ++e) {
+        const std::string entry = *e;
+        if (!environment.contains(entry.substr(0, entry.find('=')))) exec.envText.push_back(entry);
+    }
+    for (const auto& [key, value] : environment) exec.envText.push_back(key + "=" + value);
+    for (const auto& a : argv) exec.args.push_back(const_cast<char*>(a.c_str()));
+    exec.args.push_back(nullptr);
+    for (auto& e : exec.envText) exec.envp.push_back(e.data());
+    exec.envp.push_back(nullptr);
+}
+
 // Runs a program (PATH, no shell) and waits; its exit status, -1 when it could not run. Output
 // is captured into output when given, else dropped.
 int runQuietly(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                std::string* output = nullptr) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (!environment.contains(entry.substr(0, entry.find('=')))) envText.push_back(entry);
-    }
-    for (const auto& [key, value] : environment) envText.push_back(key + "=" + value);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ExecVectors exec;
+    fillExecVectors(exec, argv, environment, true);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
     const pid_t pid = ::fork();
@@ -70,7 +81,7 @@ int runQuietly(const std::vector<std::string>& argv, const std::map<std::string,
         ::dup2(devnull, 0);
         ::dup2(output ? fds[1] : devnull, 1);
         ::dup2(devnull, 2);
-        ::execvpe(args[0], args.data(), envp.data());
+        ::execvpe(exec.args[0], exec.args.data(), exec.envp.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -217,17 +228,8 @@ void SwaySession::exportEnvironment() const {
 
 pid_t SwaySession::spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                          const fs::path& logFile, bool asSwayUser) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (!asSwayUser && !environment.contains(entry.substr(0, entry.find('=')))) envText.push_back(entry);
-    }
-    for (const auto& [key, value] : environment) envText.push_back(key + "=" + value);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    ExecVectors exec;
+    fillExecVectors(exec, argv, environment, !asSwayUser);
     const bool switchUser = asSwayUser && ::geteuid() == 0;
     const pid_t parent = ::getpid();
     const pid_t group = group_;
@@ -247,7 +249,7 @@ pid_t SwaySession::spawn(const std::vector<std::string>& argv, const std::map<st
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        ::execvpe(args[0], args.data(), envp.data());
+        ::execvpe(exec.args[0], exec.args.data(), exec.envp.data());
         ::_exit(127);
     }
     if (pid < 0) return -1;

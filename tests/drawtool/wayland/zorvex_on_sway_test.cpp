@@ -138,6 +138,16 @@ protected:
         std::this_thread::sleep_for(300ms);
     }
 
+    // The picture: 转入图片 (Button4) takes timu.bmp.
+    void loadPicture() const {
+        const platform::WindowHandle area = platform::clientAreaOf(zorvex_->window());
+        ASSERT_NE(area, 0u);
+        const platform::Point client = screenOrigin(area);
+        xdotool({"mousemove", std::to_string(client.x + 272 + 72), std::to_string(client.y + 232 + 36 + 12)});
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(500ms);
+    }
+
     // The native window, placed by its rule; ends with the test.
     void showNativeWindow() {
         native_ = sway_->start({std::string(ZORVEX_BIN_DIR) + "/wayland_window", kNativeAppId, "#ff0000"}, {},
@@ -260,13 +270,7 @@ TEST_F(ZorvexOnSway, ScreenCutWithoutAScreenshotServiceSaysSoInItsOwnWords) {
 TEST_F(ZorvexOnSway, F4OverANativeWaylandWindowSaysItCannotReachItAndDrawsNothing) {
     showNativeWindow();
     startZorvex();
-    // The picture: 转入图片 (Button4) takes timu.bmp.
-    const platform::WindowHandle area = platform::clientAreaOf(zorvex_->window());
-    ASSERT_NE(area, 0u);
-    const platform::Point client = screenOrigin(area);
-    xdotool({"mousemove", std::to_string(client.x + 272 + 72), std::to_string(client.y + 232 + 36 + 12)});
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(loadPicture());
 
     const platform::Point start{kNativeLeft + kNativeWidth / 2, kNativeTop + kNativeHeight / 2};
     xdotool({"mousemove", std::to_string(start.x), std::to_string(start.y)});
@@ -285,13 +289,7 @@ TEST_F(ZorvexOnSway, SentF4DrawsIntoAnXCanvasWhileANativeWindowHasTheFocus) {
     showNativeWindow();
     startZorvex();
     testsupport::CanvasWindow canvas(700, 300, 200, 150);
-    // The picture: 转入图片 (Button4) takes timu.bmp.
-    const platform::WindowHandle area = platform::clientAreaOf(zorvex_->window());
-    ASSERT_NE(area, 0u);
-    const platform::Point client = screenOrigin(area);
-    xdotool({"mousemove", std::to_string(client.x + 272 + 72), std::to_string(client.y + 232 + 36 + 12)});
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(loadPicture());
 
     // The keyboard is the native window's: no X client sees the player's keys, so the desktop's
     // own shortcut hands F4 over.

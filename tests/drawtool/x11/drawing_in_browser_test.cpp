@@ -22,6 +22,7 @@
 #include "drawtool/preparation.h"
 #include "drawtool/tracer.h"
 #include "platform/input.h"
+#include "tests/support/browser_canvas.h"
 #include "tests/support/browser_window.h"
 #include "tests/support/http_server.h"
 #include "tests/support/x11_backend_environment.h"
@@ -40,30 +41,11 @@ constexpr int kCanvasWidth = 560, kCanvasHeight = 300;
 // strokes ("pressX,pressY,releaseX,releaseY" each) and a line of its dark pixels' indices; the
 // offset maps its pixels to the screen.
 std::string page() {
-    const std::string w = std::to_string(kCanvasWidth), h = std::to_string(kCanvasHeight);
-    return R"(<!doctype html><html><head><meta charset="utf-8"><style>
-html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
-canvas { display: block; touch-action: none; }
-</style></head><body><canvas id="c" width=")" + w + R"(" height=")" + h + R"("></canvas><script>
-const W = )" + w + R"(, H = )" + h + R"(;
-const g = document.getElementById('c').getContext('2d');
+    return testsupport::canvasPageStart(kCanvasWidth, kCanvasHeight) + R"(
 g.fillStyle = '#fff'; g.fillRect(0, 0, W, H); g.fillStyle = '#000';
 let held = false, lastX = 0, lastY = 0, presses = 0, releases = 0, offsetX = 'none', offsetY = 'none';
 let changed = true, pressedAt = null;
 const strokes = [];  // where each press and its release happened
-function dot(x, y) { g.fillRect(x, y, 1, 1); }
-function line(x0, y0, x1, y1) {
-  const dx = Math.abs(x1 - x0), dy = -Math.abs(y1 - y0), sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  let err = dx + dy;
-  for (;;) {
-    dot(x0, y0);
-    if (x0 === x1 && y0 === y1) break;
-    const e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
-  }
-}
-function at(e) { return [Math.floor(e.clientX), Math.floor(e.clientY)]; }
 function note(e) { offsetX = Math.round(e.screenX - e.clientX); offsetY = Math.round(e.screenY - e.clientY); changed = true; }
 addEventListener('pointerdown', e => {
   note(e); if (e.button !== 0) return;
