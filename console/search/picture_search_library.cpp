@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/text936.h"
+#include "common/work_folder.h"
 
 namespace console {
 namespace {
@@ -12,16 +13,10 @@ namespace {
 // 取图片地址 in code page 936.
 constexpr const char* kAddressExportStem = "\xC8\xA1\xCD\xBC\xC6\xAC\xB5\xD8\xD6\xB7";
 
-std::string ownFolder() {
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : exe.parent_path().string();
-}
-
 }  // namespace
 
 PictureSearchLibrary::PictureSearchLibrary(std::string path)
-    : path_(path.empty() ? ownFolder() + "/Vendra.so" : std::move(path)) {}
+    : path_(path.empty() ? (common::runningProgramFolder() / "Vendra.so").string() : std::move(path)) {}
 
 PictureSearchLibrary::~PictureSearchLibrary() {
     if (handle_) ::dlclose(handle_);

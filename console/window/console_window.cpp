@@ -30,12 +30,6 @@ namespace {
 inline const QString kCaption = QStringLiteral("你画我猜辅助Tamlo修改版");
 inline const QString kWaitingForSearch = QStringLiteral("等待搜图....");
 
-std::string runningProgramFolder() {
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : exe.parent_path().string();
-}
-
 // The program folder, unless it is not the player's to write (installed) or the settings name
 // another: then the folder shared with the drawing tool.
 std::string boardFolderFor(const common::Settings& settings, const std::string& programFolder) {
@@ -58,7 +52,7 @@ Widget* named(Widget* widget, const char* name, int left, int top, int width, in
 ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     : QWidget(parent, Qt::Window),
       settings_(std::move(options.settings)),
-      programFolder_(options.programFolder.empty() ? runningProgramFolder() : std::move(options.programFolder)),
+      programFolder_(options.programFolder.empty() ? common::runningProgramFolder().string() : std::move(options.programFolder)),
       boardFolder_(boardFolderFor(settings_, programFolder_)),
       drawingToolProgram_(options.drawingToolProgram.empty() ? drawingToolBesideUs()
                                                              : std::move(options.drawingToolProgram)),
