@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "platform/errors.h"
+#include "x11/x11_connection.h"
 #include "x11/x11_latin1.h"
 
 namespace platform::x11 {
@@ -27,31 +28,6 @@ constexpr int kLookRoundMs = 1000;
 
 // The serving connections (one per open backend); their errors never reach the layer's trap.
 std::atomic<Display*> servingDisplay{nullptr};
-// The error of the request under way on this thread, on the serving connection.
-thread_local int trappedError = 0;
-thread_local bool trapping = false;
-
-// Traps the serving connection's errors for its lifetime: a requestor's window may vanish.
-class ServingTrap {
-public:
-    explicit ServingTrap(Display* display) : display_(display) {
-        trapping = true;
-        trappedError = 0;
-    }
-    ~ServingTrap() {
-        XSync(display_, False);
-        trapping = false;
-    }
-    ServingTrap(const ServingTrap&) = delete;
-    ServingTrap& operator=(const ServingTrap&) = delete;
-    bool failed() {
-        XSync(display_, False);
-        return trappedError != 0;
-    }
-
-private:
-    Display* display_;
-};
 
 // The answer to one request: its type and bytes (format 8), or a list of atoms (format 32).
 struct Answer {
@@ -78,11 +54,7 @@ std::optional<Answer> answerFor(const OwnContent& own, const ServedAtoms& a, Ato
 
 }  // namespace
 
-bool catchClipboardServerError(Display* display, const XErrorEvent& event) {
-    if (display == nullptr || display != servingDisplay.load()) return false;
-    if (trapping && trappedError == 0) trappedError = event.error_code;
-    return true;
-}
+bool isClipboardServerConnection(Display* display) { return display != nullptr && display == servingDisplay.load(); }
 
 ClipboardServer::ClipboardServer(const std::string& displayName, const ServedAtoms& atoms) : atoms_(atoms) {
     display_ = XOpenDisplay(displayName.c_str());
@@ -139,7 +111,7 @@ void ClipboardServer::run() {
             const auto now = Clock::now();
             auto abandoned = [&](const OutgoingTransfer& t) { return now - t.lastStep > kAbandonedAfter; };
             if (std::any_of(outgoing_.begin(), outgoing_.end(), abandoned)) {
-                ServingTrap trap(display_);
+                ConnectionErrorTrap trap(display_);
                 for (const OutgoingTransfer& t : outgoing_) {
                     if (!abandoned(t)) continue;
                     const bool live = std::any_of(outgoing_.begin(), outgoing_.end(), [&](const OutgoingTransfer& o) {
@@ -173,7 +145,7 @@ void ClipboardServer::handle(XEvent& event) {
         const Atom property = request.property != None ? request.property : request.target;
         bool answered = false;
         {
-            ServingTrap trap(d);
+            ConnectionErrorTrap trap(d);
             const bool ours = request.selection == a.clipboard && own_.active;
             // Writes one answer into a property of the requestor: atoms or bytes whole, large
             // bytes piecewise.
@@ -247,7 +219,7 @@ void ClipboardServer::handle(XEvent& event) {
         reply.xselection.target = request.target;
         reply.xselection.property = answered ? property : None;
         reply.xselection.time = request.time;
-        ServingTrap trap(d);  // the requestor may be gone already
+        ConnectionErrorTrap trap(d);  // the requestor may be gone already
         XSendEvent(d, request.requestor, False, 0, &reply);
         XFlush(d);
         return;
@@ -271,7 +243,7 @@ void ClipboardServer::handle(XEvent& event) {
             return t.requestor == event.xproperty.window && t.property == event.xproperty.atom;
         });
         if (it == outgoing_.end() || event.xproperty.state != PropertyDelete) return;
-        ServingTrap trap(d);  // the requestor may be gone
+        ConnectionErrorTrap trap(d);  // the requestor may be gone
         const bool done = it->ended;
         if (!done) {
             const std::size_t length = std::min(kPiece, it->bytes->size() - it->offset);

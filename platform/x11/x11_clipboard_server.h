@@ -94,8 +94,8 @@ private:
     std::thread thread_;
 };
 
-// An X error of the serving connection, met on the serving thread or in a call of the window
-// thread: recorded for the request that caused it; true when the error was the server's.
-bool catchClipboardServerError(Display* display, const XErrorEvent& event);
+// Whether display is a serving connection: its errors outside a trap (a requestor that went
+// away) are nobody's to report.
+bool isClipboardServerConnection(Display* display);
 
 }  // namespace platform::x11

@@ -12,13 +12,20 @@ namespace {
 std::unique_ptr<BackendState> current;
 // Xlib's error handler takes no context of ours: the innermost trap is found here.
 ErrorTrap* innermostTrap = nullptr;
+// The traps of the layer's other connections, per thread.
+thread_local ConnectionErrorTrap* innermostConnectionTrap = nullptr;
 }  // namespace
 
 int trapHandler(Display* display, XErrorEvent* event) {
-    // A window's pixels are read on a connection of their own, on any thread.
-    if (catchWindowPixelsError(display, *event)) return 0;
-    // What we own on the clipboard is served on a connection of its own, on its own thread.
-    if (catchClipboardServerError(display, *event)) return 0;
+    // A window's pixels are read, and what we own on the clipboard is served, on connections of
+    // their own, from other threads: their errors belong to the trap of the thread that sent.
+    for (ConnectionErrorTrap* trap = innermostConnectionTrap; trap; trap = trap->outer_) {
+        if (trap->display_ != display) continue;
+        if (trap->code_ == 0) trap->code_ = event->error_code;
+        return 0;
+    }
+    // The clipboard server's connection never reaches the backend's traps.
+    if (isClipboardServerConnection(display)) return 0;
     if (innermostTrap) {
         if (innermostTrap->code_ == 0) innermostTrap->code_ = event->error_code;
         return 0;
@@ -103,6 +110,27 @@ ErrorTrap::~ErrorTrap() {
 bool ErrorTrap::failed() {
     if (current) XSync(current->display, False);
     return code_ != 0;
+}
+
+ConnectionErrorTrap::ConnectionErrorTrap(Display* display) : display_(display), outer_(innermostConnectionTrap) {
+    innermostConnectionTrap = this;
+}
+
+ConnectionErrorTrap::~ConnectionErrorTrap() {
+    XSync(display_, False);
+    innermostConnectionTrap = outer_;
+}
+
+bool ConnectionErrorTrap::failed() {
+    XSync(display_, False);
+    return code_ != 0;
+}
+
+int ConnectionErrorTrap::takeError() {
+    XSync(display_, False);
+    const int error = code_;
+    code_ = 0;
+    return error;
 }
 
 }  // namespace platform::x11

@@ -95,4 +95,26 @@ private:
     int code_ = 0;
 };
 
+// Traps the X errors of one of the layer's other connections (a window-pixel reader's, the
+// clipboard server's) for what this thread sends on it during the trap's life. Such a
+// connection is used by one thread at a time, under its own lock; traps nest per thread.
+class ConnectionErrorTrap {
+public:
+    explicit ConnectionErrorTrap(Display* display);
+    ~ConnectionErrorTrap();
+    ConnectionErrorTrap(const ConnectionErrorTrap&) = delete;
+    ConnectionErrorTrap& operator=(const ConnectionErrorTrap&) = delete;
+
+    // Waits for the server to answer every request sent so far, then tells whether one failed.
+    bool failed();
+    // The first error since the last look (0 when none), forgotten: a failure the caller goes on after.
+    int takeError();
+
+private:
+    friend int trapHandler(Display*, XErrorEvent*);
+    Display* display_;
+    ConnectionErrorTrap* outer_;
+    int code_ = 0;
+};
+
 }  // namespace platform::x11

@@ -27,39 +27,6 @@ PixelConnection& pixelConnection() {
     return *connection;
 }
 
-// The connection of the read in progress on this thread, and the first error it met.
-thread_local Display* trappedDisplay = nullptr;
-thread_local int trappedError = 0;
-
-class PixelErrorTrap {
-public:
-    explicit PixelErrorTrap(Display* display) : display_(display) {
-        trappedDisplay = display;
-        trappedError = 0;
-    }
-    ~PixelErrorTrap() {
-        XSync(display_, False);
-        trappedDisplay = nullptr;
-    }
-    PixelErrorTrap(const PixelErrorTrap&) = delete;
-    PixelErrorTrap& operator=(const PixelErrorTrap&) = delete;
-
-    bool failed() {
-        XSync(display_, False);
-        return trappedError != 0;
-    }
-    // The first error since the last look, if any, forgotten: a failure the read goes on after.
-    int takeError() {
-        XSync(display_, False);
-        const int error = trappedError;
-        trappedError = 0;
-        return error;
-    }
-
-private:
-    Display* display_;
-};
-
 // Opens the reading connection on the display the layer talks to; null (reported) when it cannot.
 Display* openedConnection(PixelConnection& connection) {
     if (connection.display) return connection.display;
@@ -80,7 +47,7 @@ enum class ReadOutcome { Read, Refused, Failed };
 
 // The part of area that lies on the screen, read from the root window: what covers the window
 // shows, as the player sees it.
-ReadOutcome readFromRoot(Display* d, PixelErrorTrap& trap, Window rootWindow, const XWindowAttributes& screen,
+ReadOutcome readFromRoot(Display* d, ConnectionErrorTrap& trap, Window rootWindow, const XWindowAttributes& screen,
                          const ScreenArea& area, common::Picture& read) {
     const long long shownLeft = std::max(area.left, 0LL), shownTop = std::max(area.top, 0LL);
     const long long shownRight = std::min(area.left + area.width, static_cast<long long>(screen.width));
@@ -101,7 +68,7 @@ ReadOutcome readFromRoot(Display* d, PixelErrorTrap& trap, Window rootWindow, co
 
 // Copies the part of area that the window's inside (at insideLeft, insideTop on the screen,
 // width x height) holds, read from the window itself. False when the server refused it.
-bool paintWindowPart(Display* d, PixelErrorTrap& trap, Window window, long long insideLeft, long long insideTop,
+bool paintWindowPart(Display* d, ConnectionErrorTrap& trap, Window window, long long insideLeft, long long insideTop,
                      int width, int height, const ScreenArea& area, common::Picture& read) {
     const long long left = std::max(area.left, insideLeft), top = std::max(area.top, insideTop);
     const long long right = std::min(area.left + area.width, insideLeft + width);
@@ -120,7 +87,7 @@ bool paintWindowPart(Display* d, PixelErrorTrap& trap, Window window, long long 
 }
 
 // The top-level window (a child of the root) that holds window; None when it has vanished.
-Window topLevelOf(Display* d, PixelErrorTrap& trap, Window rootWindow, Window window) {
+Window topLevelOf(Display* d, ConnectionErrorTrap& trap, Window rootWindow, Window window) {
     for (int depth = 0; depth < 64; ++depth) {
         Window rootReturn = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
@@ -136,7 +103,7 @@ Window topLevelOf(Display* d, PixelErrorTrap& trap, Window rootWindow, Window wi
 // Where the server keeps no image of the root window (rootless XWayland): the window's own
 // image, then each viewable top-level window stacked above it painted over the part it covers,
 // as the screen would show them. What lies outside the window stays black.
-bool readFromWindows(Display* d, PixelErrorTrap& trap, Window rootWindow, Window window, const ScreenArea& area,
+bool readFromWindows(Display* d, ConnectionErrorTrap& trap, Window rootWindow, Window window, const ScreenArea& area,
                      common::Picture& read) {
     XWindowAttributes own{};
     if (!XGetWindowAttributes(d, window, &own) || trap.takeError()) return false;
@@ -174,18 +141,12 @@ bool readFromWindows(Display* d, PixelErrorTrap& trap, Window rootWindow, Window
 
 }  // namespace
 
-bool catchWindowPixelsError(Display* display, const XErrorEvent& event) {
-    if (trappedDisplay == nullptr || display != trappedDisplay) return false;
-    if (trappedError == 0) trappedError = event.error_code;
-    return true;
-}
-
 bool readWindowPixels(WindowHandle window, int x1, int y1, int x2, int y2, common::Picture& out) {
     PixelConnection& connection = pixelConnection();
     std::lock_guard lock(connection.mutex);
     Display* d = openedConnection(connection);
     if (!d) return false;
-    PixelErrorTrap trap(d);
+    ConnectionErrorTrap trap(d);
     const Window rootWindow = DefaultRootWindow(d);
 
     // Where the window's inside is on the screen now; a window manager's frame in between

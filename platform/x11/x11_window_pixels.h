@@ -15,8 +15,4 @@ bool readWindowPixels(WindowHandle window, int x1, int y1, int x2, int y2, commo
 // The backend's close.
 void closeWindowPixelsConnection();
 
-// Asked first by the layer's X error handler: true when the error belongs to a read in progress
-// on this thread (it is then taken as "no such window").
-bool catchWindowPixelsError(Display* display, const XErrorEvent& event);
-
 }  // namespace platform::x11

@@ -44,6 +44,14 @@ common::Picture samplePicture(int width, int height) {
     return p;
 }
 
+common::Picture gradient(int width, int height) {
+    common::Picture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.setPixel(x, y, static_cast<common::Colour>((x * 7) & 0xFF) | ((y * 13) & 0xFF) << 8 | ((x + y) & 0xFF) << 16);
+    return p;
+}
+
 std::string encodePng(const common::Picture& picture) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

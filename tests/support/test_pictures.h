@@ -11,6 +11,10 @@ namespace testpictures {
 // A small picture of a few distinct colours (few enough for a GIF palette).
 common::Picture samplePicture(int width = 7, int height = 5);
 
+// A picture whose every pixel differs from its neighbours in each channel, so that a lost row,
+// column or byte shows; any size.
+common::Picture gradient(int width, int height);
+
 std::string encodePng(const common::Picture& picture);
 std::string encodeGif(const common::Picture& picture, bool interlaced = false);
 std::string encodeWebpLossless(const common::Picture& picture);

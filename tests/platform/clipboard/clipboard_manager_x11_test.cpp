@@ -15,6 +15,7 @@
 #include "platform/clipboard.h"
 #include "tests/support/clipboard_manager.h"
 #include "tests/support/selection_peer.h"
+#include "tests/support/test_pictures.h"
 #include "tests/support/xvfb_display.h"
 
 namespace testsupport {
@@ -29,13 +30,7 @@ using platform::BackendKind;
 using testsupport::ClipboardManagerStandIn;
 using testsupport::ManagerFetch;
 
-common::Picture gradient(int width, int height) {
-    common::Picture p(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            p.setPixel(x, y, static_cast<common::Colour>((x * 7) & 0xFF) | ((y * 13) & 0xFF) << 8 | ((x + y) & 0xFF) << 16);
-    return p;
-}
+using testpictures::gradient;
 
 class ClipboardHandOver : public ::testing::TestWithParam<ManagerFetch> {
 protected:

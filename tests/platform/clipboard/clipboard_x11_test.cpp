@@ -15,6 +15,7 @@
 #include "platform/event_source.h"
 #include "tests/platform/contract/x11_test_desktop.h"
 #include "tests/support/selection_peer.h"
+#include "tests/support/test_pictures.h"
 #include "tests/support/x11_backend_environment.h"
 
 namespace {
@@ -23,13 +24,7 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new testsupport::X
 
 void pump() { platform::dispatchPlatformEvents(); }
 
-common::Picture gradient(int width, int height) {
-    common::Picture p(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            p.setPixel(x, y, static_cast<common::Colour>((x * 7) & 0xFF) | ((y * 13) & 0xFF) << 8 | ((x + y) & 0xFF) << 16);
-    return p;
-}
+using testpictures::gradient;
 
 std::string bmpBytes(const common::Picture& p) {
     std::vector<std::uint8_t> bytes = common::writeBmp(p);
