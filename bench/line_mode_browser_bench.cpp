@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "drawtool/line_drawing.h"
-#include "drawtool/line_plan.h"
-#include "drawtool/preparation.h"
-#include "drawtool/tracer.h"
+#include "drawtool/line_mode/line_drawing.h"
+#include "drawtool/line_mode/line_plan.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/tracer.h"
 #include "platform/backend.h"
 #include "tests/support/browser_canvas.h"
 #include "tests/support/busy_machine.h"

@@ -12,7 +12,7 @@
 
 #include "bench/per_position.h"
 #include "common/picture.h"
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 #include "drawtool/window/platform_event_pump.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"

@@ -9,8 +9,8 @@
 
 #include "bench/per_position.h"
 #include "common/picture.h"
-#include "drawtool/preparation.h"
-#include "drawtool/tracer.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/tracer.h"
 #include "memory/memory_input.h"
 #include "platform/backend.h"
 #include "platform/pending_events.h"

@@ -24,7 +24,7 @@
 #include <opencv2/ximgproc.hpp>
 
 #include "common/picture.h"
-#include "drawtool/preparation.h"
+#include "drawtool/preparation/preparation.h"
 
 using common::Colour;
 using common::Picture;

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "drawtool/drawing_options.h"
+#include "drawtool/state/drawing_options.h"
 #include "drawtool/window/form2.h"
 #include "drawtool/window/picture_view.h"
 #include "drawtool/window/question_picture.h"

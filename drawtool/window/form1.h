@@ -11,8 +11,8 @@
 
 #include "common/picture.h"
 #include "common/settings.h"
-#include "drawtool/drawtool_state.h"
-#include "drawtool/hotkey_settings.h"
+#include "drawtool/state/drawtool_state.h"
+#include "drawtool/state/hotkey_settings.h"
 #include "platform/single_instance.h"
 #include "platform/screen.h"
 #include "platform/session.h"
@@ -139,7 +139,7 @@ public slots:
     void FormDestroy();
     // The hotkey message: wParam the identifier (unused), lParam modifiers | key << 16.
     void WMHotKey(std::uint32_t wParam, std::uint32_t lParam);
-    // What a later start hands over (drawtool/instance_messages.h): comes forward, or acts on a
+    // What a later start hands over (drawtool/window/instance_messages.h): comes forward, or acts on a
     // sent hotkey as on its press. False for a key that names no hotkey, or an unknown message.
     bool TakeInstanceMessage(const platform::InstanceMessage& message);
 

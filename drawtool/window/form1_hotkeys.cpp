@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <iterator>
 
-#include "drawtool/instance_messages.h"
-#include "drawtool/tracer.h"
+#include "drawtool/window/instance_messages.h"
+#include "drawtool/tracing/tracer.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/texts.h"
 #include "platform/hotkeys.h"

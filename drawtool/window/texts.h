@@ -2,7 +2,7 @@
 // The drawing tool's own texts: captions, status texts and the boxes of the help menu.
 #include <QString>
 
-#include "drawtool/hotkey_settings.h"
+#include "drawtool/state/hotkey_settings.h"
 
 namespace drawtool::texts {
 

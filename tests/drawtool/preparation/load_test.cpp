@@ -9,7 +9,7 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
-#include "drawtool/preparation.h"
+#include "drawtool/preparation/preparation.h"
 #include "tests/support/test_pictures.h"
 
 using common::Picture;

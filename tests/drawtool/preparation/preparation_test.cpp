@@ -1,5 +1,5 @@
 // The edge cases of the picture preparation, as tables.
-#include "drawtool/preparation.h"
+#include "drawtool/preparation/preparation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The step-by-step preparation rules, written as plainly as the text says them: every test reads
 // its pixels one at a time through the picture's pixel access. The fast forms in
-// drawtool/preparation.cpp must give exactly the same pixels.
+// drawtool/preparation/preparation.cpp must give exactly the same pixels.
 #include <array>
 
 #include "common/picture.h"

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "drawtool/preparation.h"
+#include "drawtool/preparation/preparation.h"
 #include "reference.h"
 
 using common::Colour;

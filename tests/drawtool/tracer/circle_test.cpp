@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "drawtool/ellipse.h"
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/ellipse.h"
+#include "drawtool/tracing/tracer.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {

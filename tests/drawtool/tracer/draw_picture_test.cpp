@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/error.h"
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 #include "platform/input.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"
 

@@ -1,7 +1,7 @@
 // Where the pen may go down: the memory desktop's screen is 1920 x 1080, and the tool's own
 // window is kept clear. Strokes and 秒画 runs lift the pen where they leave that area and put it
 // down again where they come back; nothing is pressed, moved or released outside it.
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {

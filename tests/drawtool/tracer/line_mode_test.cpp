@@ -6,10 +6,10 @@
 #include <set>
 #include <utility>
 
-#include "drawtool/line_drawing.h"
-#include "drawtool/line_plan.h"
-#include "drawtool/preparation.h"
-#include "drawtool/tracer.h"
+#include "drawtool/line_mode/line_drawing.h"
+#include "drawtool/line_mode/line_plan.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/tracer.h"
 #include "memory/memory_desktop.h"
 #include "tests/drawtool/tracer/surface.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"

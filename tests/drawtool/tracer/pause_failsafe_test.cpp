@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "common/error.h"
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 #include "memory/memory_input.h"
 #include "platform/input.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"

@@ -1,5 +1,5 @@
 // 秒画: vertical runs on every second column, cut at 0x555554 on the whole colour value.
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {

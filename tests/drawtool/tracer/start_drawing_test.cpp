@@ -4,7 +4,7 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"
 
 namespace tracertest {

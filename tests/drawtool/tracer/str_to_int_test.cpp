@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "drawtool/str_to_int.h"
+#include "drawtool/tracing/str_to_int.h"
 
 namespace {
 

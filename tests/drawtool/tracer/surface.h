@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "drawtool/segment_pixels.h"
+#include "drawtool/line_mode/segment_pixels.h"
 #include "memory/memory_input.h"
 
 namespace tracertest {

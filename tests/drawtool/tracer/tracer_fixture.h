@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/picture.h"
-#include "drawtool/drawtool_state.h"
+#include "drawtool/state/drawtool_state.h"
 #include "memory/memory_desktop.h"
 #include "memory/memory_input.h"
 #include "platform/backend.h"

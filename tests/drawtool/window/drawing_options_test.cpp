@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "common/bmp.h"
-#include "drawtool/drawing_options.h"
+#include "drawtool/state/drawing_options.h"
 #include "platform/hotkeys.h"
 #include "platform/memory/memory_hotkeys.h"
 #include "platform/memory/memory_input.h"

@@ -2,7 +2,7 @@
 // leaves: the default, and a line saying so.
 #include <gtest/gtest.h>
 
-#include "drawtool/hotkey_settings.h"
+#include "drawtool/state/hotkey_settings.h"
 #include "platform/hotkeys.h"
 
 namespace {

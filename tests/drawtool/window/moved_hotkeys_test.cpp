@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "common/bmp.h"
-#include "drawtool/instance_messages.h"
+#include "drawtool/window/instance_messages.h"
 #include "drawtool/window/texts.h"
 #include "platform/hotkeys.h"
 #include "platform/memory/memory_hotkeys.h"

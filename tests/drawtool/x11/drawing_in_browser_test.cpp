@@ -19,8 +19,8 @@
 #include <unistd.h>
 
 #include "common/bmp.h"
-#include "drawtool/preparation.h"
-#include "drawtool/tracer.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/tracer.h"
 #include "platform/input.h"
 #include "tests/support/browser_canvas.h"
 #include "tests/support/browser_window.h"

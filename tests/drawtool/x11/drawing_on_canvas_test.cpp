@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "common/bmp.h"
-#include "drawtool/preparation.h"
-#include "drawtool/tracer.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/tracer.h"
 #include "tests/support/canvas_client.h"
 #include "tests/support/x11_backend_environment.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "common/picture.h"
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 #include "drawtool/window/platform_event_pump.h"
 #include "platform/hotkeys.h"
 #include "platform/input.h"

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "drawtool/line_drawing.h"
-#include "drawtool/preparation.h"
-#include "drawtool/tracer.h"
+#include "drawtool/line_mode/line_drawing.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/tracer.h"
 #include "tests/support/browser_canvas.h"
 #include "tests/support/busy_machine.h"
 #include "tests/support/canvas_fidelity.h"

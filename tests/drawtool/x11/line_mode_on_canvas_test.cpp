@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "drawtool/line_drawing.h"
-#include "drawtool/preparation.h"
-#include "drawtool/tracer.h"
+#include "drawtool/line_mode/line_drawing.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/tracer.h"
 #include "platform/input.h"
 #include "tests/support/canvas_client.h"
 #include "tests/support/canvas_fidelity.h"

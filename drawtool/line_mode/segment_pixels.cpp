@@ -1,4 +1,4 @@
-#include "drawtool/segment_pixels.h"
+#include "drawtool/line_mode/segment_pixels.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // sweep, which paints them white whether or not they were deletable.
 #include <vector>
 
-#include "drawtool/bit_planes.h"
+#include "drawtool/preparation/bit_planes.h"
 
 namespace drawtool {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/settings.h"
-#include "drawtool/drawtool_state.h"
+#include "drawtool/state/drawtool_state.h"
 
 namespace drawtool {
 

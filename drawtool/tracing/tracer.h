@@ -1,7 +1,7 @@
 #pragma once
 // The stroke tracer: turns a prepared picture into mouse input over the game canvas.
 #include "common/picture.h"
-#include "drawtool/drawtool_state.h"
+#include "drawtool/state/drawtool_state.h"
 
 namespace drawtool {
 

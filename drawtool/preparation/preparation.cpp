@@ -1,6 +1,6 @@
 // Picture loading and preparation: the named operations. The sweeps are specified pixel by
 // pixel; they run on bit planes (bit_planes.h, thinning.h) and give the same pixels.
-#include "drawtool/preparation.h"
+#include "drawtool/preparation/preparation.h"
 
 #include <filesystem>
 #include <string>
@@ -11,8 +11,8 @@
 #include "common/error.h"
 #include "common/jpeg.h"
 #include "common/luminance.h"
-#include "drawtool/bit_planes.h"
-#include "drawtool/thinning.h"
+#include "drawtool/preparation/bit_planes.h"
+#include "drawtool/preparation/thinning.h"
 
 namespace drawtool {
 

@@ -1,4 +1,4 @@
-#include "drawtool/line_plan.h"
+#include "drawtool/line_mode/line_plan.h"
 
 #include <algorithm>
 #include <cstdlib>

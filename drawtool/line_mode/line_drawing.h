@@ -2,8 +2,8 @@
 // Line mode: a picture drawn as strokes of straight segments, one pointer position per frame of
 // the drawing surface, within one pixel of the pixels the pixel walk paints.
 #include "common/picture.h"
-#include "drawtool/drawtool_state.h"
-#include "drawtool/line_plan.h"
+#include "drawtool/state/drawtool_state.h"
+#include "drawtool/line_mode/line_plan.h"
 
 namespace drawtool {
 

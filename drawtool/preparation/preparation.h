@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/picture.h"
-#include "drawtool/drawtool_state.h"
+#include "drawtool/state/drawtool_state.h"
 
 namespace drawtool {
 

@@ -1,4 +1,4 @@
-#include "drawtool/ellipse.h"
+#include "drawtool/tracing/ellipse.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,16 +1,16 @@
-#include "drawtool/tracer.h"
+#include "drawtool/tracing/tracer.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "drawtool/drawing_area.h"
-#include "drawtool/drawing_session.h"
-#include "drawtool/line_drawing.h"
-#include "drawtool/ellipse.h"
-#include "drawtool/preparation.h"
-#include "drawtool/str_to_int.h"
+#include "drawtool/tracing/drawing_area.h"
+#include "drawtool/tracing/drawing_session.h"
+#include "drawtool/line_mode/line_drawing.h"
+#include "drawtool/tracing/ellipse.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/str_to_int.h"
 #include "platform/input.h"
 #include "platform/pending_events.h"
 

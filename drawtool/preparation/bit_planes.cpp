@@ -1,4 +1,4 @@
-#include "drawtool/bit_planes.h"
+#include "drawtool/preparation/bit_planes.h"
 
 namespace drawtool {
 

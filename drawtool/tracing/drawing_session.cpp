@@ -1,4 +1,4 @@
-#include "drawtool/drawing_session.h"
+#include "drawtool/tracing/drawing_session.h"
 
 #include <thread>
 

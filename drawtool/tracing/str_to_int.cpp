@@ -1,4 +1,4 @@
-#include "drawtool/str_to_int.h"
+#include "drawtool/tracing/str_to_int.h"
 
 #include <string>
 

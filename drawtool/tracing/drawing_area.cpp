@@ -1,4 +1,4 @@
-#include "drawtool/drawing_area.h"
+#include "drawtool/tracing/drawing_area.h"
 
 #include "platform/screen.h"
 

@@ -2,7 +2,7 @@
 // Where a drawing may put the pen down: on the screen, and not over the drawing tool's own
 // window (with the console in it). The X server clamps the pointer to the screen, so a position
 // beyond it would land on the edge; and a click on the tool's own window would work its controls.
-#include "drawtool/drawtool_state.h"
+#include "drawtool/state/drawtool_state.h"
 #include "platform/types.h"
 
 namespace drawtool {

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "drawtool/segment_pixels.h"
+#include "drawtool/line_mode/segment_pixels.h"
 
 namespace drawtool {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "drawtool/drawtool_state.h"
+#include "drawtool/state/drawtool_state.h"
 
 namespace drawtool {
 

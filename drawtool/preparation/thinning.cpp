@@ -4,7 +4,7 @@
 // its 3 x 66 neighbourhood was removed since its last evaluation under that sub-pass (the test of
 // a pixel depends only on its eight neighbours), so after the first round the work follows the
 // shrinking outlines. The removed pixels are painted white at the end, in picture order.
-#include "drawtool/thinning.h"
+#include "drawtool/preparation/thinning.h"
 
 namespace drawtool {
 namespace {

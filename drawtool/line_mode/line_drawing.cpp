@@ -1,12 +1,12 @@
-#include "drawtool/line_drawing.h"
+#include "drawtool/line_mode/line_drawing.h"
 
 #include <algorithm>
 #include <chrono>
 #include <string>
 
-#include "drawtool/drawing_area.h"
-#include "drawtool/drawing_session.h"
-#include "drawtool/preparation.h"
+#include "drawtool/tracing/drawing_area.h"
+#include "drawtool/tracing/drawing_session.h"
+#include "drawtool/preparation/preparation.h"
 #include "platform/input.h"
 #include "platform/pending_events.h"
 

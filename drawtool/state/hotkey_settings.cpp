@@ -1,4 +1,4 @@
-#include "drawtool/hotkey_settings.h"
+#include "drawtool/state/hotkey_settings.h"
 
 #include <algorithm>
 #include <cctype>

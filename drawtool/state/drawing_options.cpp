@@ -1,4 +1,4 @@
-#include "drawtool/drawing_options.h"
+#include "drawtool/state/drawing_options.h"
 
 #include <cctype>
 #include <charconv>
