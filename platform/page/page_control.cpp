@@ -1,7 +1,7 @@
 #include "platform/page_control.h"
 
 #include "page/document_objects.h"
-#include "page/page_loader.h"
+#include "page/page_engine.h"
 #include "page/render_window.h"
 #include "platform/page_documents.h"
 #include "platform/window_thread.h"

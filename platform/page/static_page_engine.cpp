@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "page/page_fetch.h"
-#include "page/page_loader.h"
+#include "page/page_engine.h"
 
 namespace platform::page {
 namespace {

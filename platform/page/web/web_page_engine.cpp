@@ -29,7 +29,7 @@
 
 #include "page/address_resolution.h"
 #include "page/page_fetch.h"
-#include "page/page_loader.h"
+#include "page/page_engine.h"
 #include "page/web/live_document.h"
 #include "page/web/page_settle.h"
 #include "page/web/web_engine_start.h"
