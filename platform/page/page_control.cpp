@@ -8,7 +8,7 @@
 
 namespace platform {
 
-PageEngine staticPageEngine() { return page::makeStaticPageLoader(); }
+PageEngine staticPageEngine() { return page::makeStaticPageEngine(); }
 
 struct PageControl::State {
     WindowHandle window = 0;

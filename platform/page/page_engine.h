@@ -11,9 +11,9 @@
 
 namespace platform::page {
 
-class PageLoader {
+class PageEngine {
 public:
-    virtual ~PageLoader() = default;
+    virtual ~PageEngine() = default;
 
     // Called once per load that is not cancelled, on any thread, with the page (an empty page at
     // the address for a page that could not be shown).
@@ -34,6 +34,6 @@ public:
 };
 
 // Today's engine: libcurl and an HTML5 parse, no scripts.
-std::unique_ptr<PageLoader> makeStaticPageLoader();
+std::unique_ptr<PageEngine> makeStaticPageEngine();
 
 }  // namespace platform::page

@@ -15,9 +15,9 @@ struct Worker {
     std::shared_ptr<std::atomic<bool>> finished;
 };
 
-class StaticPageLoader : public PageLoader {
+class StaticPageEngine : public PageEngine {
 public:
-    ~StaticPageLoader() override {
+    ~StaticPageEngine() override {
         cancel();
         // A cancelled transfer ends within a fraction of a second; a worker still busy after that
         // is inside a parse that cannot be interrupted. It owns what it uses, and its result is
@@ -73,6 +73,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PageLoader> makeStaticPageLoader() { return std::make_unique<StaticPageLoader>(); }
+std::unique_ptr<PageEngine> makeStaticPageEngine() { return std::make_unique<StaticPageEngine>(); }
 
 }  // namespace platform::page

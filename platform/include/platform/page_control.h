@@ -40,10 +40,11 @@
 namespace platform {
 
 namespace page {
-class PageLoader;
+class PageEngine;
 }
-// A control's engine; one per control.
-using PageEngine = std::shared_ptr<page::PageLoader>;
+// A control's engine, as the control holds it (the engine's interface, page::PageEngine, is
+// the layer's own); one per control.
+using PageEngine = std::shared_ptr<page::PageEngine>;
 
 // The engine without scripts (libcurl and an HTML5 parse).
 PageEngine staticPageEngine();

@@ -123,14 +123,14 @@ struct Worker {
     std::shared_ptr<std::atomic<bool>> finished;
 };
 
-class WebPageLoader : public PageLoader {
+class WebPageEngine : public PageEngine {
 public:
-    explicit WebPageLoader(QSize viewSize) : viewSize_(viewSize) {
+    explicit WebPageEngine(QSize viewSize) : viewSize_(viewSize) {
         tick_.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(kTick));
         QObject::connect(&tick_, &QTimer::timeout, &context_, [this] { check(); });
     }
 
-    ~WebPageLoader() override {
+    ~WebPageEngine() override {
         cancel();
         auto giveUp = Clock::now() + 2s;
         for (Worker& w : workers_) {
@@ -431,7 +431,7 @@ private:
         retired_.push_back(view);
     }
 
-    QObject context_;  // the receiver of every connection: none outlives the loader
+    QObject context_;  // the receiver of every connection: none outlives the engine
     QSize viewSize_;
     QTimer tick_;
     QWebEngineProfile* profile_ = nullptr;
@@ -452,7 +452,7 @@ private:
 namespace platform {
 
 PageEngine webPageEngine(int viewWidth, int viewHeight) {
-    return std::make_shared<page::WebPageLoader>(QSize(viewWidth, viewHeight));
+    return std::make_shared<page::WebPageEngine>(QSize(viewWidth, viewHeight));
 }
 
 }  // namespace platform
