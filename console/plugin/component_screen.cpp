@@ -55,16 +55,16 @@ std::vector<std::string> splitAtBars(const std::string& text) {
 Variant ScreenObject::invoke(int member, std::span<const Variant> args) {
     std::lock_guard lock(mutex_);
     switch (member) {
-    case kFailureReports: return setFailureReports(args);
-    case kDataFolder: return setDataFolder(args);
-    case kLoadDictionary: return loadDictionary(args);
-    case kBindWindow: return bindWindow(args);
-    case kReadText: return readText(args);
-    case kFindPicture: return findPicture(args);
-    case kUnbindWindow:
+    case member::kFailureReports: return setFailureReports(args);
+    case member::kDataFolder: return setDataFolder(args);
+    case member::kLoadDictionary: return loadDictionary(args);
+    case member::kBindWindow: return bindWindow(args);
+    case member::kReadText: return readText(args);
+    case member::kFindPicture: return findPicture(args);
+    case member::kUnbindWindow:
         bound_ = 0;
         return kDone;
-    case kRelease:
+    case member::kRelease:
         reportFailures_ = false;
         dataFolder_.clear();
         for (auto& dictionary : dictionaries_) dictionary.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The objects of class "Kest.Screen": bound to a window, they read what the player sees of it,
 // recognise text in it and find pictures in it. The console calls them late-bound by member
-// number (arguments and answers are platform::Variant):
+// number (the numbers are those of component_names.h; arguments and answers are
+// platform::Variant):
 //
 //   59  (integer mode)                  How failures are told. 0: quietly, as the console asks
 //                                        (a failing call only answers its empty result);
@@ -50,6 +51,7 @@
 #include <vector>
 
 #include "common/picture.h"
+#include "console/plugin/component_names.h"
 #include "console/plugin/glyph_dictionary.h"
 #include "platform/automation.h"
 #include "platform/types.h"
@@ -59,17 +61,6 @@ namespace plugin {
 class ScreenObject {
 public:
     static constexpr int kDictionaries = 10;
-
-    enum Member : int {
-        kFailureReports = 59,
-        kDataFolder = 10,
-        kLoadDictionary = 115,
-        kBindWindow = 169,
-        kReadText = 11,
-        kFindPicture = 151,
-        kUnbindWindow = 39,
-        kRelease = 1,
-    };
 
     platform::Variant invoke(int member, std::span<const platform::Variant> args);
 

@@ -34,14 +34,14 @@ PluginLoad CreatePluginObjects(const std::string& programFolder) {
 
 std::string ConfigurePluginObjects(const PluginObjects& objects, const std::string& programFolder) {
     const std::string dataFolder = (std::filesystem::path(programFolder) / kDataFolderName).string();
-    invoke(objects[0], member::kStart, {0});
-    invoke(objects[1], member::kStart, {0});
+    invoke(objects[0], plugin::member::kFailureReports, {0});
+    invoke(objects[1], plugin::member::kFailureReports, {0});
     // The component keeps quiet about failures (member 59 with 0): the dictionary's answer is
     // how we learn that nothing could be read.
     bool loaded = true;
     for (const platform::ObjectRef& object : objects) {
-        invoke(object, member::kSetFolder, {dataFolder});
-        if (invoke(object, member::kSetDictionary, {0, kDictionaryFile}).toInteger() != 1) loaded = false;
+        invoke(object, plugin::member::kDataFolder, {dataFolder});
+        if (invoke(object, plugin::member::kLoadDictionary, {0, kDictionaryFile}).toInteger() != 1) loaded = false;
     }
     if (loaded) return {};
     return "识题字库 " + std::string(kDataFolderName) + "/" + kDictionaryFile + " 无法载入（缺失或已损坏），识题功能不可用";
@@ -57,29 +57,29 @@ std::string GiveUpPictureProblem(const std::string& programFolder) {
 }
 
 void BindGameWindow(const platform::ObjectRef& object, std::int64_t gameWindow) {
-    invoke(object, member::kBind, {gameWindow, "gdi", "windows", "windows", 0});
+    invoke(object, plugin::member::kBindWindow, {gameWindow, "gdi", "windows", "windows", 0});
 }
 
 void UnbindGameWindow(const PluginObjects& objects) {
-    invoke(objects[0], member::kUnbind, {});
-    invoke(objects[1], member::kUnbind, {});
+    invoke(objects[0], plugin::member::kUnbindWindow, {});
+    invoke(objects[1], plugin::member::kUnbindWindow, {});
 }
 
 std::string ReadQuestionArea(const platform::ObjectRef& object, GameArea area) {
-    return invoke(object, member::kReadText, {area.x1, area.y1, area.x2, area.y2, kQuestionColours, 1.0}).toText();
+    return invoke(object, plugin::member::kReadText, {area.x1, area.y1, area.x2, area.y2, kQuestionColours, 1.0}).toText();
 }
 
 bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area) {
     if (!object) return false;
     const std::string answer =
-        invoke(object, member::kFindPicture, {area.x1, area.y1, area.x2, area.y2, kGiveUpPicture, "000000", 1.0, 2})
+        invoke(object, plugin::member::kFindPicture, {area.x1, area.y1, area.x2, area.y2, kGiveUpPicture, "000000", 1.0, 2})
             .toText();
     return answer != kPictureNotFound;
 }
 
 void ReleasePluginObjects(PluginObjects& objects) {
     for (platform::ObjectRef& object : objects) {
-        invoke(object, member::kRelease, {});
+        invoke(object, plugin::member::kRelease, {});
         object.reset();
     }
 }

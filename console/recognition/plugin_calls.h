@@ -2,7 +2,7 @@
 // The console's calls on the screen-automation component: making and configuring its two
 // objects, binding object 1 to the game window, reading the question line, looking for the
 // give-up button, unbinding and releasing. Every call goes through the late-bound members by
-// number; a missing object answers empty, like a failing call.
+// number (console/plugin/component_names.h); a missing object answers empty, like a failing call.
 //
 // Thread rule: the component serialises the calls on one object, so BindGameWindow,
 // ReadQuestionArea, GiveUpButtonShows and UnbindGameWindow may run on worker threads and the
@@ -17,18 +17,6 @@
 namespace console::recognition {
 
 using PluginObjects = std::array<platform::ObjectRef, 2>;
-
-// The console's member numbers.
-namespace member {
-inline constexpr int kStart = 59;           // integer 0
-inline constexpr int kSetFolder = 10;       // the folder of the dictionary and pictures
-inline constexpr int kSetDictionary = 115;  // dictionary number, file name
-inline constexpr int kBind = 169;           // window, display, mouse, keyboard modes, mode
-inline constexpr int kReadText = 11;        // x1, y1, x2, y2, colours, similarity
-inline constexpr int kFindPicture = 151;    // x1, y1, x2, y2, picture, tolerance, similarity, direction
-inline constexpr int kUnbind = 39;
-inline constexpr int kRelease = 1;
-}  // namespace member
 
 inline constexpr const char* kDataFolderName = "KEdata";
 inline constexpr const char* kDictionaryFile = "kestDMtext.txt";

@@ -53,9 +53,9 @@ public:
             shared_->calls.push_back({number_, member, {args.begin(), args.end()}, std::this_thread::get_id()});
             if (shared_->readingsInside[number_] > 0)
                 shared_->overlaps.push_back(std::to_string(number_) + ":" + std::to_string(member));
-            if (member == console::recognition::member::kFindPicture) return shared_->giveUpAnswer;
-            if (member == console::recognition::member::kSetDictionary) return shared_->dictionaryAnswer;
-            if (member != console::recognition::member::kReadText) return {};
+            if (member == plugin::member::kFindPicture) return shared_->giveUpAnswer;
+            if (member == plugin::member::kLoadDictionary) return shared_->dictionaryAnswer;
+            if (member != plugin::member::kReadText) return {};
             if (shared_->readings.empty()) return shared_->standingReading;
             std::tie(answer, gate) = std::move(shared_->readings.front());
             shared_->readings.pop_front();

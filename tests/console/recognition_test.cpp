@@ -17,6 +17,7 @@
 
 #include "common/bmp.h"
 #include "common/text936.h"
+#include "console/plugin/component_names.h"
 #include "console/recognition/plugin_calls.h"
 #include "console/recognition/recognition_rules.h"
 #include "console/window/console_timer.h"
@@ -30,7 +31,7 @@ namespace consoletest {
 namespace {
 
 using namespace std::chrono_literals;
-namespace member = console::recognition::member;
+namespace member = plugin::member;
 using console::recognition::Edition;
 using console::recognition::GameArea;
 
@@ -165,7 +166,7 @@ TEST_P(WithoutGameId, NeitherKindOfRecognitionStarts) {
     EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
 
     pumpFor(200ms);
-    EXPECT_TRUE(screen->callsOf(member::kBind).empty());
+    EXPECT_TRUE(screen->callsOf(member::kBindWindow).empty());
     EXPECT_TRUE(screen->callsOf(member::kReadText).empty());
 }
 
@@ -189,7 +190,7 @@ TEST_P(ManualRecognition, BindsOnAWorkerThenReadsTheEditionsQuestionAreaOnce) {
     EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
 
     pumpFor(250ms);
-    const auto binds = screen->callsOf(member::kBind);
+    const auto binds = screen->callsOf(member::kBindWindow);
     const auto reads = screen->callsOf(member::kReadText);
     ASSERT_EQ(binds.size(), 1u);
     ASSERT_EQ(reads.size(), 1u);
@@ -242,7 +243,7 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     window->自动识题选择框->click();
     ASSERT_TRUE(window->自动识题选择框->isChecked());
     EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 1000);
-    ASSERT_TRUE(waitForCalls(member::kBind, 1));
+    ASSERT_TRUE(waitForCalls(member::kBindWindow, 1));
 
     // The timer's own tick looks for the button, on the window thread; no button, no reading.
     ASSERT_TRUE(waitForCalls(member::kFindPicture, 1));
@@ -270,7 +271,7 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
               "1:151(792, 140, 824, 158, \"giveup.bmp\", \"000000\", 1.000000, 2)");
     EXPECT_EQ(describe(screen->callsOf(member::kReadText).back()),
               "1:11(589, 135, 775, 159, \"b@fef89a-000000\", 1.000000)");
-    EXPECT_EQ(screen->callsOf(member::kBind).size(), 1u);
+    EXPECT_EQ(screen->callsOf(member::kBindWindow).size(), 1u);
 
     // The button goes: the last word stays.
     screen->setGiveUpAnswer("-1|-1|-1");
@@ -286,8 +287,8 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     window->自动识题选择框->click();
     EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
     EXPECT_EQ(window->state.LastRecognisedText, "");
-    ASSERT_TRUE(waitForCalls(member::kUnbind, 2));
-    const auto unbinds = screen->callsOf(member::kUnbind);
+    ASSERT_TRUE(waitForCalls(member::kUnbindWindow, 2));
+    const auto unbinds = screen->callsOf(member::kUnbindWindow);
     EXPECT_EQ(unbinds[0].object, 1);
     EXPECT_EQ(unbinds[1].object, 2);
     EXPECT_NE(unbinds[0].thread, std::this_thread::get_id());
@@ -310,7 +311,7 @@ TEST_F(ConsoleRecognition, ResetStopsForgetsUnbindsOnTheWindowThreadAndZeroesThe
     EXPECT_EQ(answer(), "");
     EXPECT_FALSE(window->自动识题选择框->isChecked());
     EXPECT_EQ(window->ID编辑框->text().toStdString(), "0");
-    const auto unbinds = screen->callsOf(member::kUnbind);
+    const auto unbinds = screen->callsOf(member::kUnbindWindow);
     ASSERT_EQ(unbinds.size(), 2u);
     EXPECT_EQ(unbinds[0].object, 1);
     EXPECT_EQ(unbinds[1].object, 2);
@@ -403,7 +404,7 @@ TEST_F(ConsoleRecognition, ADictionaryThatDidNotLoadIsSaidWhenRecognitionIsAsked
     EXPECT_NE(message().find("识题字库"), std::string::npos) << message();
     EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
     pumpFor(150ms);
-    EXPECT_TRUE(screen->callsOf(member::kBind).empty());
+    EXPECT_TRUE(screen->callsOf(member::kBindWindow).empty());
 }
 
 struct BrokenPictureCase {
