@@ -21,7 +21,7 @@
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/builder/line_renderer.h"
 #include "console/plugin/colour_description.h"
-#include "console/plugin/text_recognition.h"
+#include "console/plugin/text_recogniser.h"
 
 namespace {
 

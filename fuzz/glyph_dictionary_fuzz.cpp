@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/plugin/text_recognition.h"
+#include "console/plugin/text_recogniser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include "common/bmp.h"
 #include "console/plugin/colour_description.h"
 #include "console/plugin/picture_find.h"
-#include "console/plugin/text_recognition.h"
+#include "console/plugin/text_recogniser.h"
 #include "platform/errors.h"
 #include "platform/window_pixels.h"
 

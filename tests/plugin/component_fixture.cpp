@@ -9,7 +9,7 @@
 #include "common/bmp.h"
 #include "console/plugin/component_names.h"
 #include "console/plugin/giveup_picture.h"
-#include "tests/plugin/recognition_fixture.h"
+#include "tests/plugin/recogniser_fixture.h"
 
 namespace plugin::testing {
 

@@ -11,7 +11,7 @@
 #include "common/picture.h"
 #include "console/plugin/giveup_picture.h"
 #include "tests/plugin/component_fixture.h"
-#include "tests/plugin/recognition_fixture.h"
+#include "tests/plugin/recogniser_fixture.h"
 
 namespace plugin::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "tests/plugin/component_fixture.h"
-#include "tests/plugin/recognition_fixture.h"
+#include "tests/plugin/recogniser_fixture.h"
 
 namespace {
 using namespace plugin::testing;

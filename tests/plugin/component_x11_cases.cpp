@@ -13,7 +13,7 @@
 
 #include "tests/plugin/component_game_window.h"
 #include "tests/plugin/component_fixture.h"
-#include "tests/plugin/recognition_fixture.h"
+#include "tests/plugin/recogniser_fixture.h"
 
 namespace {
 using namespace std::chrono_literals;

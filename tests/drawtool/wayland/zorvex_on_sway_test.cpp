@@ -18,8 +18,8 @@
 
 #include "common/bmp.h"
 #include "common/text936.h"
-#include "console/recognition/plugin_calls.h"
-#include "console/recognition/recognition_rules.h"
+#include "console/question_reading/plugin_calls.h"
+#include "console/question_reading/game_rules.h"
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/session.h"

@@ -14,8 +14,8 @@
 #include "console/plugin/builder/character_set.h"
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/builder/line_renderer.h"
-#include "console/plugin/text_recognition.h"
-#include "tests/plugin/recognition_fixture.h"
+#include "console/plugin/text_recogniser.h"
+#include "tests/plugin/recogniser_fixture.h"
 
 namespace plugin::builder {
 namespace {

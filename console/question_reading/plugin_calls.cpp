@@ -1,4 +1,4 @@
-#include "console/recognition/plugin_calls.h"
+#include "console/question_reading/plugin_calls.h"
 
 #include <filesystem>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/text936.h"
-#include "console/recognition/recognition_rules.h"
+#include "console/question_reading/game_rules.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tests/console/recognition_fake_screen.h"
+#include "tests/console/fake_screen_component.h"
 
 #include <map>
 
 #include "console/plugin/component_names.h"
-#include "console/recognition/plugin_calls.h"
+#include "console/question_reading/plugin_calls.h"
 
 namespace consoletest {
 

@@ -1,4 +1,4 @@
-#include "console/recognition/recognition_rules.h"
+#include "console/question_reading/game_rules.h"
 
 #include <limits>
 

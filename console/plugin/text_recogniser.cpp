@@ -1,4 +1,4 @@
-#include "console/plugin/text_recognition.h"
+#include "console/plugin/text_recogniser.h"
 
 #include <algorithm>
 #include <bit>

@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "common/text936.h"
-#include "console/recognition/plugin_calls.h"
-#include "console/recognition/recognition_rules.h"
+#include "console/question_reading/plugin_calls.h"
+#include "console/question_reading/game_rules.h"
 #include "console/recognition/worker_threads.h"
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "console/plugin/glyph_dictionary.h"
-#include "console/plugin/text_recognition.h"
-#include "tests/plugin/recognition_fixture.h"
+#include "console/plugin/text_recogniser.h"
+#include "tests/plugin/recogniser_fixture.h"
 
 namespace plugin {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/recognition/recognition_rules.h"
+#include "console/question_reading/game_rules.h"
 #include "platform/automation.h"
 
 namespace console::recognition {

@@ -18,14 +18,14 @@
 #include "common/bmp.h"
 #include "common/text936.h"
 #include "console/plugin/component_names.h"
-#include "console/recognition/plugin_calls.h"
-#include "console/recognition/recognition_rules.h"
+#include "console/question_reading/plugin_calls.h"
+#include "console/question_reading/game_rules.h"
 #include "console/window/console_timer.h"
 #include "console/window/pointer_images.h"
 #include "memory/memory_desktop.h"
 #include "platform/windows.h"
 #include "tests/console/console_fixture.h"
-#include "tests/console/recognition_fake_screen.h"
+#include "tests/console/fake_screen_component.h"
 
 namespace consoletest {
 namespace {
