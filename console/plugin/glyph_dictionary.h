@@ -1,5 +1,5 @@
 #pragma once
-// The glyph dictionary of text recognition ("kestDMtext.txt"): the pictures of the characters the
+// The glyph dictionary of the text recogniser ("kestDMtext.txt"): the pictures of the characters the
 // recogniser knows. The file format is described at the top of glyph_dictionary.cpp.
 #include <cstdint>
 #include <memory>

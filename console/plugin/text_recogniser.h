@@ -1,5 +1,5 @@
 #pragma once
-// Reads a line of text in a screen area against a glyph dictionary.
+// The text recogniser: reads a line of text in a screen area against a glyph dictionary.
 #include <string>
 
 #include "common/picture.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace console::recognition {
+namespace console::question_reading {
 namespace {
 
 constexpr std::size_t kClassNameBuffer = 255;
@@ -47,4 +47,4 @@ std::string QuestionWordOf(std::string_view reading) {
     return reading.size() <= kQuestionPrefixBytes ? std::string() : std::string(reading.substr(kQuestionPrefixBytes));
 }
 
-}  // namespace console::recognition
+}  // namespace console::question_reading

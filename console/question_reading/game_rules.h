@@ -1,12 +1,12 @@
 #pragma once
-// What question recognition decides without a window: the game's areas of each edition, the
+// What question reading decides without a window: the game's areas of each edition, the
 // game id typed in ID编辑框, which window class is the game's, and the question word in a
 // reading of the question line.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace console::recognition {
+namespace console::question_reading {
 
 // 网版 while 网版单选框 is checked, else QQ版; read at each use.
 enum class Edition { Web, QQ };
@@ -36,4 +36,4 @@ bool IsGameWindowClass(std::string_view className);
 // "题目："; empty when the reading is 6 bytes or shorter.
 std::string QuestionWordOf(std::string_view reading);
 
-}  // namespace console::recognition
+}  // namespace console::question_reading

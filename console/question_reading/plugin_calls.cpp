@@ -5,7 +5,7 @@
 #include "common/bmp.h"
 #include "console/plugin/component_names.h"
 
-namespace console::recognition {
+namespace console::question_reading {
 namespace {
 
 platform::Variant invoke(const platform::ObjectRef& object, int number, std::initializer_list<platform::Variant> args) {
@@ -84,4 +84,4 @@ void ReleasePluginObjects(PluginObjects& objects) {
     }
 }
 
-}  // namespace console::recognition
+}  // namespace console::question_reading

@@ -14,7 +14,7 @@
 #include "console/question_reading/game_rules.h"
 #include "platform/automation.h"
 
-namespace console::recognition {
+namespace console::question_reading {
 
 using PluginObjects = std::array<platform::ObjectRef, 2>;
 
@@ -55,4 +55,4 @@ bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area);
 // Exit: member 1 on each object, then lets go of them. Any thread, once no reading runs.
 void ReleasePluginObjects(PluginObjects& objects);
 
-}  // namespace console::recognition
+}  // namespace console::question_reading

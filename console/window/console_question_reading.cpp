@@ -1,4 +1,4 @@
-// Question recognition: dragging the plus sign onto the game window, manual and automatic
+// Question reading: dragging the plus sign onto the game window, manual and automatic
 // readings of the question line through the screen-automation component, and reset. Binding,
 // reading and unbinding run on short worker threads; a reading's text comes back to the window
 // thread, where it goes into 答案编辑框, LastRecognisedText and the drawing tool's title.
@@ -73,12 +73,12 @@ private:
     QObject* box_;
 };
 
-recognition::Edition editionOf(const ConsoleWindow& console) {
-    return console.网版单选框->isChecked() ? recognition::Edition::Web : recognition::Edition::QQ;
+question_reading::Edition editionOf(const ConsoleWindow& console) {
+    return console.网版单选框->isChecked() ? question_reading::Edition::Web : question_reading::Edition::QQ;
 }
 
 bool gameIdPresent(const ConsoleWindow& console) {
-    return recognition::GameIdPresent(console.ID编辑框->text().toStdString());
+    return question_reading::GameIdPresent(console.ID编辑框->text().toStdString());
 }
 
 }  // namespace
@@ -100,14 +100,14 @@ void ConsoleWindow::connectRecognition() {
 
 void ConsoleWindow::ConfigurePlugin() {
     readings_ = recognition::WindowThreadPost::create(this);
-    recognition::PluginLoad load = recognition::CreatePluginObjects(programFolder_);
+    question_reading::PluginLoad load = question_reading::CreatePluginObjects(programFolder_);
     state.PluginObjects = load.objects;
     pluginProblem_ = std::move(load.problem);
     // The console works on without recognition, or without the automatic one; the player hears of
     // it when asking for it.
     if (pluginProblem_.empty()) {
-        pluginProblem_ = recognition::ConfigurePluginObjects(state.PluginObjects, programFolder_);
-        giveUpProblem_ = recognition::GiveUpPictureProblem(programFolder_);
+        pluginProblem_ = question_reading::ConfigurePluginObjects(state.PluginObjects, programFolder_);
+        giveUpProblem_ = question_reading::GiveUpPictureProblem(programFolder_);
     }
     for (const std::string* problem : {&pluginProblem_, &giveUpProblem_})
         if (!problem->empty()) platform::reportError("Pictaro: " + *problem);
@@ -121,7 +121,7 @@ void ConsoleWindow::ReleasePlugin() {
                                   "the recognition objects are released when it ends");
         // Never under a reading that still runs: the last one to end releases them then.
         recognition::whenNoWorkerRuns([objects = std::exchange(state.PluginObjects, {})]() mutable {
-            recognition::ReleasePluginObjects(objects);
+            question_reading::ReleasePluginObjects(objects);
         });
     }
     state.LastRecognisedText.clear();
@@ -142,7 +142,7 @@ void ConsoleWindow::CaptureBoxMoved() {
     const platform::Point at = platform::cursorPosition();
     const platform::WindowHandle window = platform::windowFromPoint(at.x, at.y);
     const std::string handleText = std::to_string(window);
-    if (!recognition::IsGameWindowClass(platform::windowClassOrAncestors(window))) return;
+    if (!question_reading::IsGameWindowClass(platform::windowClassOrAncestors(window))) return;
     ID编辑框->setText(QString::fromStdString(handleText));
     标签1->setText(kGameFound);
 }
@@ -178,8 +178,8 @@ void ConsoleWindow::AutomaticRecognitionClick() {
     if (!自动识题选择框->isChecked()) {
         时钟_检测可答题1->setTimerInterval(0);
         state.LastRecognisedText.clear();
-        const recognition::PluginObjects objects = state.PluginObjects;
-        recognition::startWorker([objects] { recognition::UnbindGameWindow(objects); });
+        const question_reading::PluginObjects objects = state.PluginObjects;
+        recognition::startWorker([objects] { question_reading::UnbindGameWindow(objects); });
         return;
     }
     const std::string& problem = !pluginProblem_.empty() ? pluginProblem_ : giveUpProblem_;
@@ -194,7 +194,7 @@ void ConsoleWindow::AutomaticRecognitionClick() {
 
 void ConsoleWindow::CheckGiveUpButton() {
     if (!state.PluginObjects[0]) return;
-    if (recognition::GiveUpButtonShows(state.PluginObjects[0], recognition::GiveUpArea(editionOf(*this))))
+    if (question_reading::GiveUpButtonShows(state.PluginObjects[0], question_reading::GiveUpArea(editionOf(*this))))
         RecogniseQuestion();
 }
 
@@ -208,25 +208,25 @@ void ConsoleWindow::ResetRecognition() {
 }
 
 void ConsoleWindow::BindGameWindow() {
-    const std::int64_t gameWindow = recognition::GameIdFromText(ID编辑框->text().toStdString());
+    const std::int64_t gameWindow = question_reading::GameIdFromText(ID编辑框->text().toStdString());
     const platform::ObjectRef object = state.PluginObjects[0];
-    recognition::startWorker([object, gameWindow] { recognition::BindGameWindow(object, gameWindow); });
+    recognition::startWorker([object, gameWindow] { question_reading::BindGameWindow(object, gameWindow); });
 }
 
-void ConsoleWindow::UnbindGameWindow() { recognition::UnbindGameWindow(state.PluginObjects); }
+void ConsoleWindow::UnbindGameWindow() { question_reading::UnbindGameWindow(state.PluginObjects); }
 
 void ConsoleWindow::RecogniseQuestion() {
     // The edition is read now, on the window thread; the worker gets the area.
-    const recognition::GameArea area = recognition::QuestionArea(editionOf(*this));
+    const question_reading::GameArea area = question_reading::QuestionArea(editionOf(*this));
     const platform::ObjectRef object = state.PluginObjects[0];
     recognition::startWorker([this, object, area, readings = readings_] {
-        std::string reading = recognition::ReadQuestionArea(object, area);
+        std::string reading = question_reading::ReadQuestionArea(object, area);
         readings->post([this, reading = std::move(reading)] { ShowRecognisedText(reading); });
     });
 }
 
 void ConsoleWindow::ShowRecognisedText(const std::string& reading) {
-    const std::string word = recognition::QuestionWordOf(reading);
+    const std::string word = question_reading::QuestionWordOf(reading);
     if (word.empty()) return;
     state.LastRecognisedText = word;
     const std::string utf8 = common::cp936ToUtf8(word);

@@ -121,7 +121,7 @@ public slots:
     void ShowNoticeText();
     void StopNoticeChecks();
     void ReadMailboxQuestions();
-    // Question recognition (console_question_reading.cpp).
+    // Question reading (console_question_reading.cpp).
     void CaptureBoxPressed();
     void CaptureBoxMoved();
     void CaptureBoxReleased();
@@ -152,7 +152,7 @@ private:
 
     class NoticeChecks;
     NoticeChecks* notice_ = nullptr;  // a child object: its state and the fetches under way
-    // Question recognition (console_question_reading.cpp).
+    // Question reading (console_question_reading.cpp).
     void connectRecognition();
     void disconnectCaptureBox();
     void ConfigurePlugin();

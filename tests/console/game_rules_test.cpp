@@ -1,4 +1,4 @@
-// The rules of question recognition that need no window: the game id typed in ID编辑框, which
+// The rules of question reading that need no window: the game id typed in ID编辑框, which
 // window classes are the game's, and the word in a reading of the question line.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace console::recognition;
+using namespace console::question_reading;
 
 struct IdCase {
     const char* text;

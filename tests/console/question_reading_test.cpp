@@ -1,4 +1,4 @@
-// Question recognition in the console window on the memory desktop, with the component's class
+// Question reading in the console window on the memory desktop, with the component's class
 // played by an in-process fake: the start-up configuration and the release at the end, a
 // missing component, the game-id messages, the drag onto the game, manual and automatic
 // readings, reset, and readings that come back late or after the console began to close.
@@ -32,8 +32,8 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace member = plugin::member;
-using console::recognition::Edition;
-using console::recognition::GameArea;
+using console::question_reading::Edition;
+using console::question_reading::GameArea;
 
 const QString kGameFound = QStringLiteral("恭喜：游戏ID获取成功！~");
 const QString kManualNeedsId = QStringLiteral("使用[识题功能]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
@@ -196,7 +196,7 @@ TEST_P(ManualRecognition, BindsOnAWorkerThenReadsTheEditionsQuestionAreaOnce) {
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(describe(binds[0]), "1:169(4194305, \"gdi\", \"windows\", \"windows\", 0)");
     EXPECT_EQ(describe(reads[0]),
-              "1:11(" + areaArgs(console::recognition::QuestionArea(GetParam())) + ", \"b@fef89a-000000\", 1.000000)");
+              "1:11(" + areaArgs(console::question_reading::QuestionArea(GetParam())) + ", \"b@fef89a-000000\", 1.000000)");
     EXPECT_NE(binds[0].thread, std::this_thread::get_id());
     EXPECT_NE(reads[0].thread, std::this_thread::get_id());
 }

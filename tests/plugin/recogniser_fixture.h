@@ -1,5 +1,5 @@
 #pragma once
-// What the recognition tests share: texts written in UTF-8 for reading, hand-made glyphs and
+// What the recogniser's tests share: texts written in UTF-8 for reading, hand-made glyphs and
 // question lines drawn with the default dictionary's font.
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-// glyph_dictionary_builder: builds a text recognition dictionary from a font, or learns glyphs
+// glyph_dictionary_builder: builds the text recogniser's dictionary from a font, or learns glyphs
 // from a screenshot; see builder_cli.h.
 #include <iostream>
 

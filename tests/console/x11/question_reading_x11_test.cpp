@@ -1,4 +1,4 @@
-// Question recognition on Xvfb with the real component, its default dictionary and give-up
+// Question reading on Xvfb with the real component, its default dictionary and give-up
 // picture, zorvex running and the test game: the console (in this process, so that its controls
 // can be read) embeds itself into zorvex; xdotool drags its plus sign onto the game and presses
 // its buttons. Built a second time to run under openbox, where the game is an ordinary framed
@@ -100,7 +100,7 @@ protected:
         if (kUnderWindowManager) windowManager_ = std::make_unique<testsupport::WindowManager>();
         platform::prepareToolkitForDesktop();
         static int argc = 1;
-        static char name[] = "console_recognition_x11_test";
+        static char name[] = "console_question_reading_x11_test";
         static char* argv[] = {name, nullptr};
         application_ = std::make_unique<QApplication>(argc, argv);
         platform::openBackend(platform::BackendKind::X11);

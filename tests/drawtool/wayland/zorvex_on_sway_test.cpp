@@ -182,23 +182,23 @@ TEST_F(ZorvexOnSway, StartsUnderXWaylandWhereItsRulePlacesItAndSaysWhatWorksTher
 }
 
 TEST_F(ZorvexOnSway, RecognitionAndTheGiveUpTestReadTheBoundGameWindow) {
-    namespace recognition = console::recognition;
+    namespace reading = console::question_reading;
     const fs::path bin(ZORVEX_BIN_DIR);
     ASSERT_TRUE(fs::exists(bin / "KEplugin.so"));
     testsupport::GameWindow game({{"x", "20"}, {"y", "100"}, {"word", "苹果"},
-                                  {"giveup", (bin / recognition::kDataFolderName / recognition::kGiveUpPicture).string()}});
-    recognition::PluginLoad load = recognition::CreatePluginObjects(bin.string());
+                                  {"giveup", (bin / reading::kDataFolderName / reading::kGiveUpPicture).string()}});
+    reading::PluginLoad load = reading::CreatePluginObjects(bin.string());
     ASSERT_EQ(load.problem, "");
-    ASSERT_EQ(recognition::ConfigurePluginObjects(load.objects, bin.string()), "");
-    recognition::BindGameWindow(load.objects[0], static_cast<std::int64_t>(game.drawn()));
-    recognition::BindGameWindow(load.objects[1], static_cast<std::int64_t>(game.drawn()));
+    ASSERT_EQ(reading::ConfigurePluginObjects(load.objects, bin.string()), "");
+    reading::BindGameWindow(load.objects[0], static_cast<std::int64_t>(game.drawn()));
+    reading::BindGameWindow(load.objects[1], static_cast<std::int64_t>(game.drawn()));
 
     const auto word = [&] {
-        return common::cp936ToUtf8(recognition::QuestionWordOf(
-            recognition::ReadQuestionArea(load.objects[0], recognition::QuestionArea(recognition::Edition::Web))));
+        return common::cp936ToUtf8(reading::QuestionWordOf(
+            reading::ReadQuestionArea(load.objects[0], reading::QuestionArea(reading::Edition::Web))));
     };
     const auto giveUpShows = [&] {
-        return recognition::GiveUpButtonShows(load.objects[1], recognition::GiveUpArea(recognition::Edition::Web));
+        return reading::GiveUpButtonShows(load.objects[1], reading::GiveUpArea(reading::Edition::Web));
     };
     EXPECT_EQ(word(), "苹果");
     EXPECT_FALSE(giveUpShows());
@@ -208,7 +208,7 @@ TEST_F(ZorvexOnSway, RecognitionAndTheGiveUpTestReadTheBoundGameWindow) {
     EXPECT_EQ(word(), "月亮");
 
     // Another X window over the question line reads as that window, as the screen shows it.
-    const recognition::GameArea question = recognition::QuestionArea(recognition::Edition::Web);
+    const reading::GameArea question = reading::QuestionArea(reading::Edition::Web);
     Display* d = platform::x11::display();
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
@@ -224,8 +224,8 @@ TEST_F(ZorvexOnSway, RecognitionAndTheGiveUpTestReadTheBoundGameWindow) {
     XSync(d, False);
     EXPECT_TRUE(waitFor([&] { return word() == "月亮"; }, 3s)) << word();
 
-    recognition::UnbindGameWindow(load.objects);
-    recognition::ReleasePluginObjects(load.objects);
+    reading::UnbindGameWindow(load.objects);
+    reading::ReleasePluginObjects(load.objects);
 }
 
 TEST_F(ZorvexOnSway, ScreenCutTakesTheScreenFromTheDesktopPortalNativeWindowsIncluded) {
