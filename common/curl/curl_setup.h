@@ -6,7 +6,9 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <string>
 
 namespace common::curl {
 
@@ -23,6 +25,17 @@ EasyHandle newEasyHandle();
 
 // Only http and https, for the address and for every redirect.
 void allowWebOnly(CURL* easy);
+
+// What a transfer receives, up to a cap: more ends the transfer (libcurl answers
+// CURLE_WRITE_ERROR) with the first cap bytes kept and cut set.
+struct CappedBody {
+    std::string text;
+    std::size_t cap = 0;
+    bool cut = false;
+};
+
+// Sends what the transfer receives into body, which must outlive the transfer.
+void receiveInto(CURL* easy, CappedBody& body);
 
 // Ends the transfer (CURLE_ABORTED_BY_CALLBACK) once *stop is set: libcurl asks now and then,
 // also while it waits for the server. Null: never.

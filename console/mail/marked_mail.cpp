@@ -17,23 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What one transfer receives, up to the cap.
-struct Received {
-    std::string text;
-    bool overCap = false;
-};
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* received = static_cast<Received*>(user);
-    const std::size_t bytes = size * count;
-    if (received->text.size() + bytes > kMaxMailBytes) {
-        received->overCap = true;
-        return 0;  // ends the transfer with an error
-    }
-    received->text.append(data, bytes);
-    return bytes;
-}
-
 struct Listed {
     long number = 0;
     unsigned long long size = 0;
@@ -75,7 +58,9 @@ MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std:
     const std::string userText(user), passwordText(password);
     const long waitMilliseconds = std::max(1, options.waitMilliseconds);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(1, options.totalMilliseconds));
-    Received received;
+    // What one transfer receives, up to the cap; a larger mail ends its transfer with an error.
+    common::curl::CappedBody received;
+    received.cap = kMaxMailBytes;
 
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "pop3");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -88,8 +73,7 @@ MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std:
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, (waitMilliseconds + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(options.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!options.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
+    common::curl::receiveInto(c, received);
     // Also while it waits for the server, a set stop flag ends the transfer.
     common::curl::stopWhenSet(c, options.stop.get());
 
@@ -98,7 +82,8 @@ MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std:
     std::optional<MailboxOutcome> ended;
     CURLcode lastError = CURLE_OK;
     auto perform = [&]() -> bool {
-        received = {};
+        received.text.clear();
+        received.cut = false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             ended = MailboxOutcome::TimedOut;
@@ -152,7 +137,7 @@ MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std:
                 return result;
             }
             // Larger than the count said: skipped all the same; the next request connects anew.
-            if (!received.overCap) return result;
+            if (!received.cut) return result;
             result.tooLarge.push_back(listed.number);
             continue;
         }

@@ -6,28 +6,6 @@
 #include "common/curl/host_checks.h"
 
 namespace console::notice {
-namespace {
-
-struct Download {
-    std::string body;
-    std::size_t limit = 0;
-    bool cut = false;
-};
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* download = static_cast<Download*>(user);
-    const std::size_t bytes = size * count;
-    const std::size_t room = download->limit - download->body.size();
-    if (bytes > room) {
-        download->body.append(data, room);
-        download->cut = true;
-        return 0;  // ends the transfer: the rest is not needed
-    }
-    download->body.append(data, bytes);
-    return bytes;
-}
-
-}  // namespace
 
 std::string noticeAddress(std::string_view host) { return "http://" + std::string(host) + "/kzt.txt"; }
 
@@ -37,8 +15,9 @@ std::string fetchNoticeText(std::string_view host, const NoticeFetchOptions& opt
     if (!curl) return {};
     CURL* c = curl.get();
     const std::string address = noticeAddress(host);
-    Download download;
-    download.limit = options.maxBytes;
+    // The rest of a longer file is not needed.
+    common::curl::CappedBody download;
+    download.cap = options.maxBytes;
     curl_easy_setopt(c, CURLOPT_URL, address.c_str());
     common::curl::allowWebOnly(c);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
@@ -47,10 +26,9 @@ std::string fetchNoticeText(std::string_view host, const NoticeFetchOptions& opt
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, options.timeoutMilliseconds)));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &download);
+    common::curl::receiveInto(c, download);
     const CURLcode result = curl_easy_perform(c);
-    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && download.cut)) return std::move(download.body);
+    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && download.cut)) return std::move(download.text);
     return {};
 }
 
