@@ -1,8 +1,8 @@
 #pragma once
 // The one libcurl set-up of the programs' transfers (the page control's fetches, the notice
 // file, the mailbox): libcurl started once for the process, easy handles that clean up after
-// themselves, the stop flag that ends a transfer, and web-only protocols. What each transfer asks
-// for (addresses, time-outs, caps) stays with its caller.
+// themselves, the stop flag that ends a transfer, web-only protocols and a body kept up to a
+// cap. What each transfer asks for (addresses, time-outs, caps, options) stays with its caller.
 #include <curl/curl.h>
 
 #include <atomic>
