@@ -17,7 +17,23 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+bool sameLetters(std::string_view text, std::string_view lowerCase) {
+    if (text.size() != lowerCase.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != lowerCase[i]) return false;
+    return true;
+}
+
 }  // namespace
+
+std::optional<bool> parseYesNo(std::string_view text) {
+    text = trim(text);
+    for (std::string_view yes : {"1", "yes", "true", "on"})
+        if (sameLetters(text, yes)) return true;
+    for (std::string_view no : {"0", "no", "false", "off"})
+        if (sameLetters(text, no)) return false;
+    return std::nullopt;
+}
 
 Settings Settings::fromText(std::string_view text) {
     Settings settings;

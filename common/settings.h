@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view kMailPort = "mail_port";
     static constexpr std::string_view kMailUser = "mail_user";
     static constexpr std::string_view kMailPassword = "mail_password";
-    static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // "yes": STLS or no login
+    static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // yes: STLS or no login
     static constexpr std::string_view kMailCaFile = "mail_ca_file";  // certificates trusted for STLS
     static constexpr std::string_view kAccessCode = "access_code";
     // The console's page engine: "web" (Chromium, runs the page's scripts; the default) or
@@ -55,5 +55,9 @@ private:
     std::map<std::string, std::string, std::less<>> values_;
     bool ownerOnly_ = true;  // false when the file could be read by others than its owner
 };
+
+// The value of a yes/no setting: 1, yes, true or on; 0, no, false or off (in any case, blanks
+// around ignored). Nothing for any other value, so that the feature keeps its default.
+std::optional<bool> parseYesNo(std::string_view text);
 
 }  // namespace common

@@ -41,10 +41,13 @@ void linkIntoWorkFolder(const std::filesystem::path& file) {
     std::filesystem::create_symlink(file, link, error);
 }
 
-std::filesystem::path runningProgramFolder() {
+std::optional<std::filesystem::path> runningProgramFolderIfKnown() {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path(".") : exe.parent_path();
+    if (error) return std::nullopt;
+    return exe.parent_path();
 }
+
+std::filesystem::path runningProgramFolder() { return runningProgramFolderIfKnown().value_or("."); }
 
 }  // namespace common

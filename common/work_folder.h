@@ -30,7 +30,10 @@ bool enterWorkFolder(const std::filesystem::path& folder, std::string& error);
 // that a file opened by bare name is found there too; an existing file or link is left alone.
 void linkIntoWorkFolder(const std::filesystem::path& file);
 
-// The folder of the running executable (links resolved); "." when it cannot be read.
+// The folder of the running executable (links resolved); nothing when it cannot be read.
+std::optional<std::filesystem::path> runningProgramFolderIfKnown();
+
+// The same; "." when it cannot be read.
 std::filesystem::path runningProgramFolder();
 
 }  // namespace common

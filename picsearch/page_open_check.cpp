@@ -1,8 +1,8 @@
 #include "picsearch/page_open_check.h"
 
 #include "common/text936.h"
+#include "picsearch/capture/browser_windows.h"
 #include "picsearch/capture/page_capture.h"
-#include "picsearch/browser_windows.h"
 
 namespace picsearch {
 

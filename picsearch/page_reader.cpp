@@ -3,7 +3,7 @@
 #include <span>
 
 #include "common/text936.h"
-#include "picsearch/browser_windows.h"
+#include "picsearch/capture/browser_windows.h"
 #include "platform/windows.h"
 
 namespace picsearch {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/work_folder.h"
 #include "platform/processes.h"
 #include "platform/window_placement.h"
 #include "platform/windows.h"
@@ -62,9 +63,8 @@ void MoveWindowKeepSize(platform::WindowHandle window, std::optional<int> x, std
 }
 
 std::string drawingToolBesideUs() {
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : (exe.parent_path() / "zorvex").string();
+    const std::optional<fs::path> folder = common::runningProgramFolderIfKnown();
+    return folder ? (*folder / "zorvex").string() : std::string();
 }
 
 }  // namespace console

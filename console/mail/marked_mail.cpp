@@ -1,16 +1,14 @@
 #include "console/mail/marked_mail.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cctype>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "common/curl/curl_setup.h"
+#include "common/curl/host_checks.h"
 #include "common/text936.h"
 #include "console/mail/mail_reader.h"
 
@@ -18,45 +16,6 @@ namespace console::mail {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct CurlCleanup {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-
-// What one transfer receives, up to the cap.
-struct Received {
-    std::string text;
-    bool overCap = false;
-};
-
-std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* received = static_cast<Received*>(user);
-    const std::size_t bytes = size * count;
-    if (received->text.size() + bytes > kMaxMailBytes) {
-        received->overCap = true;
-        return 0;  // ends the transfer with an error
-    }
-    received->text.append(data, bytes);
-    return bytes;
-}
-
-// libcurl asks this now and then, also while it waits for the server: a set stop flag ends the
-// transfer.
-int stopRequested(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* stop = static_cast<const std::atomic<bool>*>(user);
-    return stop && stop->load() ? 1 : 0;
-}
-
-// Host names and IPv4 or bracketed IPv6 addresses only: nothing that changes the address.
-bool isPlainHost(std::string_view host) {
-    if (host.empty() || host.size() > 253) return false;
-    if (host.front() == '[')
-        return host.back() == ']' && std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
-                   return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
-               });
-    return std::all_of(host.begin(), host.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
-}
 
 struct Listed {
     long number = 0;
@@ -90,19 +49,18 @@ std::string tooLargeLine(long mailNumber) {
 
 MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std::string_view password,
                               std::string_view marker, const MailboxOptions& options) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     MailboxResult result;
-    if (!isPlainHost(host) || options.port <= 0 || options.port > 65535) return result;
-    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    if (!common::curl::isBareHost(host) || options.port <= 0 || options.port > 65535) return result;
+    common::curl::EasyHandle curl = common::curl::newEasyHandle();
     if (!curl) return result;
     CURL* c = curl.get();
     const std::string base = "pop3://" + std::string(host) + ":" + std::to_string(options.port) + "/";
     const std::string userText(user), passwordText(password);
     const long waitMilliseconds = std::max(1, options.waitMilliseconds);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(1, options.totalMilliseconds));
-    Received received;
+    // What one transfer receives, up to the cap; a larger mail ends its transfer with an error.
+    common::curl::CappedBody received;
+    received.cap = kMaxMailBytes;
 
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "pop3");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -115,18 +73,17 @@ MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std:
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, (waitMilliseconds + 999) / 1000));
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(options.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!options.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stopRequested);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, options.stop.get());
+    common::curl::receiveInto(c, received);
+    // Also while it waits for the server, a set stop flag ends the transfer.
+    common::curl::stopWhenSet(c, options.stop.get());
 
     // One request on the handle within what is left of the whole fetch's time; a failure after
     // the deadline or on the stop flag says so, whatever broke.
     std::optional<MailboxOutcome> ended;
     CURLcode lastError = CURLE_OK;
     auto perform = [&]() -> bool {
-        received = {};
+        received.text.clear();
+        received.cut = false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             ended = MailboxOutcome::TimedOut;
@@ -180,7 +137,7 @@ MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std:
                 return result;
             }
             // Larger than the count said: skipped all the same; the next request connects anew.
-            if (!received.overCap) return result;
+            if (!received.cut) return result;
             result.tooLarge.push_back(listed.number);
             continue;
         }

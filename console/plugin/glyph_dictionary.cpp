@@ -14,11 +14,11 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "common/replace_file.h"
 #include "console/plugin/glyph_encoding.h"
 #include "console/plugin/glyph_index.h"
 
@@ -257,22 +257,9 @@ std::string GlyphDictionary::serialise() const {
 }
 
 bool GlyphDictionary::save(const std::string& path, std::string* error) const {
-    const std::string bytes = serialise();
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
-            if (error) *error = "cannot write the glyph dictionary " + path;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (error) *error = "cannot write the glyph dictionary " + path;
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (common::replaceFile(path, serialise(), common::FileAccess::Shared)) return true;
+    if (error) *error = "cannot write the glyph dictionary " + path;
+    return false;
 }
 
 }  // namespace plugin

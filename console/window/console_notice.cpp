@@ -47,10 +47,6 @@ void appendLog(QPlainTextEdit* log, const QString& text) {
 
 QString fromCp936(const std::string& text) { return QString::fromStdString(common::cp936ToUtf8(text)); }
 
-bool isYes(const std::optional<std::string>& value) {
-    return value && (*value == "yes" || *value == "true" || *value == "1" || *value == "on");
-}
-
 bool sameProgram(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
     std::error_code error;
@@ -107,7 +103,8 @@ void ConsoleWindow::connectNotice() {
         } catch (const std::exception&) {
         }
     }
-    notice_->mailOptions.requireTls = isYes(settings_.value(common::Settings::kMailRequireTls));
+    notice_->mailOptions.requireTls =
+        common::parseYesNo(settings_.value(common::Settings::kMailRequireTls).value_or("")).value_or(false);
     notice_->mailOptions.caFile = settings_.value(common::Settings::kMailCaFile).value_or("");
     if (passwordHeldBack) appendLog(服务窗口->编辑框1, kPasswordFileTooOpen);
 

@@ -20,10 +20,7 @@ std::string_view trim(std::string_view text) {
 }
 
 std::optional<bool> flag(const common::Settings& settings, std::string_view key) {
-    const std::optional<std::string> value = settings.value(key);
-    if (value == "1") return true;
-    if (value == "0") return false;
-    return std::nullopt;
+    return common::parseYesNo(settings.value(key).value_or(""));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "common/bmp.h"
 #include "common/text936.h"
-#include "picsearch/browser_windows.h"
+#include "picsearch/capture/browser_windows.h"
 #include "platform/clipboard.h"
 
 namespace picsearch {

@@ -1,17 +1,15 @@
 #include "page/page_fetch.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <mutex>
+
+#include "common/curl/curl_setup.h"
 
 namespace platform::page {
 namespace {
 
-std::once_flag curlInitialised;
-
 struct Transfer {
-    CURL* easy = nullptr;
+    common::curl::EasyHandle easy;
     std::size_t index = 0;
     std::size_t sizeCap = 0;
     std::size_t totalCap = 0;
@@ -35,11 +33,6 @@ std::size_t keepBody(char* data, std::size_t size, std::size_t count, void* user
     return bytes;
 }
 
-int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* transfer = static_cast<Transfer*>(user);
-    return transfer->cancelled && transfer->cancelled->load() ? 1 : 0;
-}
-
 long millisecondsLeft(const FetchLimits& limits) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - std::chrono::steady_clock::now());
     return left.count() > 1 ? static_cast<long>(left.count()) : 1;
@@ -58,7 +51,7 @@ struct FetchSession::Impl {
 };
 
 FetchSession::FetchSession() : impl_(std::make_unique<Impl>()) {
-    std::call_once(curlInitialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    common::curl::startCurl();
     impl_->share = curl_share_init();
     curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC, &Impl::lock);
     curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, &Impl::unlock);
@@ -71,11 +64,10 @@ FetchSession::~FetchSession() { curl_share_cleanup(impl_->share); }
 
 void FetchSession::addCookies(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
-    CURL* e = curl_easy_init();
+    common::curl::EasyHandle e = common::curl::newEasyHandle();
     if (!e) return;
-    curl_easy_setopt(e, CURLOPT_SHARE, impl_->share);
-    for (const std::string& line : lines) curl_easy_setopt(e, CURLOPT_COOKIELIST, line.c_str());
-    curl_easy_cleanup(e);
+    curl_easy_setopt(e.get(), CURLOPT_SHARE, impl_->share);
+    for (const std::string& line : lines) curl_easy_setopt(e.get(), CURLOPT_COOKIELIST, line.c_str());
 }
 
 std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
@@ -96,11 +88,10 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
         t.batchBytes = &batchBytes;
         t.cancelled = limits.cancelled;
         t.result = &results[i];
-        t.easy = curl_easy_init();
-        CURL* e = t.easy;
+        t.easy = common::curl::newEasyHandle();
+        CURL* e = t.easy.get();
         curl_easy_setopt(e, CURLOPT_URL, addresses[i].c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        common::curl::allowWebOnly(e);
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 20L);
         curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
@@ -113,17 +104,14 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
         if (!limits.referer.empty()) curl_easy_setopt(e, CURLOPT_REFERER, limits.referer.c_str());
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, keepBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, checkCancelled);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        common::curl::stopWhenSet(e, limits.cancelled);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
         curl_multi_add_handle(multi, e);
     };
     auto finish = [&](Transfer& t) {
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
-        t.easy = nullptr;
+        curl_multi_remove_handle(multi, t.easy.get());
+        t.easy.reset();
     };
     auto pastDeadline = [&] { return std::chrono::steady_clock::now() >= limits.deadline; };
     auto cancelled = [&] { return limits.cancelled && limits.cancelled->load(); };
@@ -141,11 +129,11 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
             FetchResult& r = *t->result;
             char* finalAddress = nullptr;
-            curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &finalAddress);
+            curl_easy_getinfo(t->easy.get(), CURLINFO_EFFECTIVE_URL, &finalAddress);
             r.finalAddress = finalAddress ? finalAddress : addresses[t->index];
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+            curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &r.status);
             char* contentType = nullptr;
-            curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &contentType);
+            curl_easy_getinfo(t->easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
             r.contentType = contentType ? contentType : "";
             CURLcode code = message->data.result;
             r.received = code == CURLE_OK;

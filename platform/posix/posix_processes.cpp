@@ -2,6 +2,8 @@
 
 #include "platform/processes.h"
 
+#include "common/work_folder.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -26,13 +28,6 @@ namespace {
 bool isExecutableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string ownFolder() {
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return exe.parent_path().string();
 }
 
 // Starts path with the given arguments and reaps it when it ends, so no zombie stays behind.
@@ -93,7 +88,7 @@ std::string findProgram(std::string_view fileName) {
     if (fileName.empty() || fileName.find('/') != std::string_view::npos || fileName == "." || fileName == "..")
         return {};
     std::vector<std::string> folders;
-    if (std::string own = ownFolder(); !own.empty()) folders.push_back(own);
+    if (const auto own = common::runningProgramFolderIfKnown(); own && !own->empty()) folders.push_back(own->string());
     if (const char* path = std::getenv("PATH")) {
         std::string_view rest(path);
         while (true) {

@@ -120,10 +120,9 @@ std::optional<Property> takeProperty(Atom name, std::size_t limit) {
 
 // The size that an INCR answer announces (a lower bound of what follows).
 std::size_t announcedSize(const Property& incr) {
-    if (incr.format != 32 || incr.bytes.size() < sizeof(long)) return 0;
-    long value = 0;
-    std::copy_n(incr.bytes.data(), sizeof value, reinterpret_cast<char*>(&value));
-    return static_cast<std::size_t>(static_cast<unsigned long>(value) & 0xFFFFFFFFul);
+    const std::vector<long> items = longItems(incr);
+    if (items.empty()) return 0;
+    return static_cast<std::size_t>(static_cast<unsigned long>(items.front()) & 0xFFFFFFFFul);
 }
 
 // While it lives, a transfer waits (and the layer's cheap look says so); the backend may have
@@ -206,9 +205,7 @@ const std::vector<Atom>& otherTargets() {
     if (!cache.targets) {
         cache.targets.emplace();
         if (std::optional<Property> answer = convert(atom("TARGETS")); answer && answer->type == XA_ATOM) {
-            const long* list = reinterpret_cast<const long*>(answer->bytes.data());
-            for (std::size_t i = 0; i < answer->bytes.size() / sizeof(long); ++i)
-                cache.targets->push_back(static_cast<Atom>(list[i]));
+            for (long item : longItems(*answer)) cache.targets->push_back(static_cast<Atom>(item));
         }
     }
     return *cache.targets;

@@ -17,28 +17,6 @@ namespace {
 // The property in which a program names its client area window (a window id).
 constexpr const char* kClientAreaProperty = "_ZORVEX_CLIENT_AREA";
 
-// The 32-bit items of a property of the given type; empty when missing or the window is gone.
-std::vector<unsigned long> longItems(Window window, const char* property, Atom type) {
-    std::vector<unsigned long> values;
-    std::optional<Property> read = readProperty(window, atom(property), type);
-    if (read && read->format == 32) {
-        auto* longs = reinterpret_cast<const unsigned long*>(read->bytes.data());
-        values.assign(longs, longs + read->bytes.size() / sizeof(long));
-    }
-    return values;
-}
-
-// The window's parent in the server's tree (the root for a top-level window or a frame);
-// 0 for a vanished window.
-Window treeParent(Window window) {
-    ErrorTrap trap;
-    Window rootReturn = 0, parentReturn = 0, *children = nullptr;
-    unsigned count = 0;
-    Status ok = XQueryTree(display(), window, &rootReturn, &parentReturn, &children, &count);
-    if (children) XFree(children);
-    return (ok && !trap.failed()) ? parentReturn : 0;
-}
-
 bool hasWmState(Window window) { return readProperty(window, atom("WM_STATE")).has_value(); }
 
 std::map<int, Watch>& watches() { return state().watches.byId; }
@@ -76,7 +54,7 @@ std::optional<Rect> windowRect(WindowHandle window) {
     Rect rect{x - border, y - border, x + attributes.width + border, y + attributes.height + border};
     // A window that a window manager frames: its outer rectangle is the frame's.
     if (hasWmState(window)) {
-        std::vector<unsigned long> extents = longItems(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        const std::vector<long> extents = readLongItems(window, atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
         if (extents.size() == 4) {
             rect.left -= static_cast<int>(extents[0]);
             rect.right += static_cast<int>(extents[1]);
@@ -99,9 +77,9 @@ bool declareClientArea(WindowHandle window, WindowHandle clientArea) {
 
 WindowHandle clientAreaOf(WindowHandle window) {
     if (!isWindow(window)) return 0;
-    std::vector<unsigned long> named = longItems(window, kClientAreaProperty, XA_WINDOW);
+    const std::vector<long> named = readLongItems(window, atom(kClientAreaProperty), XA_WINDOW);
     // Only a child of the window itself counts: a stale or foreign id is no client area.
-    if (named.size() == 1 && named[0] != 0 && treeParent(static_cast<Window>(named[0])) == window)
+    if (named.size() == 1 && named[0] != 0 && parentOf(static_cast<Window>(named[0])) == window)
         return static_cast<WindowHandle>(named[0]);
     return window;
 }
@@ -116,7 +94,7 @@ bool setParentWindow(WindowHandle window, WindowHandle parent) {
 }
 
 WindowHandle parentWindow(WindowHandle window) {
-    Window parent = treeParent(window);
+    Window parent = parentOf(window);
     // A top-level window's parent is the root, or a window manager's frame.
     if (parent == 0 || parent == root() || hasWmState(window)) return 0;
     return static_cast<WindowHandle>(parent);
@@ -134,8 +112,8 @@ bool moveWindow(WindowHandle window, int x, int y, int width, int height) {
 WindowHandle desktopWindow() {
     const Atom desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
     for (WindowHandle w : topLevelWindows()) {
-        for (unsigned long type : longItems(w, "_NET_WM_WINDOW_TYPE", XA_ATOM))
-            if (type == desktopType) return w;
+        for (long type : readLongItems(w, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM))
+            if (static_cast<Atom>(type) == desktopType) return w;
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstring>
+
 #include "x11/x11_connection.h"
 #include "x11/x11_latin1.h"
 
@@ -52,6 +54,19 @@ std::optional<std::size_t> propertySize(Window window, Atom name) {
     if (data) XFree(data);
     if (trap.failed() || status != Success || type == None) return std::nullopt;
     return static_cast<std::size_t>(after);
+}
+
+std::vector<long> longItems(const Property& property) {
+    std::vector<long> items;
+    if (property.format != 32) return items;
+    items.resize(property.bytes.size() / sizeof(long));
+    std::memcpy(items.data(), property.bytes.data(), items.size() * sizeof(long));
+    return items;
+}
+
+std::vector<long> readLongItems(Window window, Atom property, Atom wanted) {
+    const std::optional<Property> read = readProperty(window, property, wanted);
+    return read ? longItems(*read) : std::vector<long>{};
 }
 
 std::optional<std::string> textOf(const Property& property) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -26,6 +27,14 @@ std::optional<Property> readProperty(Window window, Atom property, Atom wanted =
 // The property's length in bytes as the server keeps it, without reading it; nothing when it is
 // missing or the window has vanished.
 std::optional<std::size_t> propertySize(Window window, Atom property);
+
+// The items of a 32-bit property (atoms, windows, cardinals), one long each as Xlib hands them;
+// empty when the property's format is not 32.
+std::vector<long> longItems(const Property& property);
+
+// The items of a 32-bit property of the wanted type; empty when it is missing, of another type or
+// format, or when the window has vanished.
+std::vector<long> readLongItems(Window window, Atom property, Atom wanted);
 
 // The text of a text property: UTF8_STRING as it is, STRING as Latin-1, other encodings
 // (COMPOUND_TEXT and the like) through Xlib; nothing when Xlib cannot convert it.

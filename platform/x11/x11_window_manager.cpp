@@ -15,15 +15,8 @@ namespace {
 // The 32-bit items of a property of that type (none when it is missing); false for a vanished
 // window.
 bool readItems(Window window, const char* property, Atom wanted, std::vector<long>& items) {
-    items.clear();
-    if (std::optional<Property> read = readProperty(window, atom(property), wanted)) {
-        if (read->format == 32) {
-            const long* first = reinterpret_cast<const long*>(read->bytes.data());
-            items.assign(first, first + read->bytes.size() / sizeof(long));
-        }
-        return true;
-    }
-    return isWindow(static_cast<WindowHandle>(window));
+    items = readLongItems(window, atom(property), wanted);
+    return !items.empty() || isWindow(static_cast<WindowHandle>(window));
 }
 
 bool readStates(Window window, std::vector<Atom>& states) {

@@ -16,6 +16,17 @@
 #include "x11/x11_properties.h"
 
 namespace platform::x11 {
+
+Window parentOf(Window window) {
+    ErrorTrap trap;
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Status status = XQueryTree(display(), window, &rootReturn, &parent, &children, &count);
+    if (children) XFree(children);
+    return trap.failed() || !status ? 0 : parent;
+}
+
 namespace {
 
 // The window's children in the server's stacking order (bottom first); empty for a vanished
@@ -57,29 +68,15 @@ Window clientOf(Window frame, Atom wmState) {
     return 0;
 }
 
-// The window's parent; 0 for the root or a vanished window.
-Window parentOf(Window window) {
-    ErrorTrap trap;
-    Window rootReturn = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Status status = XQueryTree(display(), window, &rootReturn, &parent, &children, &count);
-    if (children) XFree(children);
-    return trap.failed() || !status ? 0 : parent;
-}
-
 // The frames of the clients that the window manager lists (_NET_CLIENT_LIST), found by going up
 // from each client: a step or two per client instead of a search through every frame. The list
 // holds the windows it manages, which are those it marks with WM_STATE.
 std::unordered_map<Window, Window> framesOfListedClients(const std::vector<Window>& rootChildren) {
     std::unordered_map<Window, Window> clientOfFrame;
-    std::optional<Property> listed = readProperty(root(), atom("_NET_CLIENT_LIST"), XA_WINDOW);
-    if (!listed || listed->format != 32) return clientOfFrame;
+    const std::vector<long> listed = readLongItems(root(), atom("_NET_CLIENT_LIST"), XA_WINDOW);
+    if (listed.empty()) return clientOfFrame;
     const std::unordered_set<Window> topLevel(rootChildren.begin(), rootChildren.end());
-    const std::size_t count = listed->bytes.size() / sizeof(long);
-    for (std::size_t i = 0; i < count; ++i) {
-        long value = 0;
-        std::copy_n(listed->bytes.data() + i * sizeof(long), sizeof value, reinterpret_cast<char*>(&value));
+    for (long value : listed) {
         const auto client = static_cast<Window>(value);
         // A frame nests its client a few levels deep at most; a longer chain is not a frame's.
         constexpr int kDeepestClient = 8;
@@ -181,11 +178,8 @@ bool setWindowTitle(WindowHandle window, std::string_view utf8) {
 
 std::uint32_t windowProcessId(WindowHandle window) {
     if (window == 0) return 0;
-    std::optional<Property> pid = readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL);
-    if (!pid || pid->format != 32 || pid->bytes.size() < sizeof(long)) return 0;
-    long value = 0;
-    std::copy_n(pid->bytes.data(), sizeof value, reinterpret_cast<char*>(&value));
-    return static_cast<std::uint32_t>(value);
+    const std::vector<long> pid = readLongItems(window, atom("_NET_WM_PID"), XA_CARDINAL);
+    return pid.empty() ? 0 : static_cast<std::uint32_t>(pid.front());
 }
 
 WindowHandle windowFromPoint(Point p) {

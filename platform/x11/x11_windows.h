@@ -34,4 +34,8 @@ void destroyHiddenWindow(WindowHandle window);
 // The desktop's top-level windows, in the server's stacking order.
 std::vector<WindowHandle> topLevelWindows();
 
+// The window's parent in the server's tree (the root for a top-level window or a window
+// manager's frame); 0 for the root or a vanished window.
+Window parentOf(Window window);
+
 }  // namespace platform::x11

@@ -72,4 +72,21 @@ TEST(Settings, ASecretIsTakenFromAFileOnlyItsOwnerCanRead) {
     EXPECT_EQ(common::Settings::fromText("mail_password = x").secretValue("mail_password"), "x");
 }
 
+// Every yes/no setting reads its value one way; what is not understood leaves the default.
+TEST(Settings, YesNoValuesAreReadOneWay) {
+    struct Case {
+        std::string_view text;
+        std::optional<bool> value;
+    };
+    for (const Case& c : {Case{"1", true}, Case{"yes", true}, Case{"true", true}, Case{"on", true},
+                          Case{"0", false}, Case{"no", false}, Case{"false", false}, Case{"off", false},
+                          Case{"YES", true}, Case{"Off", false}, Case{"  True\t", true}, Case{" 0 ", false},
+                          Case{"", std::nullopt}, Case{"maybe", std::nullopt}, Case{"2", std::nullopt},
+                          Case{"y", std::nullopt}, Case{"yes please", std::nullopt}, Case{"01", std::nullopt},
+                          Case{"o n", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(common::parseYesNo(c.text), c.value);
+    }
+}
+
 }  // namespace

@@ -43,7 +43,8 @@ TEST_F(WindowTest, OptionsComeFromTheSettingsAndShowInTheMenu) {
     const Case cases[] = {
         {"", false, true, 16},
         {"line_mode = 1\nfailsafe = 0\nframe_time = 33\n", true, false, 33},
-        {"line_mode = yes\nfailsafe = off\nframe_time = 0\n", false, true, 16},
+        {"line_mode = yes\nfailsafe = off\nframe_time = 0\n", true, false, 16},
+        {"line_mode = maybe\nfailsafe = 2\n", false, true, 16},
         {"frame_time = 16ms\n", false, true, 16},
         {"frame_time = 1001\n", false, true, 16},
     };

@@ -1,4 +1,4 @@
-#include "picsearch/browser_windows.h"
+#include "picsearch/capture/browser_windows.h"
 
 #include <cstdint>
 
