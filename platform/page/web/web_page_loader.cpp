@@ -23,7 +23,6 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <thread>
 #include <tuple>
 #include <vector>
 
