@@ -47,8 +47,6 @@ public:
     WorkerGroup();
     // Closes and cancels; does not wait.
     ~WorkerGroup();
-    WorkerGroup(const WorkerGroup&) = delete;
-    WorkerGroup& operator=(const WorkerGroup&) = delete;
 
     // Starts work on a thread of its own. What the work holds is let go of before the worker
     // counts as ended.
@@ -70,6 +68,10 @@ public:
     void whenNoWorkerRuns(std::function<void()> then);
 
 private:
+    // Not copied: closing a copy would close the group.
+    WorkerGroup(const WorkerGroup&) = delete;
+    WorkerGroup& operator=(const WorkerGroup&) = delete;
+
     std::shared_ptr<WorkerGroupState> state_;
 };
 

@@ -146,7 +146,9 @@ TEST_P(LateResults, AreDroppedOnceTheGroupIsClosed) {
     WorkerGroup other;
     bool otherShown = false;
 
-    if (before) ASSERT_TRUE(eventually([&] { return handedBack.load(); }));
+    if (before) {
+        ASSERT_TRUE(eventually([&] { return handedBack.load(); }));
+    }
     if (GetParam().groupDestroyed) {
         owner.reset();
     } else {
@@ -159,7 +161,9 @@ TEST_P(LateResults, AreDroppedOnceTheGroupIsClosed) {
     other.start([&otherShown](const Worker& worker) { worker.post([&otherShown] { otherShown = true; }); });
     ASSERT_TRUE(dispatchUntil([&] { return otherShown; }));
     EXPECT_EQ(ran, 0);
-    if (owner) EXPECT_EQ(owner->shown, 0);
+    if (owner) {
+        EXPECT_EQ(owner->shown, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, LateResults,
