@@ -13,7 +13,7 @@
 #include "bench/per_position.h"
 #include "common/picture.h"
 #include "drawtool/tracing/tracer.h"
-#include "drawtool/window/platform_event_pump.h"
+#include "platform/qt/platform_event_pump.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
 #include "platform/pending_events.h"
@@ -36,7 +36,7 @@ void scanWhitePicture(benchmark::State& run, int side) {
 }
 
 void ScanWithTheToolsEventPump(benchmark::State& run) {
-    drawtool::PlatformEventPump pump;
+    platform::qt::PlatformEventPump pump;
     scanWhitePicture(run, 1000);
 }
 BENCHMARK(ScanWithTheToolsEventPump)->Unit(benchmark::kMillisecond);

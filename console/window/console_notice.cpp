@@ -1,19 +1,16 @@
 // The notice file, the service window and the mailbox questions. The fetches run off the window
 // thread so that the console never freezes while a host is slow; their results are handled on
 // the window thread, one fetch of each kind at a time.
-#include <QFutureWatcher>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QtConcurrent/QtConcurrentRun>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -24,6 +21,7 @@
 #include "console/window/console_window.h"
 #include "console/window/service_window.h"
 #include "platform/processes.h"
+#include "platform/workers.h"
 
 namespace console {
 namespace {
@@ -79,6 +77,8 @@ public:
     bool noticeTextUnderWay = false;
     bool mailUnderWay = false;
     std::vector<QPointer<QMessageBox>> boxes;
+    // The fetches; closed with these checks, so that nothing arrives once they are gone.
+    platform::WorkerGroup fetches;
 
     void keep(QMessageBox* box) {
         std::erase_if(boxes, [](const QPointer<QMessageBox>& b) { return b.isNull(); });
@@ -129,19 +129,6 @@ QMessageBox* showBox(QObject* context, const QString& text, const QString& title
     return box;
 }
 
-// Runs work off the window thread and hands its result to done on the window thread; nothing
-// arrives once the context is gone.
-template <typename Work, typename Done>
-void runOffWindowThread(QObject* context, Work work, Done done) {
-    using Result = std::invoke_result_t<Work&>;
-    auto* watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        done(watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
-}
-
 }  // namespace
 
 void ConsoleWindow::CheckNotice() {
@@ -149,8 +136,8 @@ void ConsoleWindow::CheckNotice() {
     // No maker's host: nothing is checked and nothing closes the console.
     if (n.noticeHost.empty() || n.checksStopped || n.checkUnderWay) return;
     n.checkUnderWay = true;
-    runOffWindowThread(
-        notice_, [host = n.noticeHost] { return notice::fetchNoticeText(host); },
+    n.fetches.run(
+        [host = n.noticeHost] { return notice::fetchNoticeText(host); },
         [this](std::string text) {
             NoticeChecks& n = *notice_;
             if (n.checksStopped) {
@@ -205,8 +192,8 @@ void ConsoleWindow::ShowNoticeText() {
     }
     n.noticeTextUnderWay = true;
     服务窗口->按钮3->setEnabled(false);
-    runOffWindowThread(
-        notice_, [host = n.noticeHost] { return notice::fetchNoticeText(host); },
+    n.fetches.run(
+        [host = n.noticeHost] { return notice::fetchNoticeText(host); },
         [this](std::string text) {
             notice_->noticeTextUnderWay = false;
             服务窗口->按钮3->setEnabled(true);
@@ -240,8 +227,7 @@ void ConsoleWindow::ReadMailboxQuestions() {
     }
     n.mailUnderWay = true;
     服务窗口->按钮1->setEnabled(false);
-    runOffWindowThread(
-        notice_,
+    n.fetches.run(
         [host = n.mailHost, user = n.mailUser, password = n.mailPassword, options = n.mailOptions] {
             // Without a password there is no login to try.
             if (!password) return mail::MailboxResult{};

@@ -17,13 +17,13 @@
 #include "common/text936.h"
 #include "console/question_reading/plugin_calls.h"
 #include "console/question_reading/game_rules.h"
-#include "console/recognition/worker_threads.h"
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"
 #include "console/window/pointer_images.h"
 #include "platform/errors.h"
 #include "platform/input.h"
 #include "platform/windows.h"
+#include "platform/workers.h"
 
 namespace console {
 namespace {
@@ -99,7 +99,6 @@ void ConsoleWindow::connectRecognition() {
 }
 
 void ConsoleWindow::ConfigurePlugin() {
-    readings_ = recognition::WindowThreadPost::create(this);
     question_reading::PluginLoad load = question_reading::CreatePluginObjects(programFolder_);
     state.PluginObjects = load.objects;
     pluginProblem_ = std::move(load.problem);
@@ -114,13 +113,13 @@ void ConsoleWindow::ConfigurePlugin() {
 }
 
 void ConsoleWindow::ReleasePlugin() {
-    if (readings_) readings_->close();
+    readings_.close();
     if (state.PluginObjects[0] || state.PluginObjects[1]) {
-        if (!recognition::waitForWorkers(kWorkersAtExit))
+        if (!readings_.waitForWorkers(kWorkersAtExit))
             platform::reportError("Pictaro: a reading of the game window is still running at the end; "
                                   "the recognition objects are released when it ends");
         // Never under a reading that still runs: the last one to end releases them then.
-        recognition::whenNoWorkerRuns([objects = std::exchange(state.PluginObjects, {})]() mutable {
+        readings_.whenNoWorkerRuns([objects = std::exchange(state.PluginObjects, {})]() mutable {
             question_reading::ReleasePluginObjects(objects);
         });
     }
@@ -179,7 +178,7 @@ void ConsoleWindow::AutomaticRecognitionClick() {
         时钟_检测可答题1->setTimerInterval(0);
         state.LastRecognisedText.clear();
         const question_reading::PluginObjects objects = state.PluginObjects;
-        recognition::startWorker([objects] { question_reading::UnbindGameWindow(objects); });
+        readings_.start([objects](const platform::Worker&) { question_reading::UnbindGameWindow(objects); });
         return;
     }
     const std::string& problem = !pluginProblem_.empty() ? pluginProblem_ : giveUpProblem_;
@@ -210,7 +209,8 @@ void ConsoleWindow::ResetRecognition() {
 void ConsoleWindow::BindGameWindow() {
     const std::int64_t gameWindow = question_reading::GameIdFromText(ID编辑框->text().toStdString());
     const platform::ObjectRef object = state.PluginObjects[0];
-    recognition::startWorker([object, gameWindow] { question_reading::BindGameWindow(object, gameWindow); });
+    readings_.start(
+        [object, gameWindow](const platform::Worker&) { question_reading::BindGameWindow(object, gameWindow); });
 }
 
 void ConsoleWindow::UnbindGameWindow() { question_reading::UnbindGameWindow(state.PluginObjects); }
@@ -219,9 +219,9 @@ void ConsoleWindow::RecogniseQuestion() {
     // The edition is read now, on the window thread; the worker gets the area.
     const question_reading::GameArea area = question_reading::QuestionArea(editionOf(*this));
     const platform::ObjectRef object = state.PluginObjects[0];
-    recognition::startWorker([this, object, area, readings = readings_] {
+    readings_.start([this, object, area](const platform::Worker& worker) {
         std::string reading = question_reading::ReadQuestionArea(object, area);
-        readings->post([this, reading = std::move(reading)] { ShowRecognisedText(reading); });
+        worker.post([this, reading = std::move(reading)] { ShowRecognisedText(reading); });
     });
 }
 

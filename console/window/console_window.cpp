@@ -20,7 +20,7 @@
 #include "console/window/pointer_images.h"
 #include "console/window/service_window.h"
 #include "platform/page_control.h"
-#include "platform/toolkit_windows.h"
+#include "platform/qt/window_adoption.h"
 #include "platform/window_placement.h"
 #include "platform/windows.h"
 
@@ -162,10 +162,7 @@ void ConsoleWindow::connectControls() {
 }
 
 void ConsoleWindow::adoptNativeWindow() {
-    auto nativeId = static_cast<std::uintptr_t>(winId());
-    // The layer's connection must see the window the toolkit just made.
-    QGuiApplication::sync();
-    handle_ = platform::adoptToolkitWindow(nativeId, kConsoleClassName, kCaption.toStdString());
+    handle_ = platform::qt::adoptWidget(*this, kConsoleClassName, kCaption.toStdString());
     超文本浏览框1 = std::make_unique<platform::PageControl>(handle_, choosePageEngine(settings_, webPageEngine_));
     超文本浏览框1->setPageLoadedHandler([this](const std::string&) { ArmAddressTimer(); });
 }

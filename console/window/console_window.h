@@ -15,6 +15,7 @@
 #include "picsearch/capture/page_capture.h"
 #include "platform/page_control.h"
 #include "platform/types.h"
+#include "platform/workers.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -29,9 +30,6 @@ class PageControl;
 }
 
 namespace console {
-namespace recognition {
-class WindowThreadPost;
-}
 
 class ConsoleTimer;
 class DrawingBoard;
@@ -173,8 +171,9 @@ private:
     // A capture runs (its clipboard wait lets the window's events run), and a pick came meanwhile.
     bool capturing_ = false;
     bool pickedWhileCapturing_ = false;
-    // Where the recognition workers' readings come back; closed when the console closes.
-    std::shared_ptr<recognition::WindowThreadPost> readings_;
+    // The recognition workers (binding, readings, unbinding); closed when the console closes,
+    // so that a reading that ends later changes nothing.
+    platform::WorkerGroup readings_;
     // Why recognition cannot read: no component, or no dictionary (UTF-8); empty when it can.
     std::string pluginProblem_;
     // Why the give-up button cannot be looked for, so no automatic recognition (UTF-8).

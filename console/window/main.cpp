@@ -8,10 +8,8 @@
 #include "common/settings.h"
 #include "common/work_folder.h"
 #include "console/window/console_window.h"
-#include "drawtool/window/platform_event_pump.h"
 #include "platform/backend.h"
-#include "platform/errors.h"
-#include "platform/toolkit_windows.h"
+#include "platform/qt/desktop_program.h"
 #include "platform/web_page_engine.h"
 
 namespace {
@@ -55,31 +53,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Pictaro: %s: %s\n", folder->c_str(), error.c_str());
         }
     }
-    // The console places itself by screen pixels on the X11 desktop.
-    platform::prepareToolkitForDesktop();
-    // Chromium's diagnostics are for developers: into the log, so that the terminal keeps the
-    // console's own lines.
-    platform::prepareWebPageEngine(common::logFilePath("Pictaro").value_or(std::filesystem::path()));
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pictaro"));
+    platform::qt::DesktopProgram program(argc, argv, {.texts = kHelp, .beforeApplication = [] {
+        // Chromium's diagnostics are for developers: into the log, so that the terminal keeps the
+        // console's own lines.
+        platform::prepareWebPageEngine(common::logFilePath("Pictaro").value_or(std::filesystem::path()));
+    }});
     // The program runs until the console window is gone, whatever the service window does.
     QApplication::setQuitOnLastWindowClosed(false);
-    try {
-        platform::openBackend(platform::BackendKind::X11);
-    } catch (const platform::PlatformError& error) {
-        common::reportNoDisplay(kHelp, error.what(), stderr);
-        return 1;
-    }
-    {
-        drawtool::PlatformEventPump pump;
+    if (!program.openDesktop()) return 1;
+    program.run([&program] {
         console::ConsoleOptions options;
         // Chromium starts with an empty page once the window is up, not at the first search.
         options.webPageEngine = [] { return platform::webPageEngine(); };
         console::ConsoleWindow window(std::move(options));
-        QObject::connect(&window, &console::ConsoleWindow::closed, &application, &QApplication::quit);
+        QObject::connect(&window, &console::ConsoleWindow::closed, &program.application(), &QApplication::quit);
         window.show();
-        QApplication::exec();
-    }
-    platform::closeBackend();
+        return QApplication::exec();
+    });
     return 0;
 }

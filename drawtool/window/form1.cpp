@@ -24,7 +24,7 @@
 #include "drawtool/window/question_picture.h"
 #include "drawtool/window/texts.h"
 #include "platform/event_source.h"
-#include "platform/toolkit_windows.h"
+#include "platform/qt/window_adoption.h"
 #include "platform/window_placement.h"
 
 namespace drawtool {
@@ -133,10 +133,7 @@ void TForm1::adoptNativeWindow() {
     // The client area is a native window of its own, so a foreign child placed at (0, 300) of it
     // lands in the strip below the question group, as on the system's desktop.
     ClientArea->setAttribute(Qt::WA_NativeWindow);
-    auto nativeId = static_cast<std::uintptr_t>(winId());
-    // The layer's connection must see the window the toolkit just made.
-    QGuiApplication::sync();
-    handle_ = platform::adoptToolkitWindow(nativeId, "TForm1", texts::kCaption.toStdString());
+    handle_ = platform::qt::adoptWidget(*this, "TForm1", texts::kCaption.toStdString());
     // The console finds the strip at (0, 300) through the declared client area.
     platform::declareClientArea(handle_, static_cast<platform::WindowHandle>(ClientArea->winId()));
 }

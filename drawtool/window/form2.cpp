@@ -12,8 +12,8 @@
 #include "drawtool/window/not_pen.h"
 #include "drawtool/window/picture_image.h"
 #include "drawtool/window/session_texts.h"
+#include "platform/qt/window_adoption.h"
 #include "platform/screen.h"
-#include "platform/toolkit_windows.h"
 
 namespace drawtool {
 
@@ -63,9 +63,7 @@ TForm2::TForm2(RegionHandler onRegion, FailureHandler onFailure, QWidget* parent
     connect(ChildImage, &TFrozenImage::mouseMove, this, &TForm2::ChildImageMouseMove);
     connect(ChildImage, &TFrozenImage::mouseUp, this, &TForm2::ChildImageMouseUp);
 
-    auto nativeId = static_cast<std::uintptr_t>(winId());
-    QGuiApplication::sync();
-    handle_ = platform::adoptToolkitWindow(nativeId, "TForm2", "Form2");
+    handle_ = platform::qt::adoptWidget(*this, "TForm2", "Form2");
     FormCreate();
 }
 

@@ -10,16 +10,15 @@
 #include "common/work_folder.h"
 #include "drawtool/state/hotkey_settings.h"
 #include "drawtool/window/instance_messages.h"
-#include "drawtool/window/application.h"
 #include "drawtool/window/button_release_on_exit.h"
+#include "drawtool/window/dialogs.h"
 #include "drawtool/window/form1.h"
-#include "drawtool/window/platform_event_pump.h"
 #include "drawtool/window/texts.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/hotkeys.h"
+#include "platform/qt/desktop_program.h"
 #include "platform/single_instance.h"
-#include "platform/toolkit_windows.h"
 
 namespace {
 
@@ -159,33 +158,23 @@ int main(int argc, char** argv) {
         }
     }
     drawtool::releaseHeldButtonOnExit();
-    // The tool drives the X11 desktop in screen pixels.
-    platform::prepareToolkitForDesktop();
-    drawtool::TApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zorvex"));
-    try {
-        platform::openBackend(platform::BackendKind::X11);
-    } catch (const platform::PlatformError& error) {
-        common::reportNoDisplay(kHelp, error.what(), stderr);
-        return 1;
-    }
+    platform::qt::DesktopProgram program(
+        argc, argv, {.texts = kHelp, .errorBox = [](QWidget* parent, const QString& text) {
+                         drawtool::dialogs().showError(parent, text);
+                     }});
+    if (!program.openDesktop()) return 1;
     // One drawing tool per desktop: a second start shows the first one and ends.
     drawtool::TForm1* running = nullptr;
-    if (int ended = 0; !claimPlace(running, &ended)) {
-        platform::closeBackend();
-        return ended;
-    }
-    int result = 0;
-    {
-        drawtool::PlatformEventPump pump;
+    if (int ended = 0; !claimPlace(running, &ended)) return ended;
+    const int result = program.run([&running] {
         drawtool::TForm1 form1;
         running = &form1;
         form1.CreateOverlay();  // Form2 stays hidden until a screen cut
         form1.show();
-        result = QApplication::exec();
+        const int result = QApplication::exec();
         running = nullptr;
-    }
+        return result;
+    });
     platform::releaseInstance(drawtool::kInstanceName);
-    platform::closeBackend();
     return result;
 }

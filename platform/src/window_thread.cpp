@@ -13,6 +13,9 @@ std::deque<std::function<void()>> queue;
 // Whether the queue may hold tasks: the drawing scan pumps at every pixel position, so the
 // common empty case must not take the lock.
 std::atomic<bool> mayHaveTasks{false};
+// The toolkit's waker, called under its own lock so that removing it waits for a call under way.
+std::mutex wakerMutex;
+std::function<void()> toolkitWaker;
 }  // namespace
 
 void postToWindowThread(std::function<void()> task) {
@@ -23,6 +26,14 @@ void postToWindowThread(std::function<void()> task) {
     }
     // Wake a window thread that sleeps on the desktop's connection.
     backend().wakeWindowThread();
+    // And one asleep in the toolkit's loop (the memory desktop has no connection to wake it).
+    std::lock_guard lock(wakerMutex);
+    if (toolkitWaker) toolkitWaker();
+}
+
+void setWindowThreadWaker(std::function<void()> wake) {
+    std::lock_guard lock(wakerMutex);
+    toolkitWaker = std::move(wake);
 }
 
 void runPostedTasks() {

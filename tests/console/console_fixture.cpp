@@ -11,6 +11,7 @@
 #include "memory/memory_processes.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
+#include "platform/workers.h"
 #include "tests/support/qt_application_environment.h"
 
 namespace consoletest {
@@ -57,6 +58,8 @@ platform::WindowHandle ConsoleTest::makeDrawingTool(const std::string& title, st
 
 void ConsoleTest::TearDown() {
     window.reset();
+    // As the program's end does: a fetch still under way ends before its server goes.
+    platform::waitForAllWorkers(std::chrono::seconds(20));
     server.reset();
     fake.reset();
     std::filesystem::current_path(previousFolder);

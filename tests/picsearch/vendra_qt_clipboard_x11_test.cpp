@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "common/bmp.h"
-#include "drawtool/window/platform_event_pump.h"
+#include "platform/qt/platform_event_pump.h"
 #include "platform/event_source.h"
 #include "platform/page_control.h"
 #include "tests/picsearch/vendra_exports.h"
@@ -109,7 +109,7 @@ protected:
     // The capture as the console runs it, with the tools' event pump serving Qt and the layer;
     // how long it took.
     Clock::duration capture(common::Picture& picture) {
-        drawtool::PlatformEventPump eventPump;
+        platform::qt::PlatformEventPump eventPump;
         const auto start = Clock::now();
         std::uint8_t* data = vendra.data(top, "two.gif");
         const Clock::duration took = Clock::now() - start;

@@ -23,7 +23,6 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -35,6 +34,7 @@
 #include "page/web/web_engine_start.h"
 #include "platform/errors.h"
 #include "platform/web_page_engine.h"
+#include "platform/workers.h"
 
 namespace platform::page {
 namespace {
@@ -117,12 +117,6 @@ std::string cookieLine(const QNetworkCookie& cookie, const QString& pageHost) {
         .toStdString();
 }
 
-struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> cancelled;
-    std::shared_ptr<std::atomic<bool>> finished;
-};
-
 class WebPageEngine : public PageEngine {
 public:
     explicit WebPageEngine(QSize viewSize) : viewSize_(viewSize) {
@@ -132,14 +126,8 @@ public:
 
     ~WebPageEngine() override {
         cancel();
-        auto giveUp = Clock::now() + 2s;
-        for (Worker& w : workers_) {
-            while (!w.finished->load() && Clock::now() < giveUp) std::this_thread::sleep_for(5ms);
-            if (w.finished->load())
-                w.thread.join();
-            else
-                w.thread.detach();  // owns what it uses; its result is dropped
-        }
+        // A worker still running then owns what it uses; its result is dropped.
+        workers_.waitForWorkers(2s);
         // Pages go before their profile.
         delete spare_.data();
         for (QPointer<HiddenView>& view : retired_) delete view.data();
@@ -158,11 +146,6 @@ public:
 
     void load(const std::string& address, const LoadSettings& settings, Done done) override {
         cancel();
-        std::erase_if(workers_, [](Worker& w) {
-            if (!w.finished->load()) return false;
-            w.thread.join();
-            return true;
-        });
         auto normalized = resolveAddress(address, address);
         // A browser shows a blank page for what it cannot fetch; only web addresses are loaded.
         if (!normalized || !isWebAddress(*normalized)) {
@@ -233,7 +216,7 @@ public:
         tick_.stop();
         if (current_.view) retire(current_.view);
         current_ = {};
-        for (Worker& w : workers_) w.cancelled->store(true);
+        workers_.cancel();
     }
 
 private:
@@ -383,23 +366,20 @@ private:
         // The pictures have what is left of the time-out, and at least a third of it.
         const auto deadline = std::max(load.deadline, Clock::now() + load.settings.timeout / 3);
 
-        Worker worker{{}, std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false)};
-        worker.thread = std::thread([answer, cookies = std::move(cookies), load = std::move(load), deadline,
-                                     cancelled = worker.cancelled, finished = worker.finished] {
+        workers_.start([answer, cookies = std::move(cookies), load = std::move(load), deadline](const Worker& worker) {
+            const std::atomic<bool>& cancelled = worker.cancelled();
             try {
                 std::shared_ptr<PageModel> model = liveDocumentModel(answer, load.address);
                 if (!model) model = emptyPageModel(load.address, PageOutcome::Failed);
                 else model->outcome = load.outcome;
                 FetchSession session;
                 session.addCookies(cookies);
-                loadPagePictures(session, *model, load.settings, deadline, *cancelled);
-                if (!*cancelled) load.done(std::move(model));
+                loadPagePictures(session, *model, load.settings, deadline, cancelled);
+                if (!cancelled) load.done(std::move(model));
             } catch (...) {
-                if (!*cancelled) load.done(emptyPageModel(load.address, PageOutcome::Failed));
+                if (!cancelled) load.done(emptyPageModel(load.address, PageOutcome::Failed));
             }
-            finished->store(true);
         });
-        workers_.push_back(std::move(worker));
     }
 
     // The load ends showing an empty page at its address; the sink hears why.
@@ -442,7 +422,7 @@ private:
     QPointer<HiddenView> spare_;
     bool spareReady_ = false;
     std::vector<QPointer<HiddenView>> retired_;
-    std::vector<Worker> workers_;
+    WorkerGroup workers_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -20,7 +20,7 @@
 
 #include "console/window/console_window.h"
 #include "console/window/pointer_images.h"
-#include "drawtool/window/platform_event_pump.h"
+#include "platform/qt/platform_event_pump.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
 #include "platform/input.h"
@@ -104,7 +104,7 @@ protected:
         static char* argv[] = {name, nullptr};
         application_ = std::make_unique<QApplication>(argc, argv);
         platform::openBackend(platform::BackendKind::X11);
-        pump_ = std::make_unique<drawtool::PlatformEventPump>();
+        pump_ = std::make_unique<platform::qt::PlatformEventPump>();
         becomeSubreaper();
         programs_ = std::make_unique<ProgramFolder>();
         zorvex_ = std::make_unique<RunningProgram>(programs_->path() / "zorvex", programs_->path(),
@@ -194,7 +194,7 @@ protected:
     static inline std::unique_ptr<testsupport::XvfbDisplay> xvfb_;
     static inline std::unique_ptr<testsupport::WindowManager> windowManager_;
     static inline std::unique_ptr<QApplication> application_;
-    static inline std::unique_ptr<drawtool::PlatformEventPump> pump_;
+    static inline std::unique_ptr<platform::qt::PlatformEventPump> pump_;
     static inline std::unique_ptr<ProgramFolder> programs_;
     static inline std::unique_ptr<RunningProgram> zorvex_;
     static inline WindowHandle tool_ = 0;

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "common/picture.h"
-#include "drawtool/window/application.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/texts.h"
+#include "platform/qt/application.h"
 #include "platform/hotkeys.h"
 #include "platform/memory/memory_hotkeys.h"
 #include "platform/memory/memory_screen.h"
@@ -70,7 +70,7 @@ TEST_F(WindowTest, AScreenThatShrinksKeepsTheWindowWholeOnIt) {
 
 // Any slot of the program, not only the commands: the error box shows the error's text.
 TEST_F(WindowTest, AnErrorThrownFromATimerSlotEndsInTheErrorBox) {
-    ASSERT_NE(qobject_cast<drawtool::TApplication*>(QCoreApplication::instance()), nullptr);
+    ASSERT_NE(qobject_cast<platform::qt::Application*>(QCoreApplication::instance()), nullptr);
     QTimer::singleShot(0, form.get(), [] { throw std::runtime_error("the screen went away"); });
     for (int i = 0; i < 5 && dialogs.boxes.empty(); ++i) QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.boxes.size(), 1u);

@@ -4,17 +4,21 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "drawtool/window/application.h"
+#include "drawtool/window/dialogs.h"
 #include "platform/backend.h"
+#include "platform/qt/application.h"
 #include "tests/support/qt_application_environment.h"
 
 namespace windowtest {
 namespace {
 
-// The program's own application object, with its safety net for errors in slots.
+// The program's own application object, with its safety net for errors in slots, which shows
+// them in the drawing tool's error box.
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new testsupport::QtApplicationEnvironment(
-    "drawtool_window_test",
-    [](int& argc, char** argv) -> std::unique_ptr<QApplication> { return std::make_unique<drawtool::TApplication>(argc, argv); }));
+    "drawtool_window_test", [](int& argc, char** argv) -> std::unique_ptr<QApplication> {
+        return std::make_unique<platform::qt::Application>(
+            argc, argv, [](QWidget* parent, const QString& text) { drawtool::dialogs().showError(parent, text); });
+    }));
 
 }  // namespace
 

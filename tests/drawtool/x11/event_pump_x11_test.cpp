@@ -11,7 +11,7 @@
 
 #include "common/picture.h"
 #include "drawtool/tracing/tracer.h"
-#include "drawtool/window/platform_event_pump.h"
+#include "platform/qt/platform_event_pump.h"
 #include "platform/hotkeys.h"
 #include "platform/input.h"
 #include "tests/support/x11_backend_environment.h"
@@ -42,7 +42,7 @@ TEST(EventPumpOnX11, F2DuringAStrokeEndsTheDrawingAtTheNextScanPosition) {
     char name[] = "event_pump_x11_test";
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
-    drawtool::PlatformEventPump pump;
+    platform::qt::PlatformEventPump pump;
 
     drawtool::DrawToolState state;
     // As the tool does: the hotkey arrives on the layer's connection and acts through Qt's queue.

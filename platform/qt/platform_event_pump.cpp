@@ -1,4 +1,4 @@
-#include "drawtool/window/platform_event_pump.h"
+#include "platform/qt/platform_event_pump.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -7,8 +7,9 @@
 
 #include "platform/event_source.h"
 #include "platform/pending_events.h"
+#include "platform/window_thread.h"
 
-namespace drawtool {
+namespace platform::qt {
 
 PlatformEventPump::PlatformEventPump(QObject* parent) : QObject(parent) {
     int fd = platform::eventSourceFd();
@@ -19,6 +20,11 @@ PlatformEventPump::PlatformEventPump(QObject* parent) : QObject(parent) {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                 [] { platform::dispatchPlatformEvents(); });
+    // A task posted from a worker runs soon, whatever the loop sleeps on. The call is queued to
+    // this object, which the waker's removal below outlives.
+    platform::setWindowThreadWaker([this] {
+        QMetaObject::invokeMethod(this, [] { platform::dispatchPlatformEvents(); }, Qt::QueuedConnection);
+    });
     // A drawing's pixel loop lets both kinds of events run: the layer's first, so that an F2
     // read now is handled by the Qt pass that follows. A full pass costs microseconds, the scan
     // nanoseconds per position, so a pass runs only when the layer may have something (its
@@ -31,7 +37,10 @@ PlatformEventPump::PlatformEventPump(QObject* parent) : QObject(parent) {
     });
 }
 
-PlatformEventPump::~PlatformEventPump() { platform::setPendingEventsHook({}); }
+PlatformEventPump::~PlatformEventPump() {
+    platform::setWindowThreadWaker({});
+    platform::setPendingEventsHook({});
+}
 
 // Qt's own events (its posted events, the window system's, its timers) have no cheap test from
 // outside, so they get a pass at least every millisecond; the clock is read only now and then.
@@ -42,4 +51,4 @@ bool PlatformEventPump::toolkitTurnDue() {
     return Clock::now() - lastToolkitTurn_ >= kToolkitInterval;
 }
 
-}  // namespace drawtool
+}  // namespace platform::qt

@@ -1,15 +1,19 @@
 #pragma once
 // Serves the layer's own desktop events (hotkeys, clipboard requests, posted tasks) from Qt's
 // event loop: when its connection is readable, and before the loop blocks, since Xlib may
-// already hold events in its queue. Also plugs Qt into the layer's "let pending events run",
-// cheaply when nothing is pending.
+// already hold events in its queue. A task posted to the window thread wakes the loop too, also
+// on a desktop without a connection (the memory desktop). Also plugs Qt into the layer's "let
+// pending events run", cheaply when nothing is pending. One pump at a time, made after the
+// desktop is opened and gone before it is closed.
+//
+// Thread rule: the window thread.
 #include <QObject>
 
 #include <chrono>
 
 class QSocketNotifier;
 
-namespace drawtool {
+namespace platform::qt {
 
 class PlatformEventPump : public QObject {
     Q_OBJECT
@@ -26,4 +30,4 @@ private:
     Clock::time_point lastToolkitTurn_ = Clock::now();
 };
 
-}  // namespace drawtool
+}  // namespace platform::qt
