@@ -1,0 +1,34 @@
+#pragma once
+// Glyph dictionaries for text a browser draws: built from the face fontconfig gives the browser
+// for the page's family, at the page's pixel size, drawn as the browser draws it.
+//
+// Thread rule: any thread; calls share nothing but fontconfig's configuration (loaded once,
+// under fontconfig's lock). Building a whole character set takes about a second, so the console
+// builds on a worker and reads with the finished dictionary.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/plugin/builder/dictionary_builder.h"
+#include "console/plugin/builder/font_match.h"
+#include "console/plugin/glyph_dictionary.h"
+
+namespace plugin::builder {
+
+// The options that draw the matched face's glyphs as the browser does: its anti-aliasing and
+// hinting, every touched pixel ink (threshold 1), which is what a background colour description
+// ("b@RRGGBB-000000") sees of text drawn over that background.
+FontGlyphOptions browserGlyphOptions(const MatchedFont& font);
+
+// The matched face, opened and sized as the browser draws it (its bitmaps only where fontconfig
+// lets the browser use them); nullopt with *error when it cannot be.
+std::optional<FontFace> openBrowserFace(const MatchedFont& font, int pixelSize, std::string* error = nullptr);
+
+// The dictionary of the characters (code page 936; empty: the builder's default set) in the
+// browser's face for the family at the pixel size. nullopt with *error when fontconfig matches
+// nothing, the face cannot be opened or sized, or its line cell is too tall for a glyph.
+std::optional<GlyphDictionary> buildBrowserDictionary(const std::string& family, int pixelSize,
+                                                      const std::vector<std::string>& characters = {},
+                                                      std::string* error = nullptr, BuildReport* report = nullptr);
+
+}  // namespace plugin::builder
