@@ -4,19 +4,30 @@
 // edition's 193 x 22 question area), read by our recogniser with the shipped dictionary and by
 // Tesseract (chi_sim, model loaded once, single-line mode, one thread). Then the same on
 // anti-aliased 14-pixel lines of Noto Sans CJK SC with a dictionary the builder makes from that
-// font. Whole lines must be exact; Tesseract's text is compared after mapping full-width forms
-// to ASCII and dropping spaces, which it mixes up freely, ours exactly.
+// font. Then lines Chromium draws itself (on a fresh Xvfb): "题目：<word>" in an HTML element of
+// three families (Noto Sans CJK SC, Noto Serif CJK SC, WenQuanYi Zen Hei) at 14, 16 and 20 px,
+// cut from a screenshot, read with the dictionary the builder makes for the face fontconfig gives
+// the browser (first as a plain anti-aliased build, then drawn as the browser draws it). Whole
+// lines must be exact; Tesseract's text is compared after mapping full-width forms to ASCII and
+// dropping spaces, which it mixes up freely, ours exactly. The last line sums up every line.
 #include <tesseract/baseapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/text936.h"
+#include "console/plugin/builder/browser_dictionary.h"
+#include "console/plugin/builder/glyph_learning.h"
+#include "platform/backend.h"
+#include "tests/support/browser_text_lines.h"
+#include "tests/support/xvfb_display.h"
 #include "console/plugin/builder/character_set.h"
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/builder/line_renderer.h"
@@ -34,15 +45,20 @@ constexpr int kAreaWidth = 193, kAreaHeight = 22;
 constexpr common::Colour kField = 0x9AF8FE;  // #fef89a
 constexpr const char* kColours = "b@fef89a-000000";
 constexpr const char* kNotoFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
+constexpr const char* kBrowserFamilies[] = {"Noto Sans CJK SC", "Noto Serif CJK SC", "WenQuanYi Zen Hei"};
+constexpr int kBrowserSizes[] = {14, 16, 20};
+constexpr int kBrowserLines = 100;  // per family and size
+constexpr int kBrowserLineWidth = 180;
 
 struct Line {
     std::string cp936;
     common::Picture area;
 };
 
-std::vector<std::string> randomWords(int count) {
+std::vector<std::string> randomWords(int count, unsigned seed = 20261214) {
     const auto level1 = builder::charactersOf(builder::CharacterRange::Gb2312Level1);
-    std::mt19937 random(20261214);
+    std::mt19937 random(seed);
     std::vector<std::string> words;
     for (int i = 0; i < count; ++i) {
         std::string word;
@@ -104,6 +120,15 @@ struct Result {
     double oursMs = 0, tesseractMs = 0;
     int oursExact = 0, tesseractExact = 0, lines = 0;
     double speedup() const { return tesseractMs / oursMs; }
+    Result& operator+=(const Result& o) {
+        // Times per line, weighted by lines.
+        oursMs = (oursMs * lines + o.oursMs * o.lines) / (lines + o.lines);
+        tesseractMs = (tesseractMs * lines + o.tesseractMs * o.lines) / (lines + o.lines);
+        oursExact += o.oursExact;
+        tesseractExact += o.tesseractExact;
+        lines += o.lines;
+        return *this;
+    }
 };
 
 std::string percent(int part, int whole) {
@@ -117,7 +142,7 @@ std::string percent(int part, int whole) {
 }
 
 Result measure(const std::vector<Line>& lines, const plugin::GlyphDictionary& dictionary,
-               tesseract::TessBaseAPI& tesseract) {
+               tesseract::TessBaseAPI* tesseract) {
     const auto colours = *plugin::ColourDescription::parse(kColours);
     Result result;
     result.lines = static_cast<int>(lines.size());
@@ -131,6 +156,7 @@ Result measure(const std::vector<Line>& lines, const plugin::GlyphDictionary& di
         for (const Line& line : lines) sink += plugin::recogniseText(line.area, colours, dictionary, 1.0).size();
     result.oursMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / (kOurRepeats * lines.size());
     if (sink == 0) std::printf("(nothing read)\n");
+    if (!tesseract) return result;
 
     // Tesseract on the same pictures, as 24-bit RGB.
     std::vector<unsigned char> rgb;
@@ -147,9 +173,9 @@ Result measure(const std::vector<Line>& lines, const plugin::GlyphDictionary& di
                 p[2] = (c >> 16) & 0xFF;
             }
         const auto t0 = Clock::now();
-        tesseract.SetImage(rgb.data(), w, h, 3, w * 3);
-        tesseract.SetSourceResolution(96);
-        char* text = tesseract.GetUTF8Text();
+        tesseract->SetImage(rgb.data(), w, h, 3, w * 3);
+        tesseract->SetSourceResolution(96);
+        char* text = tesseract->GetUTF8Text();
         tesseractTotal += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         const std::string read = text ? text : "";
         delete[] text;
@@ -198,7 +224,7 @@ int main(int, char** argv) {
     std::printf("Tesseract %s: chi_sim loaded once, single line (PSM 7), one thread; its text compared after mapping "
                 "full-width forms to ASCII and dropping spaces, ours compared exactly; ours timed over %d passes\n",
                 tesseract.Version(), kOurRepeats);
-    const Result wenquanyi = measure(drawLines(*renderer, words), *dictionary, tesseract);
+    const Result wenquanyi = measure(drawLines(*renderer, words), *dictionary, &tesseract);
     report("WenQuanYi Zen Hei Sharp 12 px bitmaps, shipped KEdata dictionary", wenquanyi);
 
     // Anti-aliased lines of another CJK font with a dictionary built from it.
@@ -211,14 +237,93 @@ int main(int, char** argv) {
     antiAliased.antiAliased = true;
     const plugin::GlyphDictionary notoDictionary = builder::buildDictionary(*noto, builder::defaultCharacterSet(), antiAliased);
     const builder::LineRenderer notoRenderer(std::move(*noto), true);
-    const Result notoResult = measure(drawLines(notoRenderer, words), notoDictionary, tesseract);
+    const Result notoResult = measure(drawLines(notoRenderer, words), notoDictionary, &tesseract);
     report("Noto Sans CJK SC 14 px anti-aliased, dictionary built from it (threshold 1)", notoResult);
 
     std::printf("anti-aliased Noto Sans CJK SC 14 px: speedup vs Tesseract: %.1fx, exact lines %s vs %s\n",
                 notoResult.speedup(), percent(notoResult.oursExact, notoResult.lines).c_str(),
                 percent(notoResult.tesseractExact, notoResult.lines).c_str());
-    std::printf("question OCR speedup vs Tesseract: %.1fx, exact lines %s vs %s\n", wenquanyi.speedup(),
-                percent(wenquanyi.oursExact, wenquanyi.lines).c_str(),
-                percent(wenquanyi.tesseractExact, wenquanyi.lines).c_str());
+    Result all = wenquanyi;
+    all += notoResult;
+
+    // Chromium's own text: every face and size on one screen of lines at a time.
+    std::unique_ptr<testsupport::XvfbDisplay> display;
+    std::unique_ptr<testsupport::BrowserTextLines> browser;
+    try {
+        display = std::make_unique<testsupport::XvfbDisplay>(kScreenWidth, kScreenHeight);
+        platform::openBackend(platform::BackendKind::X11);
+        browser = std::make_unique<testsupport::BrowserTextLines>(kScreenWidth, kScreenHeight);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Chromium on Xvfb: %s\n", e.what());
+        return 1;
+    }
+    // The sheet: GB2312 level 1 and the full-width punctuation ("：" among them).
+    std::vector<std::string> sheetCharacters = builder::charactersOf(builder::CharacterRange::Gb2312Level1);
+    for (auto& c : builder::charactersOf(builder::CharacterRange::Punctuation)) sheetCharacters.push_back(c);
+    std::vector<std::string> sheetUtf8;
+    for (const auto& c : sheetCharacters) sheetUtf8.push_back(common::cp936ToUtf8(c));
+    const auto colours = *plugin::ColourDescription::parse(kColours);
+    unsigned seed = 1;
+    for (const char* family : kBrowserFamilies) {
+        for (const int size : kBrowserSizes) {
+            const auto browserWords = randomWords(kBrowserLines, seed++);
+            std::vector<std::string> utf8;
+            for (const auto& word : browserWords) utf8.push_back("题目：" + common::cp936ToUtf8(word));
+            std::vector<Line> lines;
+            try {
+                auto pictures = browser->show({family, size}, utf8, kBrowserLineWidth, 2 * size);
+                for (std::size_t i = 0; i < pictures.size(); ++i)
+                    lines.push_back({common::utf8ToCp936(utf8[i]), std::move(pictures[i])});
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s %d px: %s\n", family, size, e.what());
+                return 1;
+            }
+            // Dictionaries from the face fontconfig gives the browser, drawn by FreeType: plain
+            // anti-aliased, and with the browser's hinting.
+            const auto font = builder::matchFont(family, size, &error);
+            auto face = font ? builder::openBrowserFace(*font, size, &error) : std::nullopt;
+            if (!face) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            const Result plain = measure(lines, builder::buildDictionary(*face, sheetCharacters, antiAliased), nullptr);
+            const auto hinted = builder::buildBrowserDictionary(family, size, sheetCharacters, &error);
+            if (!hinted) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            const Result fromFreeType = measure(lines, *hinted, nullptr);
+
+            // The dictionary as Chromium draws it: a sheet of every character, one element each.
+            const auto start = Clock::now();
+            std::optional<plugin::GlyphDictionary> sheetDictionary;
+            try {
+                const auto cells = browser->show({family, size}, sheetUtf8, 2 * size, 2 * size);
+                sheetDictionary = builder::dictionaryFromCharacterPictures(cells, sheetCharacters, colours, &error);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!sheetDictionary) {
+                std::fprintf(stderr, "%s %d px character sheet: %s\n", family, size, error.c_str());
+                return 1;
+            }
+            const double sheetMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const Result after = measure(lines, *sheetDictionary, &tesseract);
+            std::printf("Chromium %s %d px (%s, face %d): FreeType dictionaries plain %s, browser's hinting %s exact\n",
+                        family, size, font->file.c_str(), font->faceIndex, percent(plain.oursExact, plain.lines).c_str(),
+                        percent(fromFreeType.oursExact, fromFreeType.lines).c_str());
+            char name[200];
+            std::snprintf(name, sizeof name, "Chromium %s %d px, dictionary from Chromium's character sheet (%zu glyphs, %.1f s)",
+                          family, size, sheetDictionary->glyphs().size(), sheetMs / 1000);
+            report(name, after);
+            all += after;
+        }
+    }
+    browser.reset();
+    platform::closeBackend();
+    display.reset();
+
+    std::printf("question OCR speedup vs Tesseract: %.1fx, exact lines %s vs %s\n", all.speedup(),
+                percent(all.oursExact, all.lines).c_str(), percent(all.tesseractExact, all.lines).c_str());
     return 0;
 }
