@@ -7,7 +7,8 @@
 // font. Then lines Chromium draws itself (on a fresh Xvfb): "题目：<word>" in an HTML element of
 // three families (Noto Sans CJK SC, Noto Serif CJK SC, WenQuanYi Zen Hei) at 14, 16 and 20 px,
 // cut from a screenshot, read with the dictionary the builder makes for the face fontconfig gives
-// the browser (first as a plain anti-aliased build, then drawn as the browser draws it). Whole
+// the browser (a plain anti-aliased build and one with the browser's hinting), and with the
+// dictionary cut from a sheet of every character Chromium draws in the same style. Whole
 // lines must be exact; Tesseract's text is compared after mapping full-width forms to ASCII and
 // dropping spaces, which it mixes up freely, ours exactly. The last line sums up every line.
 #include <tesseract/baseapi.h>
@@ -50,6 +51,9 @@ constexpr const char* kBrowserFamilies[] = {"Noto Sans CJK SC", "Noto Serif CJK 
 constexpr int kBrowserSizes[] = {14, 16, 20};
 constexpr int kBrowserLines = 100;  // per family and size
 constexpr int kBrowserLineWidth = 180;
+// Chromium's faint fringes (coverage below a quarter) are not text: WenQuanYi Zen Hei's
+// characters touch through them, and a line cannot be cut where characters share columns.
+constexpr const char* kBrowserColours = "b@fef89a-3f3f3f";
 
 struct Line {
     std::string cp936;
@@ -142,14 +146,21 @@ std::string percent(int part, int whole) {
 }
 
 Result measure(const std::vector<Line>& lines, const plugin::GlyphDictionary& dictionary,
-               tesseract::TessBaseAPI* tesseract) {
-    const auto colours = *plugin::ColourDescription::parse(kColours);
+               tesseract::TessBaseAPI* tesseract, const char* colourDescription = kColours) {
+    const auto colours = *plugin::ColourDescription::parse(colourDescription);
     Result result;
     result.lines = static_cast<int>(lines.size());
 
     // Ours: one untimed pass (it builds the dictionary's index once), then the timed passes.
-    for (const Line& line : lines)
-        if (plugin::recogniseText(line.area, colours, dictionary, 1.0) == line.cp936) ++result.oursExact;
+    int shown = 0;
+    for (const Line& line : lines) {
+        const std::string read = plugin::recogniseText(line.area, colours, dictionary, 1.0);
+        if (read == line.cp936)
+            ++result.oursExact;
+        else if (tesseract && shown++ < 3)
+            std::printf("  misread \"%s\" as \"%s\"\n", common::cp936ToUtf8(line.cp936).c_str(),
+                        common::cp936ToUtf8(read).c_str());
+    }
     std::size_t sink = 0;
     const auto start = Clock::now();
     for (int r = 0; r < kOurRepeats; ++r)
@@ -262,7 +273,8 @@ int main(int, char** argv) {
     for (auto& c : builder::charactersOf(builder::CharacterRange::Punctuation)) sheetCharacters.push_back(c);
     std::vector<std::string> sheetUtf8;
     for (const auto& c : sheetCharacters) sheetUtf8.push_back(common::cp936ToUtf8(c));
-    const auto colours = *plugin::ColourDescription::parse(kColours);
+    const char* browserColours = kBrowserColours;
+    const auto colours = *plugin::ColourDescription::parse(browserColours);
     unsigned seed = 1;
     for (const char* family : kBrowserFamilies) {
         for (const int size : kBrowserSizes) {
@@ -308,7 +320,7 @@ int main(int, char** argv) {
                 return 1;
             }
             const double sheetMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            const Result after = measure(lines, *sheetDictionary, &tesseract);
+            const Result after = measure(lines, *sheetDictionary, &tesseract, browserColours);
             std::printf("Chromium %s %d px (%s, face %d): FreeType dictionaries plain %s, browser's hinting %s exact\n",
                         family, size, font->file.c_str(), font->faceIndex, percent(plain.oursExact, plain.lines).c_str(),
                         percent(fromFreeType.oursExact, fromFreeType.lines).c_str());

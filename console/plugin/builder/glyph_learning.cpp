@@ -129,25 +129,32 @@ std::optional<LearnReport> learnWord(GlyphDictionary& dictionary, const common::
         return std::nullopt;
     };
     std::string why;
-    auto learnt = learnGlyphs(area, colours, cp936Text, &why);
+    std::vector<int> starts;
+    auto learnt = learnGlyphs(area, colours, cp936Text, &why, &starts);
     if (!learnt) return fail(why);
 
-    // One character per group of marks: a group much wider than the others holds more than one,
-    // so the line shows more characters than the text has.
-    std::vector<int> fullWidths;
-    for (const Glyph& g : *learnt)
-        if (g.text.size() == 2) fullWidths.push_back(g.width);
-    if (fullWidths.size() >= 2) {
-        std::vector<int> sorted = fullWidths;
+    // Full-width characters follow each other at one pitch (the font's size): a group of marks
+    // reaching the next one two pitches on, or itself a pitch and a half wide, holds two
+    // characters, so the line shows more characters than the text has. The pitch is the median
+    // step between full-width neighbours; where ink starts within its pitch varies by a few
+    // pixels (a colon's starts late), well within half a pitch.
+    const std::size_t n = learnt->size();
+    std::vector<int> steps;
+    for (std::size_t j = 0; j + 1 < n; ++j)
+        if ((*learnt)[j].text.size() == 2 && (*learnt)[j + 1].text.size() == 2) steps.push_back(starts[j + 1] - starts[j]);
+    if (!steps.empty()) {
+        std::vector<int> sorted = steps;
         std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                                : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2.0;
-        for (const Glyph& g : *learnt) {
-            const double limit = g.text.size() == 2 ? 1.6 * median : 1.1 * median;
-            if (g.width > limit)
-                return fail("the line shows more characters than the " + std::to_string(learnt->size()) +
-                            " of the text (\"" + g.text + "\" would take " + std::to_string(g.width) + " pixels, " +
-                            "the others about " + std::to_string(static_cast<int>(median)) + ")");
+        const double pitch = sorted[sorted.size() / 2];
+        for (std::size_t j = 0; j < n; ++j) {
+            const Glyph& g = (*learnt)[j];
+            if (g.text.size() != 2) continue;
+            const bool nextFullWidth = j + 1 < n && (*learnt)[j + 1].text.size() == 2;
+            const int reach = nextFullWidth ? starts[j + 1] - starts[j] : g.width;
+            if (reach >= 1.5 * pitch)
+                return fail("the line shows more characters than the " + std::to_string(n) + " of the text (\"" +
+                            g.text + "\" would take " + std::to_string(reach) + " pixels where a character takes about " +
+                            std::to_string(static_cast<int>(pitch)) + ")");
         }
     }
 
