@@ -88,8 +88,7 @@ GlyphDictionary buildDictionary(const FontFace& face, const std::vector<std::str
 }
 
 std::optional<std::vector<Glyph>> learnGlyphs(const common::Picture& line, const ColourDescription& colours,
-                                              std::string_view cp936Text, std::string* error,
-                                              std::vector<int>* starts) {
+                                              std::string_view cp936Text, std::string* error) {
     auto fail = [error](const std::string& why) -> std::optional<std::vector<Glyph>> {
         if (error) *error = why;
         return std::nullopt;
@@ -179,7 +178,6 @@ std::optional<std::vector<Glyph>> learnGlyphs(const common::Picture& line, const
     if (bestCost == inf) return fail("the screenshot's marks cannot be shared among the text's characters");
 
     std::vector<Glyph> glyphs;
-    if (starts) starts->clear();
     std::size_t firstRun = 0;
     for (std::size_t j = 0; j < n; ++j) {
         const int x0 = runs[firstRun].begin, x1 = runs[bestCuts[j] - 1].end;
@@ -195,7 +193,6 @@ std::optional<std::vector<Glyph>> learnGlyphs(const common::Picture& line, const
             for (int x = 0; x < glyph.width; ++x)
                 glyph.ink[static_cast<std::size_t>(y) * glyph.width + x] = text[static_cast<std::size_t>(top + y) * width + x0 + x];
         glyphs.push_back(std::move(glyph));
-        if (starts) starts->push_back(x0);
     }
     return glyphs;
 }

@@ -43,9 +43,7 @@ GlyphDictionary buildDictionary(const FontFace& face, const std::vector<std::str
 // cut is chosen that gives characters of the most even widths (a half-width ASCII character
 // counting half). All glyphs share the line's rows. nullopt with *error when the line does not
 // show that many characters or the text is longer than 64 characters.
-// starts, when given, receives the line column where each glyph begins.
 std::optional<std::vector<Glyph>> learnGlyphs(const common::Picture& line, const ColourDescription& colours,
-                                              std::string_view cp936Text, std::string* error = nullptr,
-                                              std::vector<int>* starts = nullptr);
+                                              std::string_view cp936Text, std::string* error = nullptr);
 
 }  // namespace plugin::builder

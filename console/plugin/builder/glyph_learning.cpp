@@ -7,6 +7,7 @@
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/glyph_encoding.h"
 
+
 namespace plugin::builder {
 namespace {
 
@@ -59,6 +60,59 @@ std::optional<Glyph> inCell(const Glyph& learnt, int shift, int height) {
             glyph.ink[static_cast<std::size_t>(row) * glyph.width + x] = 1;
         }
     return glyph;
+}
+
+
+// Full-width text as a browser sets it: character k of `count` has its ink in the columns
+// origin + k * pitch .. origin + (k + 1) * pitch - 1. The grid of whole-pixel pitch that holds all
+// the ink with none of its boxes empty and the least cost below; cost -1 when none.
+struct Grid {
+    int origin = 0, pitch = 0;
+    double cost = -1;
+};
+
+Grid bestGrid(const std::vector<int>& columnInk, int count, int lineHeight) {
+    const int width = static_cast<int>(columnInk.size());
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x)
+        if (columnInk[x]) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    Grid best;
+    if (first < 0 || count < 1) return best;
+    auto inkAt = [&](int x) { return x >= 0 && x < width ? columnInk[x] : 0; };
+    for (int pitch = 4; pitch <= kMaxGlyphSide; ++pitch) {
+        if (static_cast<long>(count) * pitch < last - first + 1) continue;
+        for (int origin = std::max(last - count * pitch + 1, first - pitch + 1); origin <= first; ++origin) {
+            // Ink at the boundaries, and how far each box's ink lies from its middle (a CJK
+            // face centres its characters in their squares; a wrong pitch shifts them).
+            double cost = 0;
+            bool filled = true;
+            for (int k = 0; k < count && filled; ++k) {
+                long ink = 0, moment = 0;
+                for (int x = origin + k * pitch; x < origin + (k + 1) * pitch; ++x) {
+                    ink += inkAt(x);
+                    moment += static_cast<long>(inkAt(x)) * x;
+                }
+                filled = ink > 0;
+                if (!filled) break;
+                cost += std::abs(static_cast<double>(moment) / ink - (origin + k * pitch + (pitch - 1) / 2.0));
+                if (k > 0) cost += inkAt(origin + k * pitch - 1) + inkAt(origin + k * pitch);
+            }
+            // A CJK face's square is about as wide as its characters' ink is tall.
+            cost += std::abs(pitch - lineHeight) * count / 2.0;
+            if (filled && (best.cost < 0 || cost < best.cost)) best = {origin, pitch, cost};
+        }
+    }
+    return best;
+}
+
+// Whether `other` characters explain the line clearly better than the text's count does.
+bool explainsBetter(const Grid& other, const Grid& typed) {
+    if (other.cost < 0) return false;
+    if (typed.cost < 0) return true;
+    return other.cost * 2 < typed.cost && typed.cost - other.cost > 4;
 }
 
 }  // namespace
@@ -128,34 +182,59 @@ std::optional<LearnReport> learnWord(GlyphDictionary& dictionary, const common::
         if (error) *error = why;
         return std::nullopt;
     };
-    std::string why;
-    std::vector<int> starts;
-    auto learnt = learnGlyphs(area, colours, cp936Text, &why, &starts);
-    if (!learnt) return fail(why);
+    auto split = splitCp936(cp936Text);
+    if (!split) return fail("the text is cut off in the middle of a character");
+    std::vector<std::string> characters;
+    for (auto& c : *split)
+        if (c != " ") characters.push_back(std::move(c));
+    const int n = static_cast<int>(characters.size());
+    const bool fullWidth = n > 0 && std::all_of(characters.begin(), characters.end(), [](const std::string& c) { return c.size() == 2; });
 
-    // Full-width characters follow each other at one pitch (the font's size): a group of marks
-    // reaching the next one two pitches on, or itself a pitch and a half wide, holds two
-    // characters, so the line shows more characters than the text has. The pitch is the median
-    // step between full-width neighbours; where ink starts within its pitch varies by a few
-    // pixels (a colon's starts late), well within half a pitch.
-    const std::size_t n = learnt->size();
-    std::vector<int> steps;
-    for (std::size_t j = 0; j + 1 < n; ++j)
-        if ((*learnt)[j].text.size() == 2 && (*learnt)[j + 1].text.size() == 2) steps.push_back(starts[j + 1] - starts[j]);
-    if (!steps.empty()) {
-        std::vector<int> sorted = steps;
-        std::sort(sorted.begin(), sorted.end());
-        const double pitch = sorted[sorted.size() / 2];
-        for (std::size_t j = 0; j < n; ++j) {
-            const Glyph& g = (*learnt)[j];
-            if (g.text.size() != 2) continue;
-            const bool nextFullWidth = j + 1 < n && (*learnt)[j + 1].text.size() == 2;
-            const int reach = nextFullWidth ? starts[j + 1] - starts[j] : g.width;
-            if (reach >= 1.5 * pitch)
-                return fail("the line shows more characters than the " + std::to_string(n) + " of the text (\"" +
-                            g.text + "\" would take " + std::to_string(reach) + " pixels where a character takes about " +
-                            std::to_string(static_cast<int>(pitch)) + ")");
+    std::optional<std::vector<Glyph>> learnt;
+    if (fullWidth) {
+        // A browser sets full-width characters at one pitch, so touching characters are cut on
+        // the grid of the pitch; a line that another count of characters fits clearly better
+        // shows another number of characters than the text has.
+        int top = 0, bottom = 0;
+        textRows(area, colours, top, bottom);
+        if (bottom < 0) return fail("the line shows no text in these colours");
+        const int width = area.width(), bandHeight = bottom - top + 1;
+        if (bandHeight > kMaxGlyphSide)
+            return fail("the text line is taller than " + std::to_string(kMaxGlyphSide) + " pixels");
+        std::vector<int> columnInk(width, 0);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < width; ++x) columnInk[x] += colours.isText(area.pixel(x, y)) ? 1 : 0;
+        const Grid typed = bestGrid(columnInk, n, bandHeight);
+        if (explainsBetter(bestGrid(columnInk, n + 1, bandHeight), typed))
+            return fail("the line shows more characters than the " + std::to_string(n) + " of the text");
+        if (n > 1 && explainsBetter(bestGrid(columnInk, n - 1, bandHeight), typed))
+            return fail("the line shows fewer than the " + std::to_string(n) + " characters of the text");
+        if (typed.cost < 0)
+            return fail("the line cannot be shared among the " + std::to_string(n) + " characters of the text");
+        learnt.emplace();
+        for (int k = 0; k < n; ++k) {
+            const int x0 = std::max(0, typed.origin + k * typed.pitch), x1 = std::min(width, typed.origin + (k + 1) * typed.pitch);
+            int first = x1, last = -1;
+            for (int x = x0; x < x1; ++x)
+                if (columnInk[x]) {
+                    first = std::min(first, x);
+                    last = x;
+                }
+            Glyph glyph;
+            glyph.text = characters[k];
+            glyph.width = last - first + 1;
+            glyph.height = bandHeight;
+            glyph.ink.resize(static_cast<std::size_t>(glyph.width) * bandHeight);
+            for (int y = 0; y < bandHeight; ++y)
+                for (int x = 0; x < glyph.width; ++x)
+                    glyph.ink[static_cast<std::size_t>(y) * glyph.width + x] = colours.isText(area.pixel(first + x, top + y)) ? 1 : 0;
+            learnt->push_back(std::move(glyph));
         }
+    } else {
+        // Mixed widths: cut between blank columns, by the most even widths.
+        std::string why;
+        learnt = learnGlyphs(area, colours, cp936Text, &why);
+        if (!learnt) return fail(why);
     }
 
     // The cell the dictionary's glyphs use, where a known character lies in the line.

@@ -37,16 +37,20 @@ struct LearnReport {
 };
 
 // Learns the characters the area (a picture of a question line) shows, given the text it shows
-// (code page 936; spaces are skipped): the line's text pixels are cut into as many characters as
-// the text has, between columns without text, and paired with them in order. When the dictionary
-// already holds glyphs of some of these characters, the new glyphs take the rows of those glyphs'
-// cell, found where a known glyph lies in the line exactly, so that they read together with the
-// dictionary's; an empty dictionary takes the line's own text rows. A glyph of the same
-// character and cell height is replaced, others are added.
+// (code page 936; spaces are skipped; the question's prefix too when the line shows one). A text
+// of full-width characters is cut on a grid of one pitch, as a browser sets it, so characters
+// that touch are cut apart; the grid whose pitch is about the line's height, with the least ink
+// on its boundaries and its characters nearest the middle of their squares, is taken, and a line
+// that clearly fits a character more or less is refused. A text with half-width characters is cut
+// between columns without text, by the most even widths. When the dictionary already holds glyphs
+// of some of these characters, the new glyphs take the rows of those glyphs' cell, found where a
+// known glyph lies in the line exactly, so that they read together with the dictionary's; an
+// empty dictionary takes the line's own text rows. A glyph of the same character and cell height
+// is replaced, others are added.
 // nullopt with *error, the dictionary untouched, when the line shows another number of
-// characters than the text has (the message says how many of each), when none of its characters
-// lies in the line as the dictionary draws it (then the line's place in the cell is unknown), or
-// when a glyph would be larger than a glyph may be.
+// characters than the text has (the message says which way), when none of its characters lies in
+// the line as the dictionary draws it (then the line's place in the cell is unknown), or when a
+// glyph would be larger than a glyph may be.
 std::optional<LearnReport> learnWord(GlyphDictionary& dictionary, const common::Picture& area,
                                      const ColourDescription& colours, std::string_view cp936Text,
                                      std::string* error = nullptr);
