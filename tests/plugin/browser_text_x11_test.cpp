@@ -2,16 +2,19 @@
 // Noto Sans CJK SC at 16 px (Chromium on Xvfb under openbox, the lines cut from the layer's
 // screenshot). A dictionary cut from Chromium's sheet of every GB2312 level 1 character reads
 // words never shown before; learning lines with their typed words (学字) reads those characters
-// in orders never shown, agrees with the sheet, and refuses a word of another length.
+// in orders never shown, and refuses a word of another length. The sheet's pages as Chromium
+// draws them without a window make the same dictionary.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "common/text936.h"
 #include "console/plugin/builder/character_set.h"
+#include "console/plugin/builder/character_sheet.h"
 #include "console/plugin/builder/glyph_learning.h"
 #include "console/plugin/text_recogniser.h"
 #include "tests/support/browser_text_lines.h"
+#include "tests/support/headless_page_picture.h"
 #include "tests/support/x11_backend_environment.h"
 
 namespace plugin::builder {
@@ -55,6 +58,14 @@ TEST_F(BrowserText, TheBrowsersCharacterSheetReadsWordsNeverShownBefore) {
     const auto dictionary = dictionaryFromCharacterPictures(browser_->show(kStyle, sheet, 32, 32), characters,
                                                             *ColourDescription::parse(kColours), &error);
     ASSERT_TRUE(dictionary) << error;
+
+    // The sheet's pages drawn by Chromium without a window: the same glyphs.
+    const auto pages = characterSheet(kStyle.family, kStyle.pixelSize, characters);
+    std::vector<common::Picture> pictures;
+    for (const SheetPage& page : pages) pictures.push_back(testsupport::headlessPagePicture(page.html, page.width, page.height));
+    const auto headless = dictionaryFromSheet(pages, pictures, *ColourDescription::parse(kColours), &error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(headless->glyphs(), dictionary->glyphs());
 
     const auto level1 = charactersOf(CharacterRange::Gb2312Level1);
     std::mt19937 random(2612);
