@@ -8,7 +8,8 @@
 // three families (Noto Sans CJK SC, Noto Serif CJK SC, WenQuanYi Zen Hei) at 14, 16 and 20 px,
 // cut from a screenshot, read with the dictionary the builder makes for the face fontconfig gives
 // the browser (a plain anti-aliased build and one with the browser's hinting), and with the
-// dictionary cut from a sheet of every character Chromium draws in the same style. Whole
+// dictionary cut from Chromium's drawing (without a window) of a sheet of every character in the
+// same style. Whole
 // lines must be exact; Tesseract's text is compared after mapping full-width forms to ASCII and
 // dropping spaces, which it mixes up freely, ours exactly. The last line sums up every line.
 #include <tesseract/baseapi.h>
@@ -24,10 +25,11 @@
 #include <vector>
 
 #include "common/text936.h"
-#include "console/plugin/builder/browser_dictionary.h"
-#include "console/plugin/builder/glyph_learning.h"
+#include "console/plugin/builder/fontconfig_dictionary.h"
+#include "console/plugin/builder/character_sheet.h"
 #include "platform/backend.h"
 #include "tests/support/browser_text_lines.h"
+#include "tests/support/headless_page_picture.h"
 #include "tests/support/xvfb_display.h"
 #include "console/plugin/builder/character_set.h"
 #include "console/plugin/builder/dictionary_builder.h"
@@ -271,8 +273,6 @@ int main(int, char** argv) {
     // The sheet: GB2312 level 1 and the full-width punctuation ("：" among them).
     std::vector<std::string> sheetCharacters = builder::charactersOf(builder::CharacterRange::Gb2312Level1);
     for (auto& c : builder::charactersOf(builder::CharacterRange::Punctuation)) sheetCharacters.push_back(c);
-    std::vector<std::string> sheetUtf8;
-    for (const auto& c : sheetCharacters) sheetUtf8.push_back(common::cp936ToUtf8(c));
     const char* browserColours = kBrowserColours;
     const auto colours = *plugin::ColourDescription::parse(browserColours);
     unsigned seed = 1;
@@ -299,22 +299,27 @@ int main(int, char** argv) {
                 return 1;
             }
             const Result plain = measure(lines, builder::buildDictionary(*face, sheetCharacters, antiAliased), nullptr);
-            const auto hinted = builder::buildBrowserDictionary(family, size, sheetCharacters, &error);
+            const auto hinted = builder::buildFontconfigDictionary(family, size, sheetCharacters, &error);
             if (!hinted) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 1;
             }
             const Result fromFreeType = measure(lines, *hinted, nullptr);
 
-            // The dictionary as Chromium draws it: a sheet of every character, one element each.
+            // The dictionary as Chromium draws it: its drawing, without a window, of the sheet of
+            // every character, each alone in its square.
             const auto start = Clock::now();
-            std::optional<plugin::GlyphDictionary> sheetDictionary;
-            try {
-                const auto cells = browser->show({family, size}, sheetUtf8, 2 * size, 2 * size);
-                sheetDictionary = builder::dictionaryFromCharacterPictures(cells, sheetCharacters, colours, &error);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
+            const auto sheetDictionary = builder::buildBrowserDictionary(
+                family, size, sheetCharacters, colours,
+                [](const builder::SheetPage& page, std::string* why) -> std::optional<common::Picture> {
+                    try {
+                        return testsupport::headlessPagePicture(page.html, page.width, page.height);
+                    } catch (const std::exception& e) {
+                        *why = e.what();
+                        return std::nullopt;
+                    }
+                },
+                &error);
             if (!sheetDictionary) {
                 std::fprintf(stderr, "%s %d px character sheet: %s\n", family, size, error.c_str());
                 return 1;
@@ -325,7 +330,7 @@ int main(int, char** argv) {
                         family, size, font->file.c_str(), font->faceIndex, percent(plain.oursExact, plain.lines).c_str(),
                         percent(fromFreeType.oursExact, fromFreeType.lines).c_str());
             char name[200];
-            std::snprintf(name, sizeof name, "Chromium %s %d px, dictionary from Chromium's character sheet (%zu glyphs, %.1f s)",
+            std::snprintf(name, sizeof name, "Chromium %s %d px, dictionary from Chromium's drawing of the character sheet (%zu glyphs, %.1f s)",
                           family, size, sheetDictionary->glyphs().size(), sheetMs / 1000);
             report(name, after);
             all += after;

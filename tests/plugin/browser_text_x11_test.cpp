@@ -59,11 +59,13 @@ TEST_F(BrowserText, TheBrowsersCharacterSheetReadsWordsNeverShownBefore) {
                                                             *ColourDescription::parse(kColours), &error);
     ASSERT_TRUE(dictionary) << error;
 
-    // The sheet's pages drawn by Chromium without a window: the same glyphs.
-    const auto pages = characterSheet(kStyle.family, kStyle.pixelSize, characters);
-    std::vector<common::Picture> pictures;
-    for (const SheetPage& page : pages) pictures.push_back(testsupport::headlessPagePicture(page.html, page.width, page.height));
-    const auto headless = dictionaryFromSheet(pages, pictures, *ColourDescription::parse(kColours), &error);
+    // The sheet drawn by Chromium without a window: the same glyphs.
+    const auto headless = buildBrowserDictionary(
+        kStyle.family, kStyle.pixelSize, characters, *ColourDescription::parse(kColours),
+        [](const SheetPage& page, std::string*) -> std::optional<common::Picture> {
+            return testsupport::headlessPagePicture(page.html, page.width, page.height);
+        },
+        &error);
     ASSERT_TRUE(headless) << error;
     EXPECT_EQ(headless->glyphs(), dictionary->glyphs());
 

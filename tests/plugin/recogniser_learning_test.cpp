@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "console/plugin/builder/character_set.h"
+#include "console/plugin/builder/character_sheet.h"
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/builder/glyph_learning.h"
 #include "console/plugin/builder/line_renderer.h"
@@ -93,6 +94,45 @@ TEST_F(Learning, ASheetIsRefusedWhenItsPicturesDoNotFitItsCharacters) {
         EXPECT_FALSE(dictionaryFromCharacterPictures(c.pictures, c.characters, colours(), &error)) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST_F(Learning, SheetPagesHoldEveryCharacterOnceAndTheirPicturesMakeTheDictionary) {
+    std::vector<std::string> characters = charactersOf(CharacterRange::Gb2312Level1);
+    for (auto& c : charactersOf(CharacterRange::Gb2312Level2)) characters.push_back(c);
+    const auto pages = characterSheet("Noto Sans CJK SC", 16, characters);
+    ASSERT_EQ(pages.size(), 2u);  // 64 x 64 squares of 32 pixels on a page
+    EXPECT_EQ(pages[0].characters.size(), 4096u);
+    EXPECT_EQ(pages[1].characters.size(), characters.size() - 4096);
+    EXPECT_EQ(pages[0].width, 2048);
+    EXPECT_EQ(pages[0].height, 2048);
+    EXPECT_EQ(pages[1].height, static_cast<int>((characters.size() - 4096 + 63) / 64) * 32);
+    EXPECT_NE(pages[0].html.find("16px \"Noto Sans CJK SC\""), std::string::npos);
+    EXPECT_NE(pages[0].html.find(common::cp936ToUtf8(characters[0])), std::string::npos);
+
+    // Pictures of a small sheet, each character where its page puts it.
+    auto few = characterSetFromText("题目：长颈鹿");
+    const auto sheet = characterSheet("Noto Sans CJK SC", 16, *few);
+    ASSERT_EQ(sheet.size(), 1u);
+    common::Picture picture = filled(sheet[0].width, sheet[0].height, kQuestionBackground);
+    for (std::size_t i = 0; i < few->size(); ++i)
+        renderer_->draw(picture, static_cast<int>(i % sheet[0].columns) * sheet[0].cell + 3,
+                        static_cast<int>(i / sheet[0].columns) * sheet[0].cell + 4, (*few)[i], common::kBlack);
+    std::string error;
+    const auto dictionary = buildBrowserDictionary(
+        "Noto Sans CJK SC", 16, *few, colours(), [&](const SheetPage&, std::string*) { return std::optional(picture); }, &error);
+    ASSERT_TRUE(dictionary) << error;
+    EXPECT_EQ(read(line("题目：鹿颈长"), *dictionary), cp936("题目：鹿颈长"));
+
+    // A browser that draws nothing, and a picture smaller than its page.
+    EXPECT_FALSE(buildBrowserDictionary("Noto Sans CJK SC", 16, *few, colours(),
+                                        [](const SheetPage&, std::string* why) -> std::optional<common::Picture> {
+                                            *why = "no browser";
+                                            return std::nullopt;
+                                        },
+                                        &error));
+    EXPECT_EQ(error, "no browser");
+    EXPECT_FALSE(dictionaryFromSheet(sheet, {filled(10, 10, kQuestionBackground)}, colours(), &error));
+    EXPECT_NE(error.find("smaller than the page"), std::string::npos) << error;
 }
 
 TEST_F(Learning, TheTypedWordIsLearntWhenTheLineShowsAsManyCharacters) {

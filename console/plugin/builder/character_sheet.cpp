@@ -94,4 +94,18 @@ std::optional<GlyphDictionary> dictionaryFromSheet(const std::vector<SheetPage>&
     return dictionaryFromCharacterPictures(cells, characters, colours, error);
 }
 
+std::optional<GlyphDictionary> buildBrowserDictionary(const std::string& family, int pixelSize,
+                                                      const std::vector<std::string>& characters,
+                                                      const ColourDescription& colours,
+                                                      const SheetPagePicture& pagePicture, std::string* error) {
+    const std::vector<SheetPage> pages = characterSheet(family, pixelSize, characters);
+    std::vector<common::Picture> pictures;
+    for (const SheetPage& page : pages) {
+        auto picture = pagePicture(page, error);
+        if (!picture) return std::nullopt;
+        pictures.push_back(std::move(*picture));
+    }
+    return dictionaryFromSheet(pages, pictures, colours, error);
+}
+
 }  // namespace plugin::builder

@@ -5,6 +5,7 @@
 // browser without a window) and made into the dictionary that reads that browser's text exactly.
 //
 // Thread rule: any thread; the functions touch only what they are given.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,5 +36,19 @@ std::vector<SheetPage> characterSheet(const std::string& family, int pixelSize, 
 std::optional<GlyphDictionary> dictionaryFromSheet(const std::vector<SheetPage>& pages,
                                                    const std::vector<common::Picture>& pictures,
                                                    const ColourDescription& colours, std::string* error = nullptr);
+
+// How a sheet page becomes a picture: the browser's drawing of page.html, at least page.width x
+// page.height pixels from its top left (e.g. the player's browser without a window, taking a
+// screenshot). nullopt with *error when it cannot.
+using SheetPagePicture = std::function<std::optional<common::Picture>(const SheetPage& page, std::string* error)>;
+
+// The dictionary that reads the browser's text in the family at the pixel size exactly: the
+// sheet of the characters (code page 936) drawn by the browser, cut by the colours (those the
+// console reads the question area with). Takes the browser's time for each page (a few seconds);
+// call it off the window thread.
+std::optional<GlyphDictionary> buildBrowserDictionary(const std::string& family, int pixelSize,
+                                                      const std::vector<std::string>& characters,
+                                                      const ColourDescription& colours,
+                                                      const SheetPagePicture& pagePicture, std::string* error = nullptr);
 
 }  // namespace plugin::builder

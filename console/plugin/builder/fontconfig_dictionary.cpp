@@ -1,4 +1,4 @@
-#include "console/plugin/builder/browser_dictionary.h"
+#include "console/plugin/builder/fontconfig_dictionary.h"
 
 #include <stdexcept>
 
@@ -20,7 +20,7 @@ std::optional<FontFace> openBrowserFace(const MatchedFont& font, int pixelSize, 
     return face;
 }
 
-std::optional<GlyphDictionary> buildBrowserDictionary(const std::string& family, int pixelSize,
+std::optional<GlyphDictionary> buildFontconfigDictionary(const std::string& family, int pixelSize,
                                                       const std::vector<std::string>& characters, std::string* error,
                                                       BuildReport* report) {
     const auto font = matchFont(family, pixelSize, error);

@@ -1,10 +1,12 @@
 #pragma once
-// Glyph dictionaries for text a browser draws: built from the face fontconfig gives the browser
-// for the page's family, at the page's pixel size, drawn as the browser draws it.
+// Glyph dictionaries from the face fontconfig gives a browser for a page's family, at the page's
+// pixel size, drawn by FreeType with the rendering settings fontconfig gives the browser. A
+// browser's own text renderer may still draw otherwise (Chromium here differs by a few coverage
+// levels on most characters, so no line reads exactly); the dictionary that reads a browser's
+// text exactly is cut from the browser's own drawing (character_sheet.h).
 //
 // Thread rule: any thread; calls share nothing but fontconfig's configuration (loaded once,
-// under fontconfig's lock). Building a whole character set takes about a second, so the console
-// builds on a worker and reads with the finished dictionary.
+// under fontconfig's lock).
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ std::optional<FontFace> openBrowserFace(const MatchedFont& font, int pixelSize, 
 // The dictionary of the characters (code page 936; empty: the builder's default set) in the
 // browser's face for the family at the pixel size. nullopt with *error when fontconfig matches
 // nothing, the face cannot be opened or sized, or its line cell is too tall for a glyph.
-std::optional<GlyphDictionary> buildBrowserDictionary(const std::string& family, int pixelSize,
+std::optional<GlyphDictionary> buildFontconfigDictionary(const std::string& family, int pixelSize,
                                                       const std::vector<std::string>& characters = {},
                                                       std::string* error = nullptr, BuildReport* report = nullptr);
 
