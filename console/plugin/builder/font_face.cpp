@@ -103,7 +103,7 @@ std::optional<RenderedGlyph> FontFace::render(char32_t character, bool antiAlias
     if (antiAliased) {
         switch (hinting) {
         case Hinting::FontDefault: flags = FT_LOAD_DEFAULT; break;
-        case Hinting::None: flags = FT_LOAD_NO_HINTING; break;
+        case Hinting::Unhinted: flags = FT_LOAD_NO_HINTING; break;
         case Hinting::Slight: flags = FT_LOAD_TARGET_LIGHT; break;
         case Hinting::Full: flags = FT_LOAD_TARGET_NORMAL; break;
         }

@@ -13,7 +13,7 @@ namespace plugin::builder {
 // browser's text renderer asks FreeType for it).
 enum class Hinting {
     FontDefault,  // FreeType's default for the face
-    None,         // hintnone: outlines as they are
+    Unhinted,     // hintnone: outlines as they are (not "None", which Xlib defines)
     Slight,       // hintslight: vertical fitting only (FreeType's light target)
     Full,         // hintmedium, hintfull: both directions
 };

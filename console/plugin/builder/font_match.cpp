@@ -39,7 +39,7 @@ std::optional<MatchedFont> matchFont(const std::string& family, int pixelSize, s
     FcPatternGetBool(match.get(), FC_HINTING, 0, &hinting);
     int style = FC_HINT_SLIGHT;
     FcPatternGetInteger(match.get(), FC_HINT_STYLE, 0, &style);
-    font.hinting = !hinting || style == FC_HINT_NONE ? Hinting::None
+    font.hinting = !hinting || style == FC_HINT_NONE ? Hinting::Unhinted
                    : style == FC_HINT_SLIGHT          ? Hinting::Slight
                                                       : Hinting::Full;
     return font;
