@@ -12,7 +12,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
   libcurl4-openssl-dev libgumbo-dev zlib1g-dev
   libx11-dev libxtst-dev libxext-dev libxi-dev libxrandr-dev
-  libfreetype-dev fonts-arphic-ukai fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-arphic-ukai fonts-dejavu-core
   xvfb xdotool x11-utils xauth x11-xserver-utils openbox xinput chromium
   libopencv-contrib-dev
   fonts-wqy-zenhei fonts-noto-cjk libtesseract-dev tesseract-ocr-chi-sim

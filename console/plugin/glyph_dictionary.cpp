@@ -116,6 +116,19 @@ void GlyphDictionary::add(Glyph glyph) {
     cache_ = std::make_shared<detail::GlyphIndexCache>();
 }
 
+bool GlyphDictionary::put(Glyph glyph) {
+    for (Glyph& g : glyphs_) {
+        if (g.text != glyph.text || g.height != glyph.height) continue;
+        if (std::string problem = glyphProblem(glyph); !problem.empty()) throw std::invalid_argument(problem);
+        for (auto& v : glyph.ink) v = v ? 1 : 0;
+        g = std::move(glyph);
+        cache_ = std::make_shared<detail::GlyphIndexCache>();
+        return true;
+    }
+    add(std::move(glyph));
+    return false;
+}
+
 bool GlyphDictionary::contains(const Glyph& glyph) const {
     for (const Glyph& g : glyphs_)
         if (g.text == glyph.text && g.width == glyph.width && g.height == glyph.height && g.ink == glyph.ink)

@@ -50,6 +50,9 @@ public:
     // Adds a glyph (checked as the reader checks; throws std::invalid_argument when it is not a
     // valid one-character glyph of an allowed size).
     void add(Glyph glyph);
+    // Puts the glyph (checked as add checks) in place of the first glyph of the same character
+    // and cell height, or adds it when there is none; true when it replaced one.
+    bool put(Glyph glyph);
     // True when a glyph of this character with exactly these pixels is already there.
     bool contains(const Glyph& glyph) const;
 

@@ -49,7 +49,7 @@ char32_t toCodePoint(const std::string& utf32le) {
 std::optional<Glyph> fontGlyph(const FontFace& face, std::string_view cp936Character, const FontGlyphOptions& options) {
     const auto codePoint = codePointOf(cp936Character);
     if (!codePoint) return std::nullopt;
-    const auto rendered = face.render(*codePoint, options.antiAliased);
+    const auto rendered = face.render(*codePoint, options.antiAliased, options.hinting);
     if (!rendered || face.cellHeight() > kMaxGlyphSide) return std::nullopt;
     return glyphFromRendered(*rendered, face.ascent(), face.cellHeight(), options, std::string(cp936Character));
 }
@@ -65,7 +65,7 @@ GlyphDictionary buildDictionary(const FontFace& face, const std::vector<std::str
     EncodingConverter toUtf32("UTF-32LE", "CP936");
     for (const std::string& character : characters) {
         auto utf32 = isOneCp936Character(character) ? toUtf32.convert(character) : std::nullopt;
-        const auto rendered = utf32 && utf32->size() == 4 ? face.render(toCodePoint(*utf32), options.antiAliased)
+        const auto rendered = utf32 && utf32->size() == 4 ? face.render(toCodePoint(*utf32), options.antiAliased, options.hinting)
                                                           : std::nullopt;
         if (!rendered) {
             ++counts.missing;

@@ -17,6 +17,7 @@ struct FontGlyphOptions {
     // With anti-aliasing, the coverage (1-255) from which a pixel is ink. 1 makes every touched
     // pixel ink, as a background colour description sees text drawn over that background.
     int threshold = 1;
+    Hinting hinting = Hinting::FontDefault;  // for anti-aliased outlines
 };
 
 struct BuildReport {

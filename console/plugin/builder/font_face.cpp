@@ -69,13 +69,13 @@ std::optional<FontFace> FontFace::openFamily(const std::string& path, const std:
     return std::nullopt;
 }
 
-bool FontFace::setPixelSize(int pixels, std::string* error) {
+bool FontFace::setPixelSize(int pixels, std::string* error, bool bitmapStrikes) {
     FT_Face face = state_->face;
     if (pixels < 1 || pixels > 256) {
         if (error) *error = "the pixel size must be 1 to 256";
         return false;
     }
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+    for (int i = 0; bitmapStrikes && i < face->num_fixed_sizes; ++i) {
         if (toPixels(face->available_sizes[i].y_ppem) == pixels && FT_Select_Size(face, i) == 0) {
             state_->bitmapStrike = true;
             return true;
@@ -95,11 +95,21 @@ int FontFace::descent() const { return toPixels(-state_->face->size->metrics.des
 std::string FontFace::familyName() const { return state_->face->family_name ? state_->face->family_name : ""; }
 int FontFace::faceIndex() const { return static_cast<int>(state_->face->face_index & 0xFFFF); }
 
-std::optional<RenderedGlyph> FontFace::render(char32_t character, bool antiAliased) const {
+std::optional<RenderedGlyph> FontFace::render(char32_t character, bool antiAliased, Hinting hinting) const {
     FT_Face face = state_->face;
     const FT_UInt index = FT_Get_Char_Index(face, character);
     if (index == 0) return std::nullopt;
-    const FT_Int32 flags = antiAliased ? FT_LOAD_DEFAULT : (FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+    FT_Int32 flags = FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+    if (antiAliased) {
+        switch (hinting) {
+        case Hinting::FontDefault: flags = FT_LOAD_DEFAULT; break;
+        case Hinting::Unhinted: flags = FT_LOAD_NO_HINTING; break;
+        case Hinting::Slight: flags = FT_LOAD_TARGET_LIGHT; break;
+        case Hinting::Full: flags = FT_LOAD_TARGET_NORMAL; break;
+        }
+    }
+    // Without a strike chosen for this size the face's bitmaps are not drawn.
+    if (!state_->bitmapStrike) flags |= FT_LOAD_NO_BITMAP;
     if (FT_Load_Glyph(face, index, flags) != 0) return std::nullopt;
     FT_GlyphSlot slot = face->glyph;
     RenderedGlyph glyph;

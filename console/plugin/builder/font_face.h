@@ -9,6 +9,15 @@
 
 namespace plugin::builder {
 
+// How glyph outlines are fitted to the pixel grid before drawing (fontconfig's hintstyle, as a
+// browser's text renderer asks FreeType for it).
+enum class Hinting {
+    FontDefault,  // FreeType's default for the face
+    Unhinted,     // hintnone: outlines as they are (not "None", which Xlib defines)
+    Slight,       // hintslight: vertical fitting only (FreeType's light target)
+    Full,         // hintmedium, hintfull: both directions
+};
+
 struct RenderedGlyph {
     int width = 0, rows = 0;
     int left = 0;         // pixels from the pen to the picture's first column
@@ -30,9 +39,9 @@ public:
     static std::optional<FontFace> openFamily(const std::string& path, const std::string& family,
                                               std::string* error = nullptr);
 
-    // Sizes the face: a built-in bitmap strike of this pixel size when the face has one,
-    // else its outlines scaled. False with *error when neither is possible.
-    bool setPixelSize(int pixels, std::string* error = nullptr);
+    // Sizes the face: a built-in bitmap strike of this pixel size when the face has one (and
+    // bitmapStrikes allows it), else its outlines scaled. False with *error when neither is possible.
+    bool setPixelSize(int pixels, std::string* error = nullptr, bool bitmapStrikes = true);
     bool usesBitmapStrike() const;
 
     // The line cell at the current size: rows above the baseline and below it.
@@ -44,8 +53,9 @@ public:
     int faceIndex() const;
 
     // The glyph of a Unicode character; nullopt when the face has none. antiAliased: grey
-    // coverage; otherwise every pixel is 0 or 255.
-    std::optional<RenderedGlyph> render(char32_t character, bool antiAliased) const;
+    // coverage; otherwise every pixel is 0 or 255. hinting applies to anti-aliased outlines.
+    std::optional<RenderedGlyph> render(char32_t character, bool antiAliased,
+                                        Hinting hinting = Hinting::FontDefault) const;
 
 private:
     struct State;
