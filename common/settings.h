@@ -28,6 +28,9 @@ public:
     // The console's page engine: "web" (Chromium, runs the page's scripts; the default) or
     // "static" (libcurl and an HTML parse, no scripts).
     static constexpr std::string_view kPageEngine = "page_engine";
+    // The class the console's plus sign binds to (contained, in any letter case): the browser's
+    // for a game in a browser; unset: "FlashPlayer".
+    static constexpr std::string_view kGameClass = "game_class";
 
     // Reads the user's settings file; a missing or unreadable file gives no values.
     static Settings load();

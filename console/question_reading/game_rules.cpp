@@ -31,14 +31,13 @@ std::int64_t GameIdFromText(std::string_view text) {
     return value;
 }
 
-bool IsGameWindowClass(std::string_view className) {
-    constexpr std::string_view kGameClass = "flashplayer";
+bool IsGameWindowClass(std::string_view className, std::string_view gameClass) {
     const std::string_view held = className.substr(0, kClassNameBuffer);
-    if (held.size() < kGameClass.size()) return false;
-    for (std::size_t start = 0; start + kGameClass.size() <= held.size(); ++start) {
+    if (gameClass.empty() || held.size() < gameClass.size()) return false;
+    for (std::size_t start = 0; start + gameClass.size() <= held.size(); ++start) {
         std::size_t k = 0;
-        while (k < kGameClass.size() && lower(held[start + k]) == kGameClass[k]) ++k;
-        if (k == kGameClass.size()) return true;
+        while (k < gameClass.size() && lower(held[start + k]) == lower(gameClass[k])) ++k;
+        if (k == gameClass.size()) return true;
     }
     return false;
 }

@@ -28,9 +28,15 @@ GameArea GiveUpArea(Edition edition);
 std::int64_t GameIdFromText(std::string_view text);
 inline bool GameIdPresent(std::string_view text) { return GameIdFromText(text) > 0; }
 
+// The game window's class as the two editions' player has it.
+inline constexpr std::string_view kDefaultGameClass = "FlashPlayer";
+// The setting game_class, or the default when it is unset or empty: a browser game's player
+// names the browser's class (e.g. "chromium").
+inline std::string_view GameClassOf(std::string_view setting) { return setting.empty() ? kDefaultGameClass : setting; }
+
 // A window belongs to the game when its class name (as far as a 255-byte class buffer holds it)
-// contains "FlashPlayer" in any letter case.
-bool IsGameWindowClass(std::string_view className);
+// contains gameClass in any letter case.
+bool IsGameWindowClass(std::string_view className, std::string_view gameClass = kDefaultGameClass);
 
 // The word of a question line reading (code page 936): the reading without its first 6 bytes,
 // "题目："; empty when the reading is 6 bytes or shorter.

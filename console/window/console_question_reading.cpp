@@ -33,6 +33,8 @@ using namespace std::chrono_literals;
 inline const QString kGameFound = QStringLiteral("恭喜：游戏ID获取成功！~");
 inline const QString kManualNeedsId = QStringLiteral("使用[识题功能]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
 inline const QString kAutomaticNeedsId = QStringLiteral("使用[自动识题]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
+// %1: the class of the window the plus sign was dropped on.
+inline const QString kNotGameWindow = QStringLiteral("此窗口不是游戏窗口（类名：%1）\r\n浏览器游戏请在设置game_class中写其类名");
 
 // How long the console's end waits for readings still running, so that none is left inside the
 // component when the desktop connection closes. Readings take milliseconds; one that runs on
@@ -128,6 +130,7 @@ void ConsoleWindow::ReleasePlugin() {
 
 void ConsoleWindow::CaptureBoxPressed() {
     state.CaptureActive = 1;
+    captureFoundGame_ = false;
     图片框1->clear();
     图片框1->setCursor(plusSignCursor());
     // The emptied box shows before the drag; the mouse's own events wait until the grab holds.
@@ -141,16 +144,31 @@ void ConsoleWindow::CaptureBoxMoved() {
     const platform::Point at = platform::cursorPosition();
     const platform::WindowHandle window = platform::windowFromPoint(at.x, at.y);
     const std::string handleText = std::to_string(window);
-    if (!question_reading::IsGameWindowClass(platform::windowClassOrAncestors(window))) return;
+    if (!question_reading::IsGameWindowClass(platform::windowClassOrAncestors(window), gameClass_)) return;
+    captureFoundGame_ = true;
     ID编辑框->setText(QString::fromStdString(handleText));
+    // The box is narrower than a desktop's window id: its first digits are what the player reads.
+    ID编辑框->setCursorPosition(0);
     标签1->setText(kGameFound);
 }
 
 void ConsoleWindow::CaptureBoxReleased() {
+    const bool wasActive = state.CaptureActive == 1;
     state.CaptureActive = 0;
     图片框1->setPixmap(QPixmap::fromImage(plusSignImage()));
     图片框1->setCursor(handCursor());
     图片框1->releaseMouse();
+    if (!wasActive || captureFoundGame_) return;
+    // Dropped without having met the game: the player learns which class the window has, so
+    // that a browser game can be named in game_class. A drop on nothing or back on the console
+    // (a click on the plus sign) is no attempt.
+    const platform::Point at = platform::cursorPosition();
+    const platform::WindowHandle window = platform::windowFromPoint(at.x, at.y);
+    if (window == 0 || window == handle_) return;
+    const std::string className = platform::windowClassOrAncestors(window);
+    if (className == kConsoleClassName || question_reading::IsGameWindowClass(className, gameClass_)) return;
+    // Shown even over a picture on the board: the player is looking for the answer.
+    showMessage(kNotGameWindow.arg(QString::fromStdString(className)));
 }
 
 void ConsoleWindow::ManualRecognitionClick() {

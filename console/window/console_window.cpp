@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "common/work_folder.h"
+#include "console/question_reading/game_rules.h"
 #include "console/window/console_timer.h"
 #include "console/window/drawing_board.h"
 #include "console/window/page_engine_choice.h"
@@ -57,7 +58,8 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
       drawingToolProgram_(options.drawingToolProgram.empty() ? drawingToolBesideUs()
                                                              : std::move(options.drawingToolProgram)),
       webPageEngine_(std::move(options.webPageEngine)),
-      library_(std::move(options.libraryPath)) {
+      library_(std::move(options.libraryPath)),
+      gameClass_(question_reading::GameClassOf(settings_.value(common::Settings::kGameClass).value_or(""))) {
     setObjectName(QStringLiteral("ConsoleWindow"));
     setWindowTitle(kCaption);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

@@ -178,6 +178,10 @@ private:
     std::string pluginProblem_;
     // Why the give-up button cannot be looked for, so no automatic recognition (UTF-8).
     std::string giveUpProblem_;
+    // The game window's class (the setting game_class, else "FlashPlayer").
+    std::string gameClass_;
+    // The plus sign passed over the game during this drag: its drop elsewhere is no mistake.
+    bool captureFoundGame_ = false;
 };
 
 }  // namespace console

@@ -1,9 +1,12 @@
 // The rules of question reading that need no window: the game id typed in ID编辑框, which
-// window classes are the game's, and the word in a reading of the question line.
+// window classes are the game's (by default and as the setting game_class names them), and the
+// word in a reading of the question line.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "common/text936.h"
 #include "console/question_reading/game_rules.h"
@@ -35,12 +38,17 @@ INSTANTIATE_TEST_SUITE_P(
 struct ClassCase {
     std::string name;
     bool game;
+    std::string_view gameClass = kDefaultGameClass;
+    friend void PrintTo(const ClassCase& c, std::ostream* os) {
+        *os << '"' << c.name.substr(0, 40) << (c.name.size() > 40 ? "..." : "") << "\" against \"" << c.gameClass << '"';
+    }
 };
 
 class GameWindowClass : public ::testing::TestWithParam<ClassCase> {};
 
-TEST_P(GameWindowClass, ContainsFlashPlayerInAnyLetterCase) {
-    EXPECT_EQ(IsGameWindowClass(GetParam().name), GetParam().game) << GetParam().name;
+TEST_P(GameWindowClass, ContainsTheGameClassInAnyLetterCase) {
+    EXPECT_EQ(IsGameWindowClass(GetParam().name, GetParam().gameClass), GetParam().game)
+        << GetParam().name << " against " << GetParam().gameClass;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,10 +56,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClassCase{"FlashPlayer", true}, ClassCase{"flashplayer", true}, ClassCase{"FLASHPLAYER", true},
                       ClassCase{"MyFlashPlayerControl", true}, ClassCase{"xxfLaShPlAyEr", true},
                       ClassCase{"Flash Player", false}, ClassCase{"FlashPlaye", false}, ClassCase{"", false},
-                      ClassCase{"TPictaroConsole", false},
+                      ClassCase{"TPictaroConsole", false}, ClassCase{"Chromium", false},
                       // A class buffer holds 255 bytes: a name past it is not seen.
                       ClassCase{std::string(250, 'x') + "FlashPlayer", false},
-                      ClassCase{std::string(244, 'x') + "FlashPlayer", true}));
+                      ClassCase{std::string(244, 'x') + "FlashPlayer", true},
+                      // A browser named in game_class, written in any letter case.
+                      ClassCase{"Chromium", true, "chromium"}, ClassCase{"chromium-browser", true, "CHROMIUM"},
+                      ClassCase{"Google-chrome", true, "chrome"}, ClassCase{"firefox", false, "chromium"},
+                      ClassCase{"FlashPlayer", false, "chromium"}, ClassCase{"Chromium", false, "chromium2"}));
+
+struct GameClassCase {
+    std::string_view setting;
+    std::string_view gameClass;
+};
+
+class GameClassSetting : public ::testing::TestWithParam<GameClassCase> {};
+
+TEST_P(GameClassSetting, AnEmptyValueKeepsFlashPlayer) {
+    EXPECT_EQ(GameClassOf(GetParam().setting), GetParam().gameClass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GameClassSetting,
+                         ::testing::Values(GameClassCase{"", "FlashPlayer"}, GameClassCase{"chromium", "chromium"},
+                                           GameClassCase{"Firefox", "Firefox"}));
 
 struct ReadingCase {
     std::string reading;  // UTF-8 here, code page 936 for the rule

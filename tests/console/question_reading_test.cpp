@@ -536,6 +536,8 @@ TEST_F(GameWindowCapture, TheGameWindowPassedOverGivesTheIdAndOtherWindowsChange
 
     mouse(QEvent::MouseButtonRelease, {150, 650});
     EXPECT_EQ(window->state.CaptureActive, 0);
+    EXPECT_EQ(window->标签1->text(), kGameFound) << "dropped elsewhere after the game was met: no complaint";
+    EXPECT_TRUE(window->标签1->isHidden());
     EXPECT_FALSE(window->图片框1->pixmap().isNull());
     EXPECT_EQ(window->图片框1->cursor().hotSpot(), console::kHandHotSpot);
 
@@ -544,6 +546,72 @@ TEST_F(GameWindowCapture, TheGameWindowPassedOverGivesTheIdAndOtherWindowsChange
     mouse(QEvent::MouseMove, {10, 10});
     EXPECT_EQ(id(), std::to_string(inner));
     EXPECT_NE(id(), std::to_string(second));
+}
+
+QString notGameWindow(const char* className) {
+    return QStringLiteral("此窗口不是游戏窗口（类名：%1）\r\n浏览器游戏请在设置game_class中写其类名").arg(QString::fromUtf8(className));
+}
+
+struct DropCase {
+    const char* name;
+    const char* setting;    // the settings' game_class line, if any
+    const char* className;  // of the window the plus sign is dragged onto and dropped on
+    bool binds;
+};
+
+class DropOnAWindow : public GameWindowCapture, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropOnAWindow, BindsTheGameClassAndNamesTheClassOfAnyOtherWindow) {
+    makeConsole(defaultSettings() + "\n" + GetParam().setting);
+    const platform::WindowHandle target = topLevel(GetParam().className, 1000, 100, 900, 240);
+    window->标签1->hide();
+
+    mouse(QEvent::MouseButtonPress, {1000, 500});
+    mouse(QEvent::MouseMove, {1200, 200});
+    mouse(QEvent::MouseButtonRelease, {1200, 200});
+
+    if (GetParam().binds) {
+        EXPECT_EQ(id(), std::to_string(target));
+        EXPECT_EQ(window->标签1->text(), kGameFound);
+        EXPECT_EQ(window->ID编辑框->cursorPosition(), 0) << "the id shows from its first digit";
+    } else {
+        EXPECT_EQ(id(), "识题ID");
+        EXPECT_EQ(window->标签1->text(), notGameWindow(GetParam().className));
+        EXPECT_FALSE(window->标签1->isHidden()) << "said even while the board hides the message line";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropOnAWindow,
+    ::testing::Values(DropCase{"FlashPlayerByDefault", "", "Some_FLASHPLAYER_Host", true},
+                      DropCase{"BrowserByDefault", "", "Chromium", false},
+                      DropCase{"EmptySettingKeepsTheDefault", "game_class =", "flashplayer", true},
+                      DropCase{"BrowserNamedInTheSetting", "game_class = chromium", "Chromium", true},
+                      DropCase{"SettingInAnyLetterCase", "game_class = CHROMIUM", "chromium-browser", true},
+                      DropCase{"SettingReplacesFlashPlayer", "game_class = chromium", "FlashPlayer", false},
+                      DropCase{"OtherProgram", "", "Notepad", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameWindowCapture, ANewDragOntoAnotherWindowSaysSoAndADropOnNoWindowSaysNothing) {
+    makeConsole();
+    const platform::WindowHandle game = topLevel("FlashPlayer", 1000, 100, 900, 240);
+    topLevel("Notepad", 100, 600, 300, 200);
+    mouse(QEvent::MouseButtonPress, {1000, 500});
+    mouse(QEvent::MouseMove, {1200, 200});
+    mouse(QEvent::MouseButtonRelease, {1200, 200});
+    ASSERT_EQ(id(), std::to_string(game));
+
+    // The next drag starts afresh: it met no game, so its drop is told; the id bound before stays.
+    mouse(QEvent::MouseButtonPress, {1000, 500});
+    mouse(QEvent::MouseMove, {150, 650});
+    mouse(QEvent::MouseButtonRelease, {150, 650});
+    EXPECT_EQ(window->标签1->text(), notGameWindow("Notepad"));
+    EXPECT_EQ(id(), std::to_string(game));
+
+    window->标签1->setText(QStringLiteral("等待搜图...."));
+    mouse(QEvent::MouseButtonPress, {1000, 500});
+    mouse(QEvent::MouseButtonRelease, {5, 1070});  // the bare desktop
+    EXPECT_EQ(window->标签1->text(), QStringLiteral("等待搜图...."));
 }
 
 }  // namespace

@@ -132,9 +132,9 @@ protected:
     void TearDown() override { console_.reset(); }
 
     // The console, inside zorvex, with the component of the programs' folder.
-    void startConsole() {
+    void startConsole(const std::string& settingsText = {}) {
         console::ConsoleOptions options;
-        options.settings = common::Settings::fromText("");
+        options.settings = common::Settings::fromText(settingsText);
         options.programFolder = programs_->path().string();
         options.drawingToolProgram = (programs_->path() / "zorvex").string();
         console_ = std::make_unique<console::ConsoleWindow>(std::move(options));
@@ -221,6 +221,10 @@ TEST_F(RecognitionOnX11, DraggingThePlusSignOntoTheGameGivesItsIdAndOtherWindows
     });
     EXPECT_EQ(idsSeen, (std::vector<std::string>{"识题ID", gameId, gameId, gameId}));
     EXPECT_EQ(console_->标签1->text(), QStringLiteral("恭喜：游戏ID获取成功！~"));
+    // An X window id is wider than the box: it shows from its first digit.
+    QLineEdit* idBox = console_->ID编辑框;
+    EXPECT_GT(idBox->fontMetrics().horizontalAdvance(idBox->text()), idBox->width()) << gameId;
+    EXPECT_EQ(idBox->cursorPosition(), 0);
 
     // Released far outside the console: the drag is over all the same.
     EXPECT_EQ(console_->state.CaptureActive, 0);
@@ -233,18 +237,27 @@ TEST_F(RecognitionOnX11, DraggingThePlusSignOntoTheGameGivesItsIdAndOtherWindows
     EXPECT_TRUE(recogniseManually("苹果")) << "answer " << answer() << ", title " << toolTitle();
 }
 
+TEST_F(RecognitionOnX11, ADropOnAnotherProgramsWindowNamesItsClass) {
+    startConsole();
+    drag({{kOtherLeft + 150, kOtherTop + 100}});
+    EXPECT_EQ(id(), "识题ID");
+    EXPECT_EQ(console_->标签1->text(),
+              QStringLiteral("此窗口不是游戏窗口（类名：Notepad）\r\n浏览器游戏请在设置game_class中写其类名"));
+}
+
 struct GameCase {
     const char* name;
     std::map<std::string, std::string> options;
+    const char* settings = "";
 };
 
 class GameClasses : public RecognitionOnX11, public ::testing::WithParamInterface<GameCase> {};
 
-TEST_P(GameClasses, AnyLetterCaseAndTheHostOfAClasslessChildAreTheGame) {
+TEST_P(GameClasses, AnyLetterCaseTheHostOfAClasslessChildAndTheSettingsClassAreTheGame) {
     auto options = GetParam().options;
     options["word"] = "小川";
     testsupport::GameWindow game(gameOptions(programs_->path(), options));
-    startConsole();
+    startConsole(GetParam().settings);
     dragOnto(game);
     EXPECT_TRUE(recogniseManually("小川")) << "answer " << answer() << ", title " << toolTitle();
 }
@@ -252,7 +265,9 @@ TEST_P(GameClasses, AnyLetterCaseAndTheHostOfAClasslessChildAreTheGame) {
 INSTANTIATE_TEST_SUITE_P(
     Games, GameClasses,
     ::testing::Values(GameCase{"Lower", {{"class", "flashplayer"}}}, GameCase{"Upper", {{"class", "XXFLASHPLAYERXX"}}},
-                      GameCase{"ClasslessChild", {{"class", "BrowserFlashPlayerHost"}, {"inner", ""}}}),
+                      GameCase{"ClasslessChild", {{"class", "BrowserFlashPlayerHost"}, {"inner", ""}}},
+                      // A browser game: the player names the browser's class.
+                      GameCase{"NamedInGameClass", {{"class", "Chromium"}}, "game_class = chromium"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecognitionOnX11, ManualRecognitionReadsWordsOfOneToFourCharactersInBothEditions) {
