@@ -1,0 +1,33 @@
+// Blanks cut and letters lowered, as settings, mail headers and page attributes use them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "common/ascii_text.h"
+
+namespace {
+
+struct TrimCase {
+    std::string_view text;
+    std::string_view trimmed;
+};
+
+TEST(AsciiText, TrimBlanksCutsOnlyTheEnds) {
+    const TrimCase cases[] = {
+        {"", ""},
+        {" \t\r\n ", ""},
+        {"  game.example \r", "game.example"},
+        {"Ctrl + 1", "Ctrl + 1"},  // blanks inside stay
+        {"\xD6\xD0\xCE\xC4 ", "\xD6\xD0\xCE\xC4"},  // code page 936 bytes are no blanks
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::trimBlanks(c.text), c.trimmed) << '"' << c.text << '"';
+}
+
+TEST(AsciiText, LowerAsciiFoldsLettersAndKeepsOtherBytes) {
+    EXPECT_EQ(common::lowerAscii("Content-Type: TEXT/Plain; CHARSET=GBK"), "content-type: text/plain; charset=gbk");
+    EXPECT_EQ(common::lowerAscii("\xD6\xD0\xCE\xC4 F4"), "\xD6\xD0\xCE\xC4 f4");
+    EXPECT_EQ(common::lowerAscii(""), "");
+}
+
+}  // namespace
