@@ -148,6 +148,13 @@ protected:
         xdotool({"key", "F4"});
     }
 
+    // Button4 with the given wait between moves, then F4 near the canvas corner.
+    static void drawTheQuestionPictureAt(const std::string& milliseconds) {
+        setSpeed(milliseconds);
+        clickButton4();
+        drawPictureNearTheCanvasCorner();
+    }
+
     // Waits until the canvas stops changing.
     static common::Picture settled(testsupport::CanvasWindow& canvas, std::chrono::milliseconds quiet = 800ms) {
         common::Picture last = canvas.picture();
@@ -187,9 +194,7 @@ TEST_F(Zorvex, Button4ThenF4DrawsTheDarkPixelsIntoTheCanvas) {
 
 TEST_F(Zorvex, F2StopsASlowDrawing) {
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    setSpeed("40");
-    clickButton4();
-    drawPictureNearTheCanvasCorner();
+    drawTheQuestionPictureAt("40");
     std::this_thread::sleep_for(1500ms);
     xdotool({"key", "F2"});
     // The stroke under way finishes; then nothing more comes.
@@ -202,9 +207,7 @@ TEST_F(Zorvex, F2StopsASlowDrawing) {
 
 TEST_F(Zorvex, F3PausesASlowDrawingWithTheButtonUpAndF3AgainFinishesIt) {
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    setSpeed("20");
-    clickButton4();
-    drawPictureNearTheCanvasCorner();
+    drawTheQuestionPictureAt("20");
     std::this_thread::sleep_for(1000ms);
     xdotool({"key", "F3"});
     const common::Picture paused = settled(canvas, 1000ms);
@@ -254,9 +257,7 @@ TEST_F(Zorvex, CtrlOneDrawsALineAndCtrlTwoACircle) {
 
 TEST_F(Zorvex, ScreenCutDraggedBackwardsCapturesTheRegionUnmirrored) {
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    setSpeed("0");
-    clickButton4();
-    drawPictureNearTheCanvasCorner();
+    drawTheQuestionPictureAt("0");
     const common::Picture screenPattern = settled(canvas);
     // F6 while the window has the focus (no window manager: the focus follows the pointer).
     clickAt(100, 400);
