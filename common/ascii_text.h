@@ -1,6 +1,6 @@
 #pragma once
-// The two text steps every reader of settings, mail headers and page attributes needs, once:
-// blanks cut from both ends and letters folded to lower case, byte by byte.
+// The small text steps the readers of settings, mail, pages and dictionaries share, once: blanks
+// cut from both ends, letters folded to lower case, byte by byte, and hexadecimal digits read.
 #include <string>
 #include <string_view>
 
@@ -11,5 +11,8 @@ std::string_view trimBlanks(std::string_view text);
 
 // A copy with the letters A-Z as a-z; every other byte as it was.
 std::string lowerAscii(std::string_view text);
+
+// The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other byte.
+int hexDigitValue(char c);
 
 }  // namespace common

@@ -116,13 +116,6 @@ ContentType parseContentType(std::optional<std::string_view> value) {
     return result;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The Q encoding of encoded words: quoted-printable with "_" for a space.
 std::string decodeQ(std::string_view text) {
     std::string out;
@@ -131,8 +124,8 @@ std::string decodeQ(std::string_view text) {
         const char c = text[i];
         if (c == '_') {
             out += ' ';
-        } else if (c == '=' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (c == '=' && i + 2 < text.size() && common::hexDigitValue(text[i + 1]) >= 0 && common::hexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(common::hexDigitValue(text[i + 1]) * 16 + common::hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += c;
@@ -281,8 +274,8 @@ std::string decodeQuotedPrintable(std::string_view text) {
             continue;
         }
         if (j == text.size()) break;  // "=" at the very end: a soft break before the end
-        if (i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        if (i + 2 < text.size() && common::hexDigitValue(text[i + 1]) >= 0 && common::hexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(common::hexDigitValue(text[i + 1]) * 16 + common::hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += c;  // a broken escape stays as it is

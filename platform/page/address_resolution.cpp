@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "common/ascii_text.h"
+
 namespace platform::page {
 namespace {
 
@@ -275,19 +277,12 @@ namespace {
 
 bool isAsciiWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string percentDecode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         int high, low;
-        if (s[i] == '%' && i + 2 < s.size() && (high = hexValue(s[i + 1])) >= 0 && (low = hexValue(s[i + 2])) >= 0) {
+        if (s[i] == '%' && i + 2 < s.size() && (high = common::hexDigitValue(s[i + 1])) >= 0 && (low = common::hexDigitValue(s[i + 2])) >= 0) {
             out += static_cast<char>(high * 16 + low);
             i += 2;
         } else {

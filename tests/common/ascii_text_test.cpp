@@ -1,4 +1,5 @@
-// Blanks cut and letters lowered, as settings, mail headers and page attributes use them.
+// Blanks cut, letters lowered and hexadecimal digits read, as the settings, mail, page and
+// dictionary readers use them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +29,14 @@ TEST(AsciiText, LowerAsciiFoldsLettersAndKeepsOtherBytes) {
     EXPECT_EQ(common::lowerAscii("Content-Type: TEXT/Plain; CHARSET=GBK"), "content-type: text/plain; charset=gbk");
     EXPECT_EQ(common::lowerAscii("\xD6\xD0\xCE\xC4 F4"), "\xD6\xD0\xCE\xC4 f4");
     EXPECT_EQ(common::lowerAscii(""), "");
+}
+
+TEST(AsciiText, HexDigitValueReadsBothCasesAndRefusesTheRest) {
+    EXPECT_EQ(common::hexDigitValue('0'), 0);
+    EXPECT_EQ(common::hexDigitValue('9'), 9);
+    EXPECT_EQ(common::hexDigitValue('a'), 10);
+    EXPECT_EQ(common::hexDigitValue('F'), 15);
+    for (char c : {'g', 'G', '/', ':', '@', '`', ' ', '\xB0'}) EXPECT_EQ(common::hexDigitValue(c), -1) << int(c);
 }
 
 }  // namespace
