@@ -23,4 +23,11 @@ int hexDigitValue(char c) {
     return -1;
 }
 
+std::optional<char> hexByteAt(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size()) return std::nullopt;
+    const int high = hexDigitValue(text[at]), low = hexDigitValue(text[at + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    return static_cast<char>(high * 16 + low);
+}
+
 }  // namespace common

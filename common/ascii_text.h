@@ -1,6 +1,8 @@
 #pragma once
 // The small text steps the readers of settings, mail, pages and dictionaries share, once: blanks
 // cut from both ends, letters folded to lower case, byte by byte, and hexadecimal digits read.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +16,9 @@ std::string lowerAscii(std::string_view text);
 
 // The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other byte.
 int hexDigitValue(char c);
+
+// The byte written as two hexadecimal digits at text[at] and text[at + 1], as in the "%41" of an
+// address and the "=41" of a mail; nothing when either is missing or no digit.
+std::optional<char> hexByteAt(std::string_view text, std::size_t at);
 
 }  // namespace common

@@ -122,10 +122,11 @@ std::string decodeQ(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        std::optional<char> escaped;
         if (c == '_') {
             out += ' ';
-        } else if (c == '=' && i + 2 < text.size() && common::hexDigitValue(text[i + 1]) >= 0 && common::hexDigitValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(common::hexDigitValue(text[i + 1]) * 16 + common::hexDigitValue(text[i + 2]));
+        } else if (c == '=' && (escaped = common::hexByteAt(text, i + 1))) {
+            out += *escaped;
             i += 2;
         } else {
             out += c;
@@ -274,8 +275,8 @@ std::string decodeQuotedPrintable(std::string_view text) {
             continue;
         }
         if (j == text.size()) break;  // "=" at the very end: a soft break before the end
-        if (i + 2 < text.size() && common::hexDigitValue(text[i + 1]) >= 0 && common::hexDigitValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(common::hexDigitValue(text[i + 1]) * 16 + common::hexDigitValue(text[i + 2]));
+        if (const std::optional<char> escaped = common::hexByteAt(text, i + 1)) {
+            out += *escaped;
             i += 2;
         } else {
             out += c;  // a broken escape stays as it is

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -152,9 +153,9 @@ std::optional<GlyphDictionary> GlyphDictionary::parse(std::string_view text, std
             const std::string_view hex = charField.substr(1);
             if (hex.size() % 2 != 0) return fail(lineNumber, "the character's hexadecimal bytes are cut off");
             for (std::size_t i = 0; i < hex.size(); i += 2) {
-                const int hi = common::hexDigitValue(hex[i]), lo = common::hexDigitValue(hex[i + 1]);
-                if (hi < 0 || lo < 0) return fail(lineNumber, "the character's bytes are not hexadecimal");
-                glyph.text += static_cast<char>(hi * 16 + lo);
+                const std::optional<char> byte = common::hexByteAt(hex, i);
+                if (!byte) return fail(lineNumber, "the character's bytes are not hexadecimal");
+                glyph.text += *byte;
             }
         } else {
             auto converted = toCp936.convert(charField);

@@ -1,6 +1,7 @@
 #include "page/address_resolution.h"
 
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "common/ascii_text.h"
@@ -281,9 +282,9 @@ std::string percentDecode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        int high, low;
-        if (s[i] == '%' && i + 2 < s.size() && (high = common::hexDigitValue(s[i + 1])) >= 0 && (low = common::hexDigitValue(s[i + 2])) >= 0) {
-            out += static_cast<char>(high * 16 + low);
+        std::optional<char> escaped;
+        if (s[i] == '%' && (escaped = common::hexByteAt(s, i + 1))) {
+            out += *escaped;
             i += 2;
         } else {
             out += s[i];

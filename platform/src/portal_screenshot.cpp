@@ -191,8 +191,9 @@ std::optional<std::string> localPath(const std::string& uri) {
     if (!uri.starts_with(kScheme)) return std::nullopt;
     std::string path;
     for (std::size_t i = kScheme.size(); i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && common::hexDigitValue(uri[i + 1]) >= 0 && common::hexDigitValue(uri[i + 2]) >= 0) {
-            path += static_cast<char>(common::hexDigitValue(uri[i + 1]) * 16 + common::hexDigitValue(uri[i + 2]));
+        std::optional<char> escaped;
+        if (uri[i] == '%' && (escaped = common::hexByteAt(uri, i + 1))) {
+            path += *escaped;
             i += 2;
         } else {
             path += uri[i];

@@ -2,6 +2,7 @@
 // dictionary readers use them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,15 @@ TEST(AsciiText, HexDigitValueReadsBothCasesAndRefusesTheRest) {
     EXPECT_EQ(common::hexDigitValue('a'), 10);
     EXPECT_EQ(common::hexDigitValue('F'), 15);
     for (char c : {'g', 'G', '/', ':', '@', '`', ' ', '\xB0'}) EXPECT_EQ(common::hexDigitValue(c), -1) << int(c);
+}
+
+TEST(AsciiText, HexByteAtNeedsTwoDigitsInsideTheText) {
+    EXPECT_EQ(common::hexByteAt("%41", 1), 'A');
+    EXPECT_EQ(common::hexByteAt("=e4=B8", 1), '\xE4');
+    EXPECT_EQ(common::hexByteAt("=e4=B8", 4), '\xB8');
+    EXPECT_EQ(common::hexByteAt("%4", 1), std::nullopt) << "cut off";
+    EXPECT_EQ(common::hexByteAt("%", 1), std::nullopt) << "at the end";
+    EXPECT_EQ(common::hexByteAt("%4G", 1), std::nullopt) << "no digit";
 }
 
 }  // namespace
