@@ -30,4 +30,19 @@ std::optional<char> hexByteAt(std::string_view text, std::size_t at) {
     return static_cast<char>(high * 16 + low);
 }
 
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::optional<char> escaped;
+        if (text[i] == '%' && (escaped = hexByteAt(text, i + 1))) {
+            out += *escaped;
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace common

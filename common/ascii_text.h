@@ -21,4 +21,8 @@ int hexDigitValue(char c);
 // address and the "=41" of a mail; nothing when either is missing or no digit.
 std::optional<char> hexByteAt(std::string_view text, std::size_t at);
 
+// The text with each "%XX" escape of an address replaced by its byte; a "%" without two
+// hexadecimal digits after it stays as it is.
+std::string percentDecoded(std::string_view text);
+
 }  // namespace common

@@ -278,21 +278,6 @@ namespace {
 
 bool isAsciiWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-std::string percentDecode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        std::optional<char> escaped;
-        if (s[i] == '%' && (escaped = common::hexByteAt(s, i + 1))) {
-            out += *escaped;
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -341,7 +326,7 @@ std::optional<std::string> dataAddressBytes(std::string_view address) {
     if (comma == std::string_view::npos) return std::nullopt;
     std::string_view type = rest.substr(0, comma);
     while (!type.empty() && isAsciiWhitespace(type.back())) type.remove_suffix(1);
-    std::string body = percentDecode(rest.substr(comma + 1));
+    std::string body = common::percentDecoded(rest.substr(comma + 1));
     // ";base64" at the end of the type, with spaces allowed before "base64".
     bool base64 = false;
     if (type.size() >= 6 && lowerAscii(type.substr(type.size() - 6)) == "base64") {

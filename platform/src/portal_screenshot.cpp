@@ -189,16 +189,7 @@ Response awaitResponse(DBusConnection* connection, const std::vector<std::string
 std::optional<std::string> localPath(const std::string& uri) {
     constexpr std::string_view kScheme = "file://";
     if (!uri.starts_with(kScheme)) return std::nullopt;
-    std::string path;
-    for (std::size_t i = kScheme.size(); i < uri.size(); ++i) {
-        std::optional<char> escaped;
-        if (uri[i] == '%' && (escaped = common::hexByteAt(uri, i + 1))) {
-            path += *escaped;
-            i += 2;
-        } else {
-            path += uri[i];
-        }
-    }
+    std::string path = common::percentDecoded(std::string_view(uri).substr(kScheme.size()));
     if (path.empty() || path[0] != '/') return std::nullopt;
     return path;
 }

@@ -49,4 +49,11 @@ TEST(AsciiText, HexByteAtNeedsTwoDigitsInsideTheText) {
     EXPECT_EQ(common::hexByteAt("%4G", 1), std::nullopt) << "no digit";
 }
 
+TEST(AsciiText, PercentDecodedTurnsEscapesIntoBytesAndLeavesBrokenOnesAsTheyStand) {
+    EXPECT_EQ(common::percentDecoded("/home/player/%E5%9B%BE%20one.png"), "/home/player/\xE5\x9B\xBE one.png");
+    EXPECT_EQ(common::percentDecoded("100%"), "100%");
+    EXPECT_EQ(common::percentDecoded("%4G%41"), "%4GA");
+    EXPECT_EQ(common::percentDecoded(""), "");
+}
+
 }  // namespace
