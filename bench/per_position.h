@@ -1,7 +1,7 @@
 #pragma once
 // The scan benchmarks' figure: time per pixel position. A benchmark sets the counter with the
 // positions one iteration scans; the reporter keeps the console table and collects the figures,
-// in nanoseconds by benchmark name, for the closing lines.
+// in nanoseconds by benchmark name, for the closing lines that set a scan against its peer.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -26,5 +26,19 @@ public:
     }
     std::map<std::string, double> nanoseconds;
 };
+
+// Runs the benchmarks the command line selects with a PerPositionReporter; when both `measured`
+// and its `peer` ran, hands their nanoseconds per position to printFigures for the closing lines.
+template <typename PrintFigures>
+void runAgainstPeer(int& argc, char** argv, const std::string& measured, const std::string& peer,
+                    PrintFigures&& printFigures) {
+    benchmark::Initialize(&argc, argv);
+    PerPositionReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double measuredNs = reporter.nanoseconds[measured];
+    const double peerNs = reporter.nanoseconds[peer];
+    if (measuredNs > 0 && peerNs > 0) printFigures(measuredNs, peerNs);
+    benchmark::Shutdown();
+}
 
 }  // namespace bench

@@ -64,17 +64,12 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
-    bench::PerPositionReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double pump = reporter.nanoseconds["ScanWithTheToolsEventPump"];
-    const double full = reporter.nanoseconds["ScanWithFullHandlingAtEveryPosition"];
-    if (pump > 0 && full > 0) {
-        std::printf("scan with full event handling at every position: %.1f ns per pixel position\n", full);
-        std::printf("ratio full/real: %.1f\n", full / pump);
-        std::printf("scan with real event handling: %.1f ns per pixel position\n", pump);
-    }
-    benchmark::Shutdown();
+    bench::runAgainstPeer(argc, argv, "ScanWithFullHandlingAtEveryPosition", "ScanWithTheToolsEventPump",
+        [](double full, double pump) {
+            std::printf("scan with full event handling at every position: %.1f ns per pixel position\n", full);
+            std::printf("ratio full/real: %.1f\n", full / pump);
+            std::printf("scan with real event handling: %.1f ns per pixel position\n", pump);
+        });
     platform::closeBackend();
     return 0;
 }

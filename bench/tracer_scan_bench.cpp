@@ -70,16 +70,10 @@ BENCHMARK(BareColumnMajorPass)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench::PerPositionReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double scan = reporter.nanoseconds["DrawPictureScan"];
-    const double bare = reporter.nanoseconds["BareColumnMajorPass"];
-    if (scan > 0 && bare > 0) {
+    bench::runAgainstPeer(argc, argv, "DrawPictureScan", "BareColumnMajorPass", [](double scan, double bare) {
         std::printf("DrawPicture scan: %.2f ns per pixel position\n", scan);
         std::printf("bare column-major pass: %.2f ns per pixel position\n", bare);
         std::printf("ratio scan/bare: %.2f\n", scan / bare);
-    }
-    benchmark::Shutdown();
+    });
     return 0;
 }

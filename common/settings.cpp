@@ -8,14 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/ascii_text.h"
+
 namespace common {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 bool sameLetters(std::string_view text, std::string_view lowerCase) {
     if (text.size() != lowerCase.size()) return false;
@@ -27,7 +23,7 @@ bool sameLetters(std::string_view text, std::string_view lowerCase) {
 }  // namespace
 
 std::optional<bool> parseYesNo(std::string_view text) {
-    text = trim(text);
+    text = trimBlanks(text);
     for (std::string_view yes : {"1", "yes", "true", "on"})
         if (sameLetters(text, yes)) return true;
     for (std::string_view no : {"0", "no", "false", "off"})
@@ -41,13 +37,13 @@ Settings Settings::fromText(std::string_view text) {
         auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        line = trim(line);
+        line = trimBlanks(line);
         if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') continue;
         auto equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        std::string_view key = trim(line.substr(0, equals));
+        std::string_view key = trimBlanks(line.substr(0, equals));
         if (key.empty()) continue;
-        settings.values_[std::string(key)] = std::string(trim(line.substr(equals + 1)));
+        settings.values_[std::string(key)] = std::string(trimBlanks(line.substr(equals + 1)));
     }
     return settings;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ascii_text.h"
 #include "common/error.h"
 #include "common/text936.h"
 
@@ -16,18 +17,6 @@ namespace {
 constexpr int kMaxNesting = 16;
 
 using Headers = std::vector<std::pair<std::string, std::string>>;  // lower-case name, unfolded value
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 // One line at a time; the line break ("\r\n" or "\n") is not part of the line.
 struct LineReader {
@@ -66,7 +55,7 @@ std::pair<Headers, std::string_view> splitMail(std::string_view mail) {
         }
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;  // an mbox "From " line or other noise
-        headers.emplace_back(lower(trim(line.substr(0, colon))), std::string(line.substr(colon + 1)));
+        headers.emplace_back(common::lowerAscii(common::trimBlanks(line.substr(0, colon))), std::string(line.substr(colon + 1)));
     }
     return {std::move(headers), mail.substr(std::min(reader.position, mail.size()))};
 }
@@ -90,13 +79,13 @@ ContentType parseContentType(std::optional<std::string_view> value) {
     if (!value) return result;
     std::string_view rest = *value;
     std::size_t semicolon = rest.find(';');
-    std::string_view mediaType = trim(rest.substr(0, semicolon));
+    std::string_view mediaType = common::trimBlanks(rest.substr(0, semicolon));
     rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
     if (std::size_t slash = mediaType.find('/'); slash != std::string_view::npos) {
-        result.type = lower(trim(mediaType.substr(0, slash)));
-        result.subtype = lower(trim(mediaType.substr(slash + 1)));
+        result.type = common::lowerAscii(common::trimBlanks(mediaType.substr(0, slash)));
+        result.subtype = common::lowerAscii(common::trimBlanks(mediaType.substr(slash + 1)));
     } else if (!mediaType.empty()) {
-        result.type = lower(mediaType);
+        result.type = common::lowerAscii(mediaType);
         result.subtype.clear();
     }
     while (!rest.empty()) {
@@ -104,7 +93,7 @@ ContentType parseContentType(std::optional<std::string_view> value) {
         while (i < rest.size() && (std::isspace(static_cast<unsigned char>(rest[i])) || rest[i] == ';')) ++i;
         std::size_t equals = rest.find('=', i);
         if (equals == std::string_view::npos) break;
-        std::string name = lower(trim(rest.substr(i, equals - i)));
+        std::string name = common::lowerAscii(common::trimBlanks(rest.substr(i, equals - i)));
         std::size_t j = equals + 1;
         while (j < rest.size() && std::isspace(static_cast<unsigned char>(rest[j]))) ++j;
         std::string parameter;
@@ -118,20 +107,13 @@ ContentType parseContentType(std::optional<std::string_view> value) {
             rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
         } else {
             std::size_t next = rest.find(';', j);
-            parameter = std::string(trim(rest.substr(j, next == std::string_view::npos ? std::string_view::npos : next - j)));
+            parameter = std::string(common::trimBlanks(rest.substr(j, next == std::string_view::npos ? std::string_view::npos : next - j)));
             rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
         }
-        if (name == "charset") result.charset = lower(parameter);
+        if (name == "charset") result.charset = common::lowerAscii(parameter);
         else if (name == "boundary") result.boundary = parameter;
     }
     return result;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // The Q encoding of encoded words: quoted-printable with "_" for a space.
@@ -140,10 +122,11 @@ std::string decodeQ(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        std::optional<char> escaped;
         if (c == '_') {
             out += ' ';
-        } else if (c == '=' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (c == '=' && (escaped = common::hexByteAt(text, i + 1))) {
+            out += *escaped;
             i += 2;
         } else {
             out += c;
@@ -174,7 +157,7 @@ std::optional<EncodedWord> encodedWordAt(std::string_view text, std::size_t star
     EncodedWord word;
     std::string_view charset = text.substr(start + 2, charsetEnd - start - 2);
     if (std::size_t star = charset.find('*'); star != std::string_view::npos) charset = charset.substr(0, star);  // language
-    word.charset = lower(charset);
+    word.charset = common::lowerAscii(charset);
     word.bytes = encoding == 'B' ? decodeBase64(encoded) : decodeQ(encoded);
     word.end = textEnd + 2;
     return word;
@@ -208,7 +191,7 @@ std::vector<std::string_view> multipartParts(std::string_view body, std::string_
         if (line.substr(0, delimiter.size()) == delimiter) {
             std::string_view after = line.substr(delimiter.size());
             const bool closing = after.substr(0, 2) == "--";
-            if (closing || trim(after).empty()) {
+            if (closing || common::trimBlanks(after).empty()) {
                 // The line break before a delimiter belongs to the delimiter.
                 if (partStart) parts.push_back(body.substr(*partStart, std::max(previousLineEnd, *partStart) - *partStart));
                 if (closing) return parts;
@@ -238,7 +221,7 @@ std::optional<std::string> textOfPart(const Headers& headers, std::string_view b
         return std::nullopt;
     }
     if (type.type != "text") return std::nullopt;
-    const std::string encoding = lower(trim(header(headers, "content-transfer-encoding").value_or("")));
+    const std::string encoding = common::lowerAscii(common::trimBlanks(header(headers, "content-transfer-encoding").value_or("")));
     std::string decoded;
     if (encoding == "base64")
         decoded = decodeBase64(body);
@@ -292,8 +275,8 @@ std::string decodeQuotedPrintable(std::string_view text) {
             continue;
         }
         if (j == text.size()) break;  // "=" at the very end: a soft break before the end
-        if (i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        if (const std::optional<char> escaped = common::hexByteAt(text, i + 1)) {
+            out += *escaped;
             i += 2;
         } else {
             out += c;  // a broken escape stays as it is
@@ -303,7 +286,7 @@ std::string decodeQuotedPrintable(std::string_view text) {
 }
 
 std::string textAsCp936(std::string_view text, std::string_view charset) {
-    const std::string name = lower(trim(charset));
+    const std::string name = common::lowerAscii(common::trimBlanks(charset));
     if (isCp936Compatible(name) || !isPlainCharsetName(name)) return std::string(text);
     try {
         return common::convertEncoding(text, "CP936", name.c_str());
@@ -353,7 +336,7 @@ std::string decodeHeaderValue(std::string_view value) {
 MailText readMail(std::string_view mail) {
     auto [headers, body] = splitMail(mail);
     MailText result;
-    result.subject = std::string(trim(decodeHeaderValue(trim(header(headers, "subject").value_or("")))));
+    result.subject = std::string(common::trimBlanks(decodeHeaderValue(common::trimBlanks(header(headers, "subject").value_or("")))));
     std::optional<std::string> text = textOfPart(headers, body, 0);
     result.hasText = text.has_value();
     result.body = std::move(text).value_or(std::string());

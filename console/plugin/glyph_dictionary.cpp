@@ -15,9 +15,11 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
+#include "common/ascii_text.h"
 #include "common/replace_file.h"
 #include "console/plugin/glyph_encoding.h"
 #include "console/plugin/glyph_index.h"
@@ -28,13 +30,6 @@ namespace {
 constexpr std::string_view kHeader = "kestDMtext 1";
 
 using Converter = EncodingConverter;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
@@ -171,9 +166,9 @@ std::optional<GlyphDictionary> GlyphDictionary::parse(std::string_view text, std
             const std::string_view hex = charField.substr(1);
             if (hex.size() % 2 != 0) return fail(lineNumber, "the character's hexadecimal bytes are cut off");
             for (std::size_t i = 0; i < hex.size(); i += 2) {
-                const int hi = hexValue(hex[i]), lo = hexValue(hex[i + 1]);
-                if (hi < 0 || lo < 0) return fail(lineNumber, "the character's bytes are not hexadecimal");
-                glyph.text += static_cast<char>(hi * 16 + lo);
+                const std::optional<char> byte = common::hexByteAt(hex, i);
+                if (!byte) return fail(lineNumber, "the character's bytes are not hexadecimal");
+                glyph.text += *byte;
             }
         } else {
             auto converted = toCp936.convert(charField);
@@ -197,7 +192,7 @@ std::optional<GlyphDictionary> GlyphDictionary::parse(std::string_view text, std
                 return fail(lineNumber, "row " + std::to_string(y + 1) + " is not " + std::to_string(digits) +
                                             " hexadecimal digits");
             for (int d = 0; d < digits; ++d) {
-                const int v = hexValue(row[d]);
+                const int v = common::hexDigitValue(row[d]);
                 if (v < 0) return fail(lineNumber, "row " + std::to_string(y + 1) + " is not hexadecimal");
                 for (int b = 0; b < 4; ++b) {
                     const int x = d * 4 + b;

@@ -3,15 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/ascii_text.h"
+
 namespace plugin {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool within(common::Colour a, common::Colour b, const ColourTolerance& t) {
     const int dr = std::abs(static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF));
@@ -42,7 +37,7 @@ std::optional<ColourTolerance> ColourTolerance::parse(std::string_view text) {
     if (text.size() != 6) return std::nullopt;
     int channel[3];
     for (int i = 0; i < 3; ++i) {
-        const int high = hexDigit(text[2 * i]), low = hexDigit(text[2 * i + 1]);
+        const int high = common::hexDigitValue(text[2 * i]), low = common::hexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         channel[i] = high * 16 + low;
     }

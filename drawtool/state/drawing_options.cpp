@@ -8,16 +8,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/ascii_text.h"
 #include "common/replace_file.h"
 
 namespace drawtool {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 std::optional<bool> flag(const common::Settings& settings, std::string_view key) {
     return common::parseYesNo(settings.value(key).value_or(""));
@@ -56,7 +51,7 @@ bool SaveSetting(const std::string& path, std::string_view key, std::string_view
         std::size_t end = text.find('\n', start);
         const std::string_view line(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
         const std::size_t equals = line.find('=');
-        const bool isKey = !replaced && equals != std::string_view::npos && trim(line.substr(0, equals)) == key &&
+        const bool isKey = !replaced && equals != std::string_view::npos && common::trimBlanks(line.substr(0, equals)) == key &&
                            !line.empty() && line.front() != ';' && line.front() != '#';
         if (isKey) {
             out += std::string(key) + " = " + std::string(value);

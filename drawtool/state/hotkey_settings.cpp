@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/ascii_text.h"
 #include "platform/hotkeys.h"
 
 namespace drawtool {
@@ -16,18 +17,6 @@ constexpr std::array<HotKeyActionInfo, kHotKeyActionCount> kActions{{
     {HotKeyAction::Draw, "hotkey_draw", "F4", 5},
     {HotKeyAction::Pause, "hotkey_pause", "F3", 6},
 }};
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 std::optional<std::uint32_t> modifierOf(const std::string& part) {
     if (part == "ctrl" || part == "control") return platform::kModControl;
@@ -58,10 +47,10 @@ const HotKeyActionInfo& hotKeyActionInfo(HotKeyAction action) { return kActions[
 
 std::optional<KeyCombination> parseKeyCombination(std::string_view text) {
     KeyCombination keys;
-    text = trimmed(text);
+    text = common::trimBlanks(text);
     while (true) {
         const std::size_t plus = text.find('+');
-        const std::string part = lower(trimmed(text.substr(0, plus)));
+        const std::string part = common::lowerAscii(common::trimBlanks(text.substr(0, plus)));
         if (plus == std::string_view::npos) {
             auto key = virtualKeyOf(part);
             if (!key) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ascii_text.h"
 #include "common/error.h"
 
 namespace drawtool {
@@ -10,12 +11,6 @@ namespace {
     throw common::Error("'" + std::string(text) + "' is not a valid integer value");
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 }  // namespace
 
 std::int32_t StrToInt(std::string_view text) {
@@ -39,7 +34,7 @@ std::int32_t StrToInt(std::string_view text) {
     std::uint64_t magnitude = 0;
     if (hex) {
         for (char c : rest) {
-            int digit = hexDigit(c);
+            int digit = common::hexDigitValue(c);
             if (digit < 0) notAnInteger(text);
             magnitude = magnitude * 16 + static_cast<std::uint64_t>(digit);
             if (magnitude > 0xFFFFFFFFu) notAnInteger(text);

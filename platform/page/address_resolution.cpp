@@ -1,7 +1,10 @@
 #include "page/address_resolution.h"
 
 #include <cctype>
+#include <optional>
 #include <vector>
+
+#include "common/ascii_text.h"
 
 namespace platform::page {
 namespace {
@@ -275,28 +278,6 @@ namespace {
 
 bool isAsciiWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        int high, low;
-        if (s[i] == '%' && i + 2 < s.size() && (high = hexValue(s[i + 1])) >= 0 && (low = hexValue(s[i + 2])) >= 0) {
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 int base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -345,7 +326,7 @@ std::optional<std::string> dataAddressBytes(std::string_view address) {
     if (comma == std::string_view::npos) return std::nullopt;
     std::string_view type = rest.substr(0, comma);
     while (!type.empty() && isAsciiWhitespace(type.back())) type.remove_suffix(1);
-    std::string body = percentDecode(rest.substr(comma + 1));
+    std::string body = common::percentDecoded(rest.substr(comma + 1));
     // ";base64" at the end of the type, with spaces allowed before "base64".
     bool base64 = false;
     if (type.size() >= 6 && lowerAscii(type.substr(type.size() - 6)) == "base64") {

@@ -5,14 +5,10 @@
 #include <cctype>
 #include <map>
 
+#include "common/ascii_text.h"
+
 namespace platform::page {
 namespace {
-
-std::string lowerName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -66,7 +62,7 @@ Tag readTag(std::string_view html, std::size_t at) {
         return tag;
     }
     while (i < html.size() && !std::isspace(static_cast<unsigned char>(html[i])) && html[i] != '/' && html[i] != '>') ++i;
-    tag.name = lowerName(html.substr(nameStart, i - nameStart));
+    tag.name = common::lowerAscii(html.substr(nameStart, i - nameStart));
     // Attributes: a '>' inside a quoted value does not end the tag.
     char quote = 0;
     for (; i < html.size(); ++i) {
@@ -117,7 +113,7 @@ std::optional<std::string> capNesting(std::string_view html, int maxDepth, std::
         if (rawText) {
             std::size_t close = html.find("</", next);
             while (close != std::string_view::npos &&
-                   lowerName(html.substr(close + 2, tag.name.size())) != tag.name)
+                   common::lowerAscii(html.substr(close + 2, tag.name.size())) != tag.name)
                 close = html.find("</", close + 2);
             next = close == std::string_view::npos ? html.size() : close;
         } else if (!tag.name.empty() && countsForDepth(tag.name)) {

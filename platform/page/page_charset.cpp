@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/ascii_text.h"
 #include "common/error.h"
 #include "common/text936.h"
 
 namespace platform::page {
 namespace {
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The value after "charset=" in a Content-Type or a meta content attribute.
 std::string charsetParameter(std::string_view text) {
-    const std::string lowered = lower(text);
+    const std::string lowered = common::lowerAscii(text);
     std::size_t at = lowered.find("charset");
     if (at == std::string::npos) return {};
     at += 7;
@@ -49,7 +44,7 @@ std::string declaredEncoding(std::string_view body, std::string_view contentType
     if (body.substr(0, 2) == "\xFF\xFE") return "utf-16le";
     if (body.substr(0, 2) == "\xFE\xFF") return "utf-16be";
     // A declaration must stand in the first 1024 bytes.
-    const std::string head = lower(body.substr(0, 1024));
+    const std::string head = common::lowerAscii(body.substr(0, 1024));
     for (std::size_t at = head.find("<meta"); at != std::string::npos; at = head.find("<meta", at + 5)) {
         std::size_t end = head.find('>', at);
         std::string tag = head.substr(at, end == std::string::npos ? std::string::npos : end - at);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_text.h"
 #include "common/png.h"
 #include "platform/screen.h"
 
@@ -184,26 +185,11 @@ Response awaitResponse(DBusConnection* connection, const std::vector<std::string
     fail(ScreenCaptureFailure::ServiceFailed, "no answer in time");
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A local file's path from its file: address; nothing for any other address.
 std::optional<std::string> localPath(const std::string& uri) {
     constexpr std::string_view kScheme = "file://";
     if (!uri.starts_with(kScheme)) return std::nullopt;
-    std::string path;
-    for (std::size_t i = kScheme.size(); i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && hexValue(uri[i + 1]) >= 0 && hexValue(uri[i + 2]) >= 0) {
-            path += static_cast<char>(hexValue(uri[i + 1]) * 16 + hexValue(uri[i + 2]));
-            i += 2;
-        } else {
-            path += uri[i];
-        }
-    }
+    std::string path = common::percentDecoded(std::string_view(uri).substr(kScheme.size()));
     if (path.empty() || path[0] != '/') return std::nullopt;
     return path;
 }

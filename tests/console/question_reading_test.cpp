@@ -91,6 +91,14 @@ protected:
     bool waitForCalls(int member, std::size_t count) {
         return pumpUntil([&] { return screen->callsOf(member).size() >= count; });
     }
+    // Starts, with the manual tick, a reading of "题目：甲乙" that stays inside the component until
+    // its gate opens.
+    std::shared_ptr<ReadingGate> startHeldReading() {
+        auto gate = std::make_shared<ReadingGate>();
+        screen->queueReading(cp936("题目：甲乙"), gate);
+        window->ManualRecognitionTick();
+        return gate;
+    }
 
     std::unique_ptr<FakeScreenClass> screen;
 };
@@ -346,9 +354,7 @@ TEST_F(ConsoleRecognition, AReadingThatFinishesAfterTheConsoleBeganToCloseChange
     const platform::WindowHandle tool = makeDrawingTool("本次题目是：旧");
     makeConsole();
     setGameId("4194305");
-    auto slow = std::make_shared<ReadingGate>();
-    screen->queueReading(cp936("题目：甲乙"), slow);
-    window->ManualRecognitionTick();
+    auto slow = startHeldReading();
     ASSERT_TRUE(waitForCalls(member::kReadText, 1));
 
     std::thread opener([slow] {
@@ -369,9 +375,7 @@ TEST_F(ConsoleRecognition, AReadingThatFinishesAfterTheConsoleBeganToCloseChange
 TEST_F(ConsoleRecognition, TheObjectsAreReleasedOnlyOnceAReadingStillRunningAtTheEndHasEnded) {
     makeConsole();
     setGameId("4194305");
-    auto slow = std::make_shared<ReadingGate>();
-    screen->queueReading(cp936("题目：甲乙"), slow);
-    window->ManualRecognitionTick();
+    auto slow = startHeldReading();
     ASSERT_TRUE(waitForCalls(member::kReadText, 1));
 
     window.reset();  // waits its while for the reading, then ends

@@ -48,6 +48,7 @@
 
 #include "common/bmp.h"
 #include "common/picture.h"
+#include "tests/support/canvas_line.h"
 
 namespace {
 volatile std::sig_atomic_t saveRequested = 0;
@@ -96,22 +97,7 @@ struct Canvas {
 
     // Both ends included, every step to an 8-neighbour.
     void paintSegment(int x0, int y0, int x1, int y1) {
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        int error = dx + dy;
-        for (;;) {
-            paintPoint(x0, y0);
-            if (x0 == x1 && y0 == y1) break;
-            const int twice = 2 * error;
-            if (twice >= dy) {
-                error += dy;
-                x0 += sx;
-            }
-            if (twice <= dx) {
-                error += dx;
-                y0 += sy;
-            }
-        }
+        testsupport::forEachCanvasLinePixel(x0, y0, x1, y1, [this](int x, int y) { paintPoint(x, y); });
         XDrawLine(display, window, gc, lastX, lastY, x1, y1);
     }
 

@@ -2,11 +2,11 @@
 // A drawing surface played from the recorded mouse: a press paints the pixel under the pointer,
 // and while the button is held each new position is joined to the last with a one-pixel line,
 // as canvases do. Two ways of rounding the half-way steps, as surfaces differ there.
-#include <cstdlib>
 #include <vector>
 
 #include "drawtool/line_mode/segment_pixels.h"
 #include "memory/memory_input.h"
+#include "tests/support/canvas_line.h"
 
 namespace tracertest {
 
@@ -15,23 +15,7 @@ enum class Rounding { FromStart, FromEnd };
 // Both ends included, each step to an 8-neighbour (the integer line of the test canvases).
 inline std::vector<platform::Point> lineFrom(platform::Point a, platform::Point b) {
     std::vector<platform::Point> pixels;
-    int x0 = a.x, y0 = a.y;
-    const int dx = std::abs(b.x - x0), dy = -std::abs(b.y - y0);
-    const int sx = x0 < b.x ? 1 : -1, sy = y0 < b.y ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        pixels.push_back({x0, y0});
-        if (x0 == b.x && y0 == b.y) break;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-    }
+    testsupport::forEachCanvasLinePixel(a.x, a.y, b.x, b.y, [&](int x, int y) { pixels.push_back({x, y}); });
     return pixels;
 }
 

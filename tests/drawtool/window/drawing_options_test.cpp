@@ -148,24 +148,16 @@ TEST_F(WindowTest, ASaveCutShortKeepsTheSettingsAndLeavesNoCopy) {
     for (const std::string& name : filesIn(folder)) EXPECT_EQ(name.rfind("settings.ini.", 0), std::string::npos) << name;
 }
 
-class PauseHotKeyTest : public WindowTest {
+class PauseHotKeyTest : public HotKeyWindowTest {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        form->Edit3->setText(QStringLiteral("0"));
+        HotKeyWindowTest::SetUp();
         // Two dots: two strokes.
         common::writeBmpFile("timu.bmp", grid(6, 3, common::kWhite, common::kBlack, [](int x, int y) {
             return y == 1 && (x == 1 || x == 4);
         }));
         form->Button4Click();
-        platform::memory::placeCursor({300, 200});
-        platform::memory::clearRecordedInput();
     }
-    void TearDown() override {
-        platform::setPendingEventsHook({});
-        WindowTest::TearDown();
-    }
-    QStringList logLines() const { return form->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
     // Presses F3 once, after the first stroke, as the player would.
     void pauseAfterTheFirstStroke() {

@@ -20,20 +20,7 @@ using platform::memory::InputEvent;
 
 bool dot(int x, int y) { return x == 1 && y == 1; }
 
-class HotKeyTest : public WindowTest {
-protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        form->Edit3->setText(QStringLiteral("0"));
-        platform::memory::placeCursor({300, 200});
-        platform::memory::clearRecordedInput();
-    }
-    void TearDown() override {
-        platform::setPendingEventsHook({});
-        WindowTest::TearDown();
-    }
-    QStringList logLines() const { return form->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
+using HotKeyTest = HotKeyWindowTest;
 
 TEST_F(HotKeyTest, DecidesOnTheSecondParameterAlone) {
     struct Case {

@@ -1,11 +1,15 @@
 #include "tests/drawtool/window/window_fixture.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <csignal>
 #include <unistd.h>
 
 #include "drawtool/window/dialogs.h"
 #include "platform/backend.h"
+#include "platform/memory/memory_input.h"
+#include "platform/pending_events.h"
 #include "platform/qt/application.h"
 #include "tests/support/qt_application_environment.h"
 
@@ -60,6 +64,22 @@ void WindowTest::TearDown() {
     std::filesystem::current_path(previousFolder);
     std::filesystem::remove_all(folder);
     platform::closeBackend();
+}
+
+void HotKeyWindowTest::SetUp() {
+    WindowTest::SetUp();
+    form->Edit3->setText(QStringLiteral("0"));
+    platform::memory::placeCursor({300, 200});
+    platform::memory::clearRecordedInput();
+}
+
+void HotKeyWindowTest::TearDown() {
+    platform::setPendingEventsHook({});
+    WindowTest::TearDown();
+}
+
+QStringList HotKeyWindowTest::logLines() const {
+    return form->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 common::Picture grid(int width, int height, common::Colour background, common::Colour ink,

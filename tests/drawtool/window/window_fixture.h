@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -58,6 +59,16 @@ protected:
     std::unique_ptr<drawtool::TForm1> form;
     std::filesystem::path folder;
     std::filesystem::path previousFolder;
+};
+
+// The window ready for hotkey presses: drawing at full speed (no wait between moves), the pointer
+// at (300, 200) and no input recorded yet; a pending-events hook a case sets is taken off after it.
+class HotKeyWindowTest : public WindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The log box's lines, oldest first.
+    QStringList logLines() const;
 };
 
 // While it lives, files of this process can grow to bytes at most, and a write beyond that fails

@@ -33,6 +33,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr int kCanvasLeft = 100, kCanvasTop = 100, kCanvasWidth = 400, kCanvasHeight = 300;
+// Where F4 puts the picture's top-left corner: this far into the canvas on both axes.
+constexpr int kPictureOffset = 10;
 
 std::string run(const std::vector<std::string>& argv) { return testsupport::outputOf(argv); }
 
@@ -52,6 +54,20 @@ common::Picture knownPicture() {
         }
     picture.setPixel(20, 20, 0);
     return picture;
+}
+
+// The canvas pixels that disagree with knownPicture() drawn with its corner kPictureOffset into
+// the canvas: dark where the picture is not light, white everywhere else.
+int pixelsUnlikeThePicture(const common::Picture& drawn) {
+    const common::Picture picture = knownPicture();
+    int wrong = 0;
+    for (int y = 0; y < kCanvasHeight; ++y)
+        for (int x = 0; x < kCanvasWidth; ++x) {
+            int px = x - kPictureOffset, py = y - kPictureOffset;
+            bool meant = picture.contains(px, py) && picture.pixel(px, py) != 0xE0E0E0;
+            wrong += meant != (drawn.pixel(x, y) == common::kBlack);
+        }
+    return wrong;
 }
 
 int darkCount(const common::Picture& picture) {
@@ -126,6 +142,19 @@ protected:
         xdotool({"type", milliseconds});
     }
 
+    // F4 with the pointer kPictureOffset into the canvas: the picture is drawn from there.
+    static void drawPictureNearTheCanvasCorner() {
+        xdotool({"mousemove", std::to_string(kCanvasLeft + kPictureOffset), std::to_string(kCanvasTop + kPictureOffset)});
+        xdotool({"key", "F4"});
+    }
+
+    // Button4 with the given wait between moves, then F4 near the canvas corner.
+    static void drawTheQuestionPictureAt(const std::string& milliseconds) {
+        setSpeed(milliseconds);
+        clickButton4();
+        drawPictureNearTheCanvasCorner();
+    }
+
     // Waits until the canvas stops changing.
     static common::Picture settled(testsupport::CanvasWindow& canvas, std::chrono::milliseconds quiet = 800ms) {
         common::Picture last = canvas.picture();
@@ -158,26 +187,14 @@ TEST_F(Zorvex, ClassAndTitleAsOtherProgramsSeeThem) {
 TEST_F(Zorvex, Button4ThenF4DrawsTheDarkPixelsIntoTheCanvas) {
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
     clickButton4();
-    xdotool({"mousemove", std::to_string(kCanvasLeft + 10), std::to_string(kCanvasTop + 10)});
-    xdotool({"key", "F4"});
+    drawPictureNearTheCanvasCorner();
     const common::Picture drawn = settled(canvas);
-    const common::Picture picture = knownPicture();
-    int wrong = 0;
-    for (int y = 0; y < kCanvasHeight; ++y)
-        for (int x = 0; x < kCanvasWidth; ++x) {
-            int px = x - 10, py = y - 10;
-            bool meant = picture.contains(px, py) && picture.pixel(px, py) != 0xE0E0E0;
-            wrong += meant != (drawn.pixel(x, y) == common::kBlack);
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixelsUnlikeThePicture(drawn), 0);
 }
 
 TEST_F(Zorvex, F2StopsASlowDrawing) {
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    setSpeed("40");
-    clickButton4();
-    xdotool({"mousemove", std::to_string(kCanvasLeft + 10), std::to_string(kCanvasTop + 10)});
-    xdotool({"key", "F4"});
+    drawTheQuestionPictureAt("40");
     std::this_thread::sleep_for(1500ms);
     xdotool({"key", "F2"});
     // The stroke under way finishes; then nothing more comes.
@@ -190,10 +207,7 @@ TEST_F(Zorvex, F2StopsASlowDrawing) {
 
 TEST_F(Zorvex, F3PausesASlowDrawingWithTheButtonUpAndF3AgainFinishesIt) {
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    setSpeed("20");
-    clickButton4();
-    xdotool({"mousemove", std::to_string(kCanvasLeft + 10), std::to_string(kCanvasTop + 10)});
-    xdotool({"key", "F4"});
+    drawTheQuestionPictureAt("20");
     std::this_thread::sleep_for(1000ms);
     xdotool({"key", "F3"});
     const common::Picture paused = settled(canvas, 1000ms);
@@ -208,15 +222,7 @@ TEST_F(Zorvex, F3PausesASlowDrawingWithTheButtonUpAndF3AgainFinishesIt) {
 
     xdotool({"key", "F3"});
     const common::Picture drawn = settled(canvas, 1500ms);
-    const common::Picture picture = knownPicture();
-    int wrong = 0;
-    for (int y = 0; y < kCanvasHeight; ++y)
-        for (int x = 0; x < kCanvasWidth; ++x) {
-            int px = x - 10, py = y - 10;
-            bool meant = picture.contains(px, py) && picture.pixel(px, py) != 0xE0E0E0;
-            wrong += meant != (drawn.pixel(x, y) == common::kBlack);
-        }
-    EXPECT_EQ(wrong, 0) << "resumed where it stood, with nothing drawn beside the picture";
+    EXPECT_EQ(pixelsUnlikeThePicture(drawn), 0) << "resumed where it stood, with nothing drawn beside the picture";
     setSpeed("0");
 }
 
@@ -251,10 +257,7 @@ TEST_F(Zorvex, CtrlOneDrawsALineAndCtrlTwoACircle) {
 
 TEST_F(Zorvex, ScreenCutDraggedBackwardsCapturesTheRegionUnmirrored) {
     testsupport::CanvasWindow canvas(kCanvasLeft, kCanvasTop, kCanvasWidth, kCanvasHeight);
-    setSpeed("0");
-    clickButton4();
-    xdotool({"mousemove", std::to_string(kCanvasLeft + 10), std::to_string(kCanvasTop + 10)});
-    xdotool({"key", "F4"});
+    drawTheQuestionPictureAt("0");
     const common::Picture screenPattern = settled(canvas);
     // F6 while the window has the focus (no window manager: the focus follows the pointer).
     clickAt(100, 400);

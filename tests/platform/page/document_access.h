@@ -8,6 +8,8 @@
 
 namespace documentaccess {
 
+using platform::callMethod;
+using platform::getProperty;
 using platform::ObjectRef;
 using platform::Variant;
 

@@ -1,5 +1,4 @@
 // The page-control cases both engines pass, against the loopback HTTP server.
-#include "tests/platform/page/document_access.h"
 #include "tests/platform/page/page_control_contract.h"
 
 #include <netinet/in.h>
@@ -12,8 +11,9 @@
 
 #include "common/jpeg.h"
 #include "common/text936.h"
-#include "platform/clipboard.h"
 #include "platform/page_documents.h"
+#include "tests/platform/page/document_access.h"
+#include "tests/platform/page/element_copy.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"
 
@@ -21,29 +21,10 @@ namespace pagecontract {
 namespace {
 
 using namespace std::chrono_literals;
-using platform::callMethod;
-using platform::getProperty;
-using platform::ObjectRef;
 using platform::PageControl;
-using platform::Variant;
 using testsupport::respond;
 
 using namespace documentaccess;
-
-// Copies the element through a control range of the document's body, as the capture does;
-// returns what execCommand answered.
-std::int64_t copyElement(const ObjectRef& document, const ObjectRef& element) {
-    ObjectRef range = object(callMethod(object(getProperty(document, "body")), "createControlRange"));
-    callMethod(range, "add", {Variant(element)});
-    return callMethod(range, "execCommand", {"Copy"}).toInteger();
-}
-
-std::optional<common::Picture> clipboardPicture() {
-    if (!platform::openClipboard(0)) return std::nullopt;
-    auto picture = platform::clipboardPicture();
-    platform::closeClipboard();
-    return picture;
-}
 
 // A loopback port that nobody listens on.
 int closedPort() {
@@ -129,7 +110,7 @@ void resultsPagePicturesAreDecodedToTheirPixels(PageHarness& harness) {
                               Expected{item(images, 0), jpegDecoded}, Expected{item(images, 1), webp},
                               Expected{item(images, 2), jpegDecoded}, Expected{item(images, 3), bmp}}) {
         ASSERT_EQ(copyElement(document, e.element), 1) << text(e.element, "src");
-        auto copied = clipboardPicture();
+        auto copied = pictureOnClipboard();
         ASSERT_TRUE(copied.has_value());
         EXPECT_EQ(*copied, e.picture) << text(e.element, "src");
     }
@@ -182,7 +163,7 @@ void redirectsCookiesAndCompressedBodies(PageHarness& harness) {
     ASSERT_EQ(length(images), 1);
     EXPECT_EQ(text(item(images, 0), "src"), server.url("/private/pic.png"));
     ASSERT_EQ(copyElement(control->document(), item(images, 0)), 1);
-    EXPECT_EQ(clipboardPicture(), picture);
+    EXPECT_EQ(pictureOnClipboard(), picture);
 }
 
 void aGbkPageIsReadInItsOwnEncoding(PageHarness& harness) {
@@ -265,7 +246,7 @@ void aPageOfDecorationOnlyIsShownWithItsPictures(PageHarness& harness) {
     ObjectRef images = imagesOf(control->document());
     ASSERT_EQ(length(images), 2);
     ASSERT_EQ(copyElement(control->document(), item(images, 1)), 1);
-    EXPECT_EQ(clipboardPicture(), logo);
+    EXPECT_EQ(pictureOnClipboard(), logo);
 }
 
 void dataAddressPicturesAreDecoded(PageHarness& harness) {
@@ -283,9 +264,9 @@ void dataAddressPicturesAreDecoded(PageHarness& harness) {
     ASSERT_EQ(length(images), 4);
     EXPECT_EQ(text(item(images, 0), "src"), pngData);
     ASSERT_EQ(copyElement(control->document(), item(images, 0)), 1);
-    EXPECT_EQ(clipboardPicture(), png);
+    EXPECT_EQ(pictureOnClipboard(), png);
     ASSERT_EQ(copyElement(control->document(), item(images, 1)), 1);
-    EXPECT_EQ(clipboardPicture(), gif);
+    EXPECT_EQ(pictureOnClipboard(), gif);
     // Broken bytes, and a size beyond the pictures' limits, are no picture.
     EXPECT_EQ(copyElement(control->document(), item(images, 2)), 0);
     EXPECT_EQ(copyElement(control->document(), item(images, 3)), 0);

@@ -22,27 +22,27 @@
 #include "tests/support/test_pictures.h"
 #include "tests/support/http_server.h"
 #include "tests/platform/page/document_access.h"
+#include "tests/platform/page/element_copy.h"
 #include "tests/platform/page/page_control_contract.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using platform::callMethod;
-using platform::getProperty;
-using platform::ObjectRef;
 using platform::PageControl;
 using platform::putProperty;
-using platform::Variant;
 using testsupport::respond;
 
 using namespace documentaccess;
 
-// Copies the element through a control range of the document's body, as the capture does;
-// returns what execCommand answered.
-std::int64_t copyElement(const ObjectRef& document, const ObjectRef& element) {
-    ObjectRef range = object(callMethod(object(getProperty(document, "body")), "createControlRange"));
-    callMethod(range, "add", {Variant(element)});
-    return callMethod(range, "execCommand", {"Copy"}).toInteger();
+// Runs the window thread's events until done() holds; false when the bound ran out first.
+bool pumpWindowThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+    auto end = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        platform::dispatchPlatformEvents();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
 }
 
 class PageControlTest : public testing::Test {
@@ -57,19 +57,9 @@ protected:
         std::optional<std::string> loaded;
         control.setPageLoadedHandler([&](const std::string& a) { loaded = a; });
         control.navigate(address);
-        pumpUntil([&] { return loaded.has_value(); }, bound);
+        pumpWindowThreadUntil([&] { return loaded.has_value(); }, bound);
         control.setPageLoadedHandler(nullptr);
         return loaded;
-    }
-
-    static bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
-        auto end = std::chrono::steady_clock::now() + bound;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            platform::dispatchPlatformEvents();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
     }
 
     testsupport::HttpServer server;
@@ -150,7 +140,7 @@ TEST_F(PageControlTest, DestroyingTheControlStopsItsLoadAndItsWindow) {
         std::this_thread::sleep_for(100ms);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
-    pumpUntil([] { return false; }, 200ms);
+    pumpWindowThreadUntil([] { return false; }, 200ms);
     EXPECT_FALSE(called);
     EXPECT_EQ(platform::memory::desktop().find(window), nullptr);
     EXPECT_EQ(platform::answerPageDocumentRequest(window), 0u);
@@ -165,13 +155,7 @@ public:
         return std::make_unique<PageControl>(parent, platform::staticPageEngine());
     }
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) override {
-        auto end = std::chrono::steady_clock::now() + bound;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            platform::dispatchPlatformEvents();
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+        return pumpWindowThreadUntil(done, bound);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/page_documents.h"
 #include "platform/web_page_engine.h"
 #include "tests/platform/page/document_access.h"
+#include "tests/platform/page/element_copy.h"
 #include "tests/platform/page/page_control_contract.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"
@@ -27,11 +28,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using platform::callMethod;
-using platform::getProperty;
-using platform::ObjectRef;
 using platform::PageControl;
-using platform::Variant;
 using testsupport::respond;
 
 testing::Environment* const environment = testing::AddGlobalTestEnvironment(new testsupport::WebEngineEnvironment);
@@ -58,13 +55,8 @@ std::vector<std::string> sources(const ObjectRef& document) {
 }
 
 std::optional<common::Picture> copied(const ObjectRef& document, const ObjectRef& element) {
-    ObjectRef range = object(callMethod(object(getProperty(document, "body")), "createControlRange"));
-    callMethod(range, "add", {Variant(element)});
-    if (callMethod(range, "execCommand", {"Copy"}).toInteger() != 1) return std::nullopt;
-    if (!platform::openClipboard(0)) return std::nullopt;
-    auto picture = platform::clipboardPicture();
-    platform::closeClipboard();
-    return picture;
+    if (copyElement(document, element) != 1) return std::nullopt;
+    return pictureOnClipboard();
 }
 
 class WebPages : public testing::Test {
