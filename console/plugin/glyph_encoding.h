@@ -52,4 +52,12 @@ inline std::optional<std::vector<std::string>> splitCp936(std::string_view text)
     return characters;
 }
 
+// The characters a line showing `text` draws: its characters without the spaces, which leave no
+// ink. nullopt as splitCp936.
+inline std::optional<std::vector<std::string>> drawnCharacters(std::string_view text) {
+    auto characters = splitCp936(text);
+    if (characters) std::erase(*characters, std::string(" "));
+    return characters;
+}
+
 }  // namespace plugin

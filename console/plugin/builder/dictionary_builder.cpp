@@ -93,11 +93,9 @@ std::optional<std::vector<Glyph>> learnGlyphs(const common::Picture& line, const
         if (error) *error = why;
         return std::nullopt;
     };
-    auto split = splitCp936(cp936Text);
-    if (!split) return fail("the text is cut off in the middle of a character");
-    std::vector<std::string> characters;
-    for (auto& c : *split)
-        if (c != " ") characters.push_back(std::move(c));
+    auto drawn = drawnCharacters(cp936Text);
+    if (!drawn) return fail("the text is cut off in the middle of a character");
+    std::vector<std::string> characters = std::move(*drawn);
     if (characters.empty()) return fail("the text has no characters to learn");
     if (characters.size() > 64) return fail("the text is longer than 64 characters; learn a shorter line");
     if (line.empty()) return fail("the screenshot is empty");

@@ -182,11 +182,9 @@ std::optional<LearnReport> learnWord(GlyphDictionary& dictionary, const common::
         if (error) *error = why;
         return std::nullopt;
     };
-    auto split = splitCp936(cp936Text);
-    if (!split) return fail("the text is cut off in the middle of a character");
-    std::vector<std::string> characters;
-    for (auto& c : *split)
-        if (c != " ") characters.push_back(std::move(c));
+    auto drawn = drawnCharacters(cp936Text);
+    if (!drawn) return fail("the text is cut off in the middle of a character");
+    std::vector<std::string> characters = std::move(*drawn);
     const int n = static_cast<int>(characters.size());
     const bool fullWidth = n > 0 && std::all_of(characters.begin(), characters.end(), [](const std::string& c) { return c.size() == 2; });
 
