@@ -1,6 +1,5 @@
 #include "common/settings.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,23 +10,13 @@
 #include "common/ascii_text.h"
 
 namespace common {
-namespace {
-
-bool sameLetters(std::string_view text, std::string_view lowerCase) {
-    if (text.size() != lowerCase.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != lowerCase[i]) return false;
-    return true;
-}
-
-}  // namespace
 
 std::optional<bool> parseYesNo(std::string_view text) {
-    text = trimBlanks(text);
+    const std::string word = lowerAscii(trimBlanks(text));
     for (std::string_view yes : {"1", "yes", "true", "on"})
-        if (sameLetters(text, yes)) return true;
+        if (word == yes) return true;
     for (std::string_view no : {"0", "no", "false", "off"})
-        if (sameLetters(text, no)) return false;
+        if (word == no) return false;
     return std::nullopt;
 }
 

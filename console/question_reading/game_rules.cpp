@@ -2,13 +2,13 @@
 
 #include <limits>
 
+#include "common/ascii_text.h"
+
 namespace console::question_reading {
 namespace {
 
 constexpr std::size_t kClassNameBuffer = 255;
 constexpr std::size_t kQuestionPrefixBytes = 6;  // "题目：" in code page 936
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -33,13 +33,7 @@ std::int64_t GameIdFromText(std::string_view text) {
 
 bool IsGameWindowClass(std::string_view className, std::string_view gameClass) {
     const std::string_view held = className.substr(0, kClassNameBuffer);
-    if (gameClass.empty() || held.size() < gameClass.size()) return false;
-    for (std::size_t start = 0; start + gameClass.size() <= held.size(); ++start) {
-        std::size_t k = 0;
-        while (k < gameClass.size() && lower(held[start + k]) == lower(gameClass[k])) ++k;
-        if (k == gameClass.size()) return true;
-    }
-    return false;
+    return !gameClass.empty() && common::lowerAscii(held).find(common::lowerAscii(gameClass)) != std::string::npos;
 }
 
 std::string QuestionWordOf(std::string_view reading) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii_text.h"
+
 namespace console::question_reading {
 
 // 网版 while 网版单选框 is checked, else QQ版; read at each use.
@@ -30,9 +32,12 @@ inline bool GameIdPresent(std::string_view text) { return GameIdFromText(text) >
 
 // The game window's class as the two editions' player has it.
 inline constexpr std::string_view kDefaultGameClass = "FlashPlayer";
-// The setting game_class, or the default when it is unset or empty: a browser game's player
-// names the browser's class (e.g. "chromium").
-inline std::string_view GameClassOf(std::string_view setting) { return setting.empty() ? kDefaultGameClass : setting; }
+// The setting game_class without its blanks, or the default when it is unset or blank: a browser
+// game's player names the browser's class (e.g. "chromium").
+inline std::string_view GameClassOf(std::string_view setting) {
+    setting = common::trimBlanks(setting);
+    return setting.empty() ? kDefaultGameClass : setting;
+}
 
 // A window belongs to the game when its class name (as far as a 255-byte class buffer holds it)
 // contains gameClass in any letter case.

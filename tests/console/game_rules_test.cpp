@@ -72,12 +72,13 @@ struct GameClassCase {
 
 class GameClassSetting : public ::testing::TestWithParam<GameClassCase> {};
 
-TEST_P(GameClassSetting, AnEmptyValueKeepsFlashPlayer) {
+TEST_P(GameClassSetting, ABlankValueKeepsFlashPlayer) {
     EXPECT_EQ(GameClassOf(GetParam().setting), GetParam().gameClass);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, GameClassSetting,
-                         ::testing::Values(GameClassCase{"", "FlashPlayer"}, GameClassCase{"chromium", "chromium"},
+                         ::testing::Values(GameClassCase{"", "FlashPlayer"}, GameClassCase{" \t ", "FlashPlayer"},
+                                           GameClassCase{"chromium", "chromium"}, GameClassCase{" chromium ", "chromium"},
                                            GameClassCase{"Firefox", "Firefox"}));
 
 struct ReadingCase {
