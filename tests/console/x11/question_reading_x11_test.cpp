@@ -5,7 +5,6 @@
 // window. A last test runs the real Pictaro from its folder.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,21 +14,12 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <memory>
 #include <thread>
 
-#include "console/window/console_window.h"
 #include "console/window/pointer_images.h"
-#include "platform/qt/platform_event_pump.h"
-#include "platform/backend.h"
-#include "platform/event_source.h"
-#include "platform/input.h"
-#include "platform/toolkit_windows.h"
 #include "platform/windows.h"
-#include "tests/console/x11/desktop_programs.h"
+#include "tests/console/x11/console_in_tool.h"
 #include "tests/support/game_client.h"
-#include "tests/support/window_manager.h"
-#include "tests/support/xvfb_display.h"
 
 // After GoogleTest and Qt: Xlib's macros would clash with their names.
 #include <X11/Xutil.h>
@@ -51,23 +41,6 @@ constexpr bool kUnderWindowManager = true;
 #else
 constexpr bool kUnderWindowManager = false;
 #endif
-
-// Qt's events and the layer's, until done() or the time is up.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        platform::dispatchPlatformEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-void pumpFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    pumpUntil([&] { return std::chrono::steady_clock::now() > end; }, time + 1s);
-}
 
 WindowHandle makePlainWindow(const char* className, int x, int y) {
     Display* d = platform::x11::display();
@@ -93,88 +66,16 @@ std::map<std::string, std::string> gameOptions(const fs::path& programs, std::ma
     return options;
 }
 
-class RecognitionOnX11 : public ::testing::Test {
+class RecognitionOnX11 : public ConsoleInTool {
 protected:
     static void SetUpTestSuite() {
-        xvfb_ = std::make_unique<testsupport::XvfbDisplay>(1920, 1080);
-        if (kUnderWindowManager) windowManager_ = std::make_unique<testsupport::WindowManager>();
-        platform::prepareToolkitForDesktop();
-        static int argc = 1;
-        static char name[] = "console_question_reading_x11_test";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QApplication>(argc, argv);
-        platform::openBackend(platform::BackendKind::X11);
-        pump_ = std::make_unique<platform::qt::PlatformEventPump>();
-        becomeSubreaper();
-        programs_ = std::make_unique<ProgramFolder>();
-        zorvex_ = std::make_unique<RunningProgram>(programs_->path() / "zorvex", programs_->path(),
-                                                   std::map<std::string, std::string>{
-                                                       {"XDG_CONFIG_HOME", (programs_->path() / "config").string()}});
-        tool_ = waitForWindow([] { return platform::findTopLevelWindow("TForm1"); });
+        startDesktop(kUnderWindowManager);
         other_ = makePlainWindow("Notepad", kOtherLeft, kOtherTop);
     }
-    static void TearDownTestSuite() {
-        zorvex_.reset();
-        programs_.reset();
-        pump_.reset();
-        platform::closeBackend();
-        application_.reset();
-        windowManager_.reset();
-        xvfb_.reset();
-    }
+    static void TearDownTestSuite() { stopDesktop(); }
 
-    void SetUp() override {
-        ASSERT_NE(tool_, 0u) << "zorvex did not come up";
-        ASSERT_TRUE(fs::exists(programs_->path() / "KEplugin.so"));
-        platform::setWindowTitle(tool_, "zorvex");
-    }
-
-    void TearDown() override { console_.reset(); }
-
-    // The console, inside zorvex, with the component of the programs' folder.
     void startConsole(const std::string& settingsText = {}) {
-        console::ConsoleOptions options;
-        options.settings = common::Settings::fromText(settingsText);
-        options.programFolder = programs_->path().string();
-        options.drawingToolProgram = (programs_->path() / "zorvex").string();
-        console_ = std::make_unique<console::ConsoleWindow>(std::move(options));
-        console_->show();
-        ASSERT_EQ(console_->state.DrawingToolWindow, tool_);
-        ASSERT_TRUE(pumpUntil([&] { return placementOf(console_->handle()).width == console::kConsoleWidth; }));
-        pumpFor(300ms);
-        ASSERT_TRUE(console_->state.PluginObjects[0]) << "the component did not load";
-    }
-
-    // A control's centre on the screen: its place in 分组框1, which sits at (360, 52).
-    platform::Point inGroup(int x, int y, int width, int height) const {
-        const Placement console = placementOf(console_->handle());
-        return {console.screenX + 360 + x + width / 2, console.screenY + 52 + y + height / 2};
-    }
-    platform::Point captureBox() const { return inGroup(4, 100, 32, 32); }
-
-    void moveTo(platform::Point p) {
-        xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)});
-        // The handler asks where the pointer is when the move arrives.
-        pumpUntil([&] { return platform::cursorPosition().x == p.x && platform::cursorPosition().y == p.y; }, 2s);
-        pumpFor(100ms);
-    }
-    void click(platform::Point p) {
-        moveTo(p);
-        xdotool({"click", "1"});
-        pumpFor(100ms);
-    }
-
-    // Presses on the plus sign and moves over each point; released at the last.
-    void drag(const std::vector<platform::Point>& path, const std::function<void(std::size_t)>& afterMove = {}) {
-        moveTo(captureBox());
-        xdotool({"mousedown", "1"});
-        pumpUntil([&] { return console_->state.CaptureActive == 1; }, 3s);
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            moveTo(path[i]);
-            if (afterMove) afterMove(i);
-        }
-        xdotool({"mouseup", "1"});
-        pumpUntil([&] { return console_->state.CaptureActive == 0; }, 3s);
+        ConsoleInTool::startConsole(common::Settings::fromText(settingsText));
     }
 
     void dragOnto(const testsupport::GameWindow& game) {
@@ -182,24 +83,7 @@ protected:
         ASSERT_EQ(id(), std::to_string(game.drawn()));
     }
 
-    std::string id() const { return console_->ID编辑框->text().toStdString(); }
-    std::string answer() const { return console_->答案编辑框->text().toStdString(); }
-    std::string toolTitle() const { return platform::windowTitle(tool_); }
-
-    bool recogniseManually(const std::string& word) {
-        click(inGroup(4, 62, 60, 18));
-        return pumpUntil([&] { return answer() == word && toolTitle() == word; }, 5s);
-    }
-
-    static inline std::unique_ptr<testsupport::XvfbDisplay> xvfb_;
-    static inline std::unique_ptr<testsupport::WindowManager> windowManager_;
-    static inline std::unique_ptr<QApplication> application_;
-    static inline std::unique_ptr<platform::qt::PlatformEventPump> pump_;
-    static inline std::unique_ptr<ProgramFolder> programs_;
-    static inline std::unique_ptr<RunningProgram> zorvex_;
-    static inline WindowHandle tool_ = 0;
     static inline WindowHandle other_ = 0;
-    std::unique_ptr<console::ConsoleWindow> console_;
 };
 
 TEST_F(RecognitionOnX11, DraggingThePlusSignOntoTheGameGivesItsIdAndOtherWindowsChangeNothing) {
@@ -295,7 +179,7 @@ TEST_F(RecognitionOnX11, AutomaticRecognitionFollowsTheGiveUpButtonAndKeepsTheLa
     startConsole();
     dragOnto(game);
     console_->QQ版单选框->setChecked(true);
-    click(inGroup(3, 82, 68, 15));
+    click(automaticBox());
     ASSERT_TRUE(console_->自动识题选择框->isChecked());
 
     // No button: no reading.
