@@ -1,6 +1,7 @@
 #include "common/settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "common/ascii_text.h"
+#include "common/replace_file.h"
 
 namespace common {
 
@@ -39,15 +41,79 @@ Settings Settings::fromText(std::string_view text) {
 
 Settings Settings::fromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in) {
+        // A missing file is where values the program keeps will go.
+        Settings settings;
+        settings.path_ = path;
+        return settings;
+    }
     std::ostringstream text;
     text << in.rdbuf();
     Settings settings = fromText(text.str());
+    settings.path_ = path;
     // Group and others must have no rights, and the file must be the user's own.
     struct stat status {};
     settings.ownerOnly_ = ::stat(path.c_str(), &status) == 0 && (status.st_mode & 077) == 0 &&
                           status.st_uid == ::getuid();
     return settings;
+}
+
+namespace {
+
+// The key of an INI line as fromText reads it; empty for a line that sets nothing.
+std::string_view keyOfLine(std::string_view line) {
+    line = trimBlanks(line);
+    if (line.empty() || line.front() == ';' || line.front() == '#' || line.front() == '[') return {};
+    const auto equals = line.find('=');
+    return equals == std::string_view::npos ? std::string_view{} : trimBlanks(line.substr(0, equals));
+}
+
+}  // namespace
+
+bool Settings::store(std::string_view key, std::string_view value, std::string* why) {
+    auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    key = trimBlanks(key);
+    value = trimBlanks(value);
+    if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos) return refuse("not a key");
+    if (value.find_first_of("\r\n") != std::string_view::npos) return refuse("a value cannot hold a line break");
+    values_[std::string(key)] = std::string(value);
+    if (path_.empty()) return refuse("the settings have no file");
+
+    std::string text;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        std::ostringstream read;
+        if (in) read << in.rdbuf();
+        text = read.str();
+    }
+    const std::string line = std::string(key) + " = " + std::string(value);
+    std::string written;
+    bool replaced = false;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        const std::string_view old = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (keyOfLine(old) == key) {  // every line of the key: the last one read wins
+            written += line;
+            replaced = true;
+        } else {
+            written += old;
+        }
+        if (end != std::string_view::npos) written += '\n';
+    }
+    if (!replaced) {
+        if (!written.empty() && written.back() != '\n') written += '\n';
+        written += line + '\n';
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
+    if (!replaceFile(path_, written, FileAccess::OwnerOnly, why)) return false;
+    ownerOnly_ = true;
+    return true;
 }
 
 std::string Settings::defaultPath() {

@@ -31,6 +31,16 @@ public:
     // The class the console's plus sign binds to (contained, in any letter case): the browser's
     // for a game in a browser; unset: "FlashPlayer".
     static constexpr std::string_view kGameClass = "game_class";
+    // The console's 自定义 edition, for a game in a browser: whether it is chosen, the marked
+    // areas of the game window ("x1,y1,x2,y2"), the colours its question line is read with, the
+    // prefix cut from a reading, and the page's font for building the dictionary.
+    static constexpr std::string_view kCustomEdition = "custom_edition";
+    static constexpr std::string_view kCustomQuestionArea = "custom_question_area";
+    static constexpr std::string_view kCustomGiveUpArea = "custom_giveup_area";
+    static constexpr std::string_view kCustomTextColours = "custom_text_colours";
+    static constexpr std::string_view kCustomPrefix = "custom_prefix";
+    static constexpr std::string_view kCustomFontFamily = "custom_font_family";
+    static constexpr std::string_view kCustomFontSize = "custom_font_size";
 
     // Reads the user's settings file; a missing or unreadable file gives no values.
     static Settings load();
@@ -51,11 +61,23 @@ public:
     // that reason sets heldBack. Values given as text (no file) count as private.
     std::optional<std::string> secretValue(std::string_view key, bool* heldBack = nullptr) const;
 
+    // The file these settings were read from ("" when given as text).
+    const std::string& path() const { return path_; }
+
+    // Keeps the value for the key: in these settings, and in the file they were read from, where
+    // the key's line is replaced (or a line added) and every other line stays as it is; the file
+    // is written whole or not at all, readable by its owner alone (it may hold secrets), its
+    // folder made when missing. The file is read afresh first, so that what another program wrote
+    // meanwhile is kept. False with *why when the file cannot be written, when there is no file
+    // (settings given as text keep the value in memory only), or for a value with a line break.
+    bool store(std::string_view key, std::string_view value, std::string* why = nullptr);
+
     // The variable that overrides key: "ZORVEX_" + key in capitals, '-' and '.' as '_'.
     static std::string environmentName(std::string_view key);
 
 private:
     std::map<std::string, std::string, std::less<>> values_;
+    std::string path_;
     bool ownerOnly_ = true;  // false when the file could be read by others than its owner
 };
 

@@ -184,8 +184,6 @@ Variant ScreenObject::findPicture(std::span<const Variant> args) {
 }
 
 const common::Picture& ScreenObject::picture(const std::string& fileName) {
-    auto known = pictures_.find(fileName);
-    if (known != pictures_.end()) return known->second;
     static const common::Picture none;
     if (fileName.empty()) return none;
     const std::string path = inDataFolder(fileName);
@@ -193,10 +191,21 @@ const common::Picture& ScreenObject::picture(const std::string& fileName) {
         fail("picture \"" + fileName + "\": no data folder is set");
         return none;
     }
+    // Read again when the file has changed since: a give-up button the player marked anew.
+    std::error_code timeError, sizeError;
+    const auto written = std::filesystem::last_write_time(path, timeError);
+    const auto size = std::filesystem::file_size(path, sizeError);
+    auto known = pictures_.find(fileName);
+    if (known != pictures_.end() && !timeError && !sizeError && known->second.written == written &&
+        known->second.size == size)
+        return known->second.picture;
     try {
-        return pictures_.emplace(fileName, common::readBmpFile(path)).first->second;
+        KnownPicture& kept = pictures_[fileName];
+        kept = {common::readBmpFile(path), written, size};
+        return kept.picture;
     } catch (const std::exception& error) {
         // Not kept: a picture put there later is found then.
+        pictures_.erase(fileName);
         fail("picture \"" + fileName + "\": " + error.what());
         return none;
     }

@@ -43,6 +43,7 @@
 // binding, and a reading runs while no other call changes the object.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -75,7 +76,8 @@ private:
     // The bound window's pixels in the rectangle of the first four arguments; nothing when
     // unbound, the rectangle is empty or the window has gone.
     std::optional<common::Picture> readBoundRectangle(std::span<const platform::Variant> args, const char* member);
-    // A picture of the data folder, read once; empty when it cannot be read.
+    // A picture of the data folder (or a full path), read once and again whenever its file has
+    // changed; empty when it cannot be read.
     const common::Picture& picture(const std::string& fileName);
     std::string inDataFolder(const std::string& fileName) const;
     void fail(const std::string& what) const;
@@ -84,7 +86,12 @@ private:
     bool reportFailures_ = false;
     std::string dataFolder_;
     std::array<std::optional<GlyphDictionary>, kDictionaries> dictionaries_;
-    std::map<std::string, common::Picture> pictures_;
+    struct KnownPicture {
+        common::Picture picture;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    std::map<std::string, KnownPicture> pictures_;
     platform::WindowHandle bound_ = 0;
 };
 

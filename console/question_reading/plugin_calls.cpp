@@ -65,16 +65,20 @@ void UnbindGameWindow(const PluginObjects& objects) {
     invoke(objects[1], plugin::member::kUnbindWindow, {});
 }
 
-std::string ReadQuestionArea(const platform::ObjectRef& object, GameArea area) {
-    return invoke(object, plugin::member::kReadText, {area.x1, area.y1, area.x2, area.y2, kQuestionColours, 1.0}).toText();
+std::string ReadQuestionArea(const platform::ObjectRef& object, GameArea area, const std::string& colours) {
+    return invoke(object, plugin::member::kReadText, {area.x1, area.y1, area.x2, area.y2, colours, 1.0}).toText();
 }
 
-bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area) {
+bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area, const std::string& picture) {
     if (!object) return false;
     const std::string answer =
-        invoke(object, plugin::member::kFindPicture, {area.x1, area.y1, area.x2, area.y2, kGiveUpPicture, "000000", 1.0, 2})
+        invoke(object, plugin::member::kFindPicture, {area.x1, area.y1, area.x2, area.y2, picture, "000000", 1.0, 2})
             .toText();
     return answer != kPictureNotFound;
+}
+
+bool LoadReadingDictionary(const platform::ObjectRef& object, const std::string& file) {
+    return object && invoke(object, plugin::member::kLoadDictionary, {0, file}).toInteger() == 1;
 }
 
 void ReleasePluginObjects(PluginObjects& objects) {

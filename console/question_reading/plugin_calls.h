@@ -47,11 +47,18 @@ std::string GiveUpPictureProblem(const std::string& programFolder);
 void BindGameWindow(const platform::ObjectRef& object, std::int64_t gameWindow);
 // Member 39 on object 1, then on object 2.
 void UnbindGameWindow(const PluginObjects& objects);
-// Member 11 over the area: the text read (code page 936), empty when none.
-std::string ReadQuestionArea(const platform::ObjectRef& object, GameArea area);
-// Member 151 for "giveup.bmp" in the area: true unless the answer is exactly "-1|-1|-1"; false
-// without an object.
-bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area);
+// Member 11 over the area with the colours (the two editions' by default): the text read (code
+// page 936), empty when none.
+std::string ReadQuestionArea(const platform::ObjectRef& object, GameArea area,
+                             const std::string& colours = kQuestionColours);
+// Member 151 for the picture ("giveup.bmp" of the data folder by default, or a full path) in the
+// area: true unless the answer is exactly "-1|-1|-1"; false without an object.
+bool GiveUpButtonShows(const platform::ObjectRef& object, GameArea area,
+                       const std::string& picture = kGiveUpPicture);
+// Member 115: the dictionary the object reads with (its number 0) from the file (a name in the
+// data folder or a full path). False when it cannot be read; the object then reads nothing until
+// a dictionary loads.
+bool LoadReadingDictionary(const platform::ObjectRef& object, const std::string& file);
 // Exit: member 1 on each object, then lets go of them. Any thread, once no reading runs.
 void ReleasePluginObjects(PluginObjects& objects);
 

@@ -19,6 +19,7 @@
 #include "console/question_reading/game_rules.h"
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"
+#include "console/window/custom_edition_texts.h"
 #include "console/window/pointer_images.h"
 #include "platform/errors.h"
 #include "platform/input.h"
@@ -33,6 +34,8 @@ using namespace std::chrono_literals;
 inline const QString kGameFound = QStringLiteral("恭喜：游戏ID获取成功！~");
 inline const QString kManualNeedsId = QStringLiteral("使用[识题功能]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
 inline const QString kAutomaticNeedsId = QStringLiteral("使用[自动识题]须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
+inline const QString kAutomaticNeedsAreas =
+    QStringLiteral("自定义版自动识题须先标记题目区域和放弃按钮区域\r\n右键识题框即可标记");
 // %1: the class of the window the plus sign was dropped on.
 inline const QString kNotGameWindow = QStringLiteral("此窗口不是游戏窗口（类名：%1）\r\n浏览器游戏请在设置game_class中写其类名");
 
@@ -98,6 +101,7 @@ void ConsoleWindow::connectRecognition() {
     connect(自动识题选择框, &QCheckBox::clicked, this, &ConsoleWindow::AutomaticRecognitionClick);
     connect(时钟_检测可答题1, &QTimer::timeout, this, &ConsoleWindow::CheckGiveUpButton);
     connect(复位按钮, &QPushButton::clicked, this, &ConsoleWindow::ResetRecognition);
+    connectCustomEdition();
 }
 
 void ConsoleWindow::ConfigurePlugin() {
@@ -112,9 +116,14 @@ void ConsoleWindow::ConfigurePlugin() {
     }
     for (const std::string* problem : {&pluginProblem_, &giveUpProblem_})
         if (!problem->empty()) platform::reportError("Pictaro: " + *problem);
+    if (pluginProblem_.empty() && customEditionChosen()) LoadEditionDictionary();
 }
 
 void ConsoleWindow::ReleasePlugin() {
+    // A dictionary being built runs the browser for a minute: it ends now, and its result is not
+    // wanted.
+    dictionaryWork_.cancel();
+    dictionaryWork_.close();
     readings_.close();
     if (state.PluginObjects[0] || state.PluginObjects[1]) {
         if (!readings_.waitForWorkers(kWorkersAtExit))
@@ -180,8 +189,12 @@ void ConsoleWindow::ManualRecognitionClick() {
         showMessage(QString::fromStdString(pluginProblem_));
         return;
     }
+    if (customEditionChosen() && !custom_.questionArea) {
+        showMessage(kNeedsQuestionArea);
+        return;
+    }
     // A reading needs no give-up picture: the player hears of it and the reading goes on.
-    if (!giveUpProblem_.empty()) showMessage(QString::fromStdString(giveUpProblem_));
+    if (!giveUpProblem_.empty() && !customEditionChosen()) showMessage(QString::fromStdString(giveUpProblem_));
     BindGameWindow();
     手动识题时钟->setTimerInterval(100);
 }
@@ -199,10 +212,15 @@ void ConsoleWindow::AutomaticRecognitionClick() {
         readings_.start([objects](const platform::Worker&) { question_reading::UnbindGameWindow(objects); });
         return;
     }
-    const std::string& problem = !pluginProblem_.empty() ? pluginProblem_ : giveUpProblem_;
-    if (!gameIdPresent(*this) || !problem.empty()) {
+    // The 自定义 edition looks for the button the player marked, not the editions' picture.
+    const std::string& problem = !pluginProblem_.empty() || customEditionChosen() ? pluginProblem_ : giveUpProblem_;
+    QString refusal;
+    if (!gameIdPresent(*this)) refusal = kAutomaticNeedsId;
+    else if (!problem.empty()) refusal = QString::fromStdString(problem);
+    else if (customEditionChosen() && (!custom_.questionArea || !custom_.giveUpArea)) refusal = kAutomaticNeedsAreas;
+    if (!refusal.isEmpty()) {
         自动识题选择框->setChecked(false);
-        showMessage(!gameIdPresent(*this) ? kAutomaticNeedsId : QString::fromStdString(problem));
+        showMessage(refusal);
         return;
     }
     BindGameWindow();
@@ -211,6 +229,13 @@ void ConsoleWindow::AutomaticRecognitionClick() {
 
 void ConsoleWindow::CheckGiveUpButton() {
     if (!state.PluginObjects[0]) return;
+    if (customEditionChosen()) {
+        if (!custom_.giveUpArea) return;
+        if (question_reading::GiveUpButtonShows(state.PluginObjects[0], question_reading::GiveUpSearchArea(*custom_.giveUpArea),
+                                                customGiveUpPicture()))
+            RecogniseQuestion();
+        return;
+    }
     if (question_reading::GiveUpButtonShows(state.PluginObjects[0], question_reading::GiveUpArea(editionOf(*this))))
         RecogniseQuestion();
 }
@@ -234,9 +259,19 @@ void ConsoleWindow::BindGameWindow() {
 void ConsoleWindow::UnbindGameWindow() { question_reading::UnbindGameWindow(state.PluginObjects); }
 
 void ConsoleWindow::RecogniseQuestion() {
+    const platform::ObjectRef object = state.PluginObjects[0];
+    if (customEditionChosen()) {
+        if (!custom_.questionArea) return;
+        readings_.start([this, object, area = *custom_.questionArea, colours = custom_.textColours,
+                         prefix = custom_.prefix](const platform::Worker& worker) {
+            std::string word =
+                question_reading::QuestionWordAfterPrefix(question_reading::ReadQuestionArea(object, area, colours), prefix);
+            worker.post([this, word = std::move(word)] { ShowRecognisedWord(word); });
+        });
+        return;
+    }
     // The edition is read now, on the window thread; the worker gets the area.
     const question_reading::GameArea area = question_reading::QuestionArea(editionOf(*this));
-    const platform::ObjectRef object = state.PluginObjects[0];
     readings_.start([this, object, area](const platform::Worker& worker) {
         std::string reading = question_reading::ReadQuestionArea(object, area);
         worker.post([this, reading = std::move(reading)] { ShowRecognisedText(reading); });
@@ -244,7 +279,10 @@ void ConsoleWindow::RecogniseQuestion() {
 }
 
 void ConsoleWindow::ShowRecognisedText(const std::string& reading) {
-    const std::string word = question_reading::QuestionWordOf(reading);
+    ShowRecognisedWord(question_reading::QuestionWordOf(reading));
+}
+
+void ConsoleWindow::ShowRecognisedWord(const std::string& word) {
     if (word.empty()) return;
     state.LastRecognisedText = word;
     const std::string utf8 = common::cp936ToUtf8(word);

@@ -4,12 +4,14 @@
 // inside the drawing tool's window at start-up and hands the chosen picture over as "timu.bmp".
 #include <QWidget>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "common/picture.h"
 #include "common/settings.h"
+#include "console/question_reading/custom_edition.h"
 #include "console/search/picture_search_library.h"
 #include "console/window/console_state.h"
 #include "picsearch/capture/page_capture.h"
@@ -21,7 +23,9 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -90,6 +94,13 @@ public:
     ConsoleTimer* 手动识题时钟 = nullptr;
     ConsoleTimer* 控制台时钟 = nullptr;
     std::unique_ptr<ServiceWindow> 服务窗口;
+    // The 自定义 edition's menu, on a right click in 分组框1.
+    QMenu* 识题菜单 = nullptr;
+    QAction* 自定义版菜单项 = nullptr;
+    QAction* 标记题目区域菜单项 = nullptr;
+    QAction* 标记放弃区域菜单项 = nullptr;
+    QAction* 生成字库菜单项 = nullptr;
+    QAction* 学字菜单项 = nullptr;
 
     // The board's picture state.
     common::Picture CurrentPicture;
@@ -130,6 +141,14 @@ public slots:
     void ResetRecognition();
     // A reading of the question line (code page 936), on the window thread.
     void ShowRecognisedText(const std::string& reading);
+    // The 自定义 edition (console_custom_edition.cpp).
+    void ChooseCustomEdition(bool chosen);
+    void ChooseFixedEdition();
+    void MarkQuestionArea();
+    void MarkGiveUpArea();
+    void BuildDictionaryClick();
+    void LearnWordClick();
+    void LearnWord(const QString& word);
 
 signals:
     void closed();
@@ -158,6 +177,18 @@ private:
     void BindGameWindow();
     void UnbindGameWindow();
     void RecogniseQuestion();
+    void ShowRecognisedWord(const std::string& word);
+    // The 自定义 edition (console_custom_edition.cpp).
+    void connectCustomEdition();
+    bool customEditionChosen() const;
+    // The dictionary object 1 reads with: the edition's own in 自定义, else the default one.
+    void LoadEditionDictionary();
+    // The bound game window, or 0 (with the reason in 标签1) when there is none.
+    platform::WindowHandle boundGameWindow(const QString& needsIdMessage);
+    // Keeps a value in the settings file; the player hears when it cannot be written.
+    void storeSetting(std::string_view key, const std::string& value);
+    std::string customGiveUpPicture() const;
+    std::string customDictionary() const;
 
     common::Settings settings_;
     std::string programFolder_;
@@ -174,6 +205,8 @@ private:
     // The recognition workers (binding, readings, unbinding); closed when the console closes,
     // so that a reading that ends later changes nothing.
     platform::WorkerGroup readings_;
+    // Building and learning the 自定义 edition's dictionary: cancelled when the console closes.
+    platform::WorkerGroup dictionaryWork_;
     // Why recognition cannot read: no component, or no dictionary (UTF-8); empty when it can.
     std::string pluginProblem_;
     // Why the give-up button cannot be looked for, so no automatic recognition (UTF-8).
@@ -182,6 +215,11 @@ private:
     std::string gameClass_;
     // The plus sign passed over the game during this drag: its drop elsewhere is no mistake.
     bool captureFoundGame_ = false;
+    // The 自定义 edition as marked, and the folder of its dictionary and give-up picture.
+    question_reading::CustomEdition custom_;
+    std::filesystem::path customFolder_;
+    // A dictionary is being built or learnt into: one at a time, so that none is lost.
+    bool dictionaryWorkRuns_ = false;
 };
 
 }  // namespace console

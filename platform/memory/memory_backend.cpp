@@ -32,6 +32,8 @@ const BackendTable table{
     .createHiddenWindow = memory::createHiddenWindow,
     .destroyHiddenWindow = memory::destroyHiddenWindow,
     .windowRect = memory::windowRect,
+    // The memory desktop draws no borders or frames.
+    .windowInsideRect = memory::windowRect,
     .declareClientArea = memory::declareClientArea,
     .clientAreaOf = memory::clientAreaOf,
     .setParentWindow = memory::setParentWindow,

@@ -4,18 +4,23 @@
 
 #include "common/work_folder.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +86,105 @@ bool processEnded(pid_t pid) {
 constexpr auto kEndGrace = std::chrono::milliseconds(1500);
 constexpr auto kEndPoll = std::chrono::milliseconds(20);
 
+// How often runProgram looks whether the program ended or the stop flag went up.
+constexpr auto kRunPoll = std::chrono::milliseconds(20);
+
+// The spawn attributes of runProgram: a process group of its own (so that it is ended with all
+// it starts), no blocked signals and every signal at its default (the calling thread may block
+// some; the console's program may ignore some).
+class RunAttributes {
+public:
+    RunAttributes() {
+        ::posix_spawnattr_init(&attributes_);
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        ::posix_spawnattr_setsigmask(&attributes_, &none);
+        ::posix_spawnattr_setsigdefault(&attributes_, &all);
+        ::posix_spawnattr_setpgroup(&attributes_, 0);
+        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~RunAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+    RunAttributes(const RunAttributes&) = delete;
+    RunAttributes& operator=(const RunAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
+// Input from /dev/null, output and error output into the pipe's write end.
+class RunFileActions {
+public:
+    explicit RunFileActions(int outputFd) {
+        ::posix_spawn_file_actions_init(&actions_);
+        ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+        ::posix_spawn_file_actions_adddup2(&actions_, outputFd, 1);
+        ::posix_spawn_file_actions_adddup2(&actions_, outputFd, 2);
+    }
+    ~RunFileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
+    RunFileActions(const RunFileActions&) = delete;
+    RunFileActions& operator=(const RunFileActions&) = delete;
+    const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+// What the program wrote, its last kRunOutputKept bytes. Reads without blocking; closes the
+// pipe at its end (every writer gone).
+class OutputTail {
+public:
+    explicit OutputTail(int fd) : fd_(fd) {}
+    ~OutputTail() { close(); }
+    OutputTail(const OutputTail&) = delete;
+    OutputTail& operator=(const OutputTail&) = delete;
+
+    int fd() const { return fd_; }
+    void readAvailable() {
+        char buffer[4096];
+        while (fd_ >= 0) {
+            const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            if (got > 0) {
+                text_.append(buffer, static_cast<std::size_t>(got));
+                if (text_.size() > 2 * kRunOutputKept) text_.erase(0, text_.size() - kRunOutputKept);
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                close();
+            } else if (errno == EAGAIN) {
+                return;
+            }
+        }
+    }
+    std::string take() {
+        if (text_.size() > kRunOutputKept) text_.erase(0, text_.size() - kRunOutputKept);
+        return std::move(text_);
+    }
+
+private:
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+    std::string text_;
+};
+
+// Whether the process has ended, without collecting it: while it waits for us as a zombie its
+// id, and so its group's id, is nobody else's.
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        if (errno != EINTR) return true;  // not ours to wait for any more
+    return info.si_pid == pid;
+}
+
+int collect(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 }  // namespace
 
 std::string findProgram(std::string_view fileName) {
@@ -139,6 +243,78 @@ bool endProcess(std::uint32_t processId) {
     }
     if (processEnded(pid)) return true;
     return ::kill(pid, SIGKILL) == 0 || errno == ESRCH;
+}
+
+ProgramRun runProgram(std::string_view program, const std::vector<std::string>& arguments,
+                      std::chrono::milliseconds timeLimit, const std::atomic<bool>* stop) {
+    ProgramRun run;
+    // An absolute path, or a bare file name searched; a relative path would depend on wherever
+    // the program happens to work.
+    std::string path;
+    if (!program.empty() && program.front() == '/')
+        path = isExecutableFile(std::string(program)) ? std::string(program) : std::string();
+    else
+        path = findProgram(program);
+    if (path.empty()) return run;
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+    OutputTail output(pipeFds[0]);
+    ::fcntl(pipeFds[0], F_SETFL, ::fcntl(pipeFds[0], F_GETFL) | O_NONBLOCK);
+
+    std::vector<std::string> args{std::string(program)};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    int spawned = 0;
+    {
+        const RunAttributes attributes;
+        const RunFileActions actions(pipeFds[1]);
+        spawned = ::posix_spawn(&pid, path.c_str(), actions.get(), attributes.get(), argv.data(), environ);
+    }
+    ::close(pipeFds[1]);
+    if (spawned != 0) return run;
+
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    std::optional<ProgramRun::Ending> cut;
+    while (!hasEnded(pid)) {
+        if (stop && stop->load()) {
+            cut = ProgramRun::Ending::Stopped;
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            cut = ProgramRun::Ending::TimedOut;
+            break;
+        }
+        const auto wait = std::min<std::chrono::steady_clock::duration>(kRunPoll, deadline - now);
+        const int waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+        if (output.fd() >= 0) {
+            pollfd readable{output.fd(), POLLIN, 0};
+            if (::poll(&readable, 1, waitMs) > 0) output.readAvailable();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        }
+    }
+    // The program is a zombie or still runs, so its group's id is still its own: end the group
+    // (helpers it left behind, or everything at a cut), then collect it.
+    ::kill(-pid, SIGKILL);
+    const int status = collect(pid);
+    output.readAvailable();
+    run.output = output.take();
+    if (cut) {
+        run.ending = *cut;
+    } else if (WIFEXITED(status)) {
+        run.ending = ProgramRun::Ending::Exited;
+        run.status = WEXITSTATUS(status);
+    } else {
+        run.ending = ProgramRun::Ending::Signalled;
+        run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    return run;
 }
 
 std::string processExecutable(std::uint32_t processId) {

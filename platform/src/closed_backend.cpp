@@ -24,6 +24,7 @@ const BackendTable table{
     .createHiddenWindow = [](WindowHandle, std::string_view, std::string_view) -> WindowHandle { return 0; },
     .destroyHiddenWindow = [](WindowHandle) {},
     .windowRect = [](WindowHandle) { return std::optional<Rect>(); },
+    .windowInsideRect = [](WindowHandle) { return std::optional<Rect>(); },
     .declareClientArea = [](WindowHandle, WindowHandle) { return false; },
     .clientAreaOf = [](WindowHandle) -> WindowHandle { return 0; },
     .setParentWindow = [](WindowHandle, WindowHandle) { return false; },

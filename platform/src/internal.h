@@ -56,6 +56,7 @@ struct BackendTable {
     // Placing windows inside other programs' windows (platform/window_placement.h); a watched
     // window's destruction is posted to the window thread.
     std::optional<Rect> (*windowRect)(WindowHandle window) = nullptr;
+    std::optional<Rect> (*windowInsideRect)(WindowHandle window) = nullptr;
     bool (*declareClientArea)(WindowHandle window, WindowHandle clientArea) = nullptr;
     WindowHandle (*clientAreaOf)(WindowHandle window) = nullptr;
     bool (*setParentWindow)(WindowHandle window, WindowHandle parent) = nullptr;

@@ -5,6 +5,7 @@
 namespace platform {
 
 std::optional<Rect> windowRect(WindowHandle window) { return backend().windowRect(window); }
+std::optional<Rect> windowInsideRect(WindowHandle window) { return backend().windowInsideRect(window); }
 
 bool declareClientArea(WindowHandle window, WindowHandle clientArea) {
     return backend().declareClientArea(window, clientArea);

@@ -39,6 +39,7 @@ const BackendTable table{
     .createHiddenWindow = x11::createHiddenWindow,
     .destroyHiddenWindow = x11::destroyHiddenWindow,
     .windowRect = x11::windowRect,
+    .windowInsideRect = x11::windowInsideRect,
     .declareClientArea = x11::declareClientArea,
     .clientAreaOf = x11::clientAreaOf,
     .setParentWindow = x11::setParentWindow,

@@ -65,6 +65,20 @@ std::optional<Rect> windowRect(WindowHandle window) {
     return rect;
 }
 
+std::optional<Rect> windowInsideRect(WindowHandle window) {
+    if (window == 0) return std::nullopt;
+    Display* d = display();
+    ErrorTrap trap;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, window, &attributes) || trap.failed()) return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    // Any frame or parent in between is part of the translation.
+    XTranslateCoordinates(d, window, root(), 0, 0, &x, &y, &child);
+    if (trap.failed()) return std::nullopt;
+    return Rect{x, y, x + attributes.width, y + attributes.height};
+}
+
 bool declareClientArea(WindowHandle window, WindowHandle clientArea) {
     if (window == 0 || clientArea == 0) return false;
     Display* d = display();

@@ -21,6 +21,7 @@ struct WindowWatches {
 };
 
 std::optional<Rect> windowRect(WindowHandle window);
+std::optional<Rect> windowInsideRect(WindowHandle window);
 bool declareClientArea(WindowHandle window, WindowHandle clientArea);
 WindowHandle clientAreaOf(WindowHandle window);
 bool setParentWindow(WindowHandle window, WindowHandle parent);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "common/settings.h"
 
@@ -87,6 +88,66 @@ TEST(Settings, YesNoValuesAreReadOneWay) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(common::parseYesNo(c.text), c.value);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct SettingsFolder : ::testing::Test {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("settings_store_" + std::to_string(::getpid()));
+    std::string path = (folder / "zorvex" / "settings.ini").string();
+    void TearDown() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(SettingsFolder, AStoredValueReplacesItsLinesAndKeepsEveryOtherLine) {
+    std::filesystem::create_directories(folder / "zorvex");
+    std::ofstream(path) << "; mine\n[console]\ngame_class = chromium\ncustom_prefix=old\r\nmail_user = quiz\n"
+                           "custom_prefix = older";
+    ::chmod(path.c_str(), 0644);
+    auto settings = common::Settings::fromFile(path);
+    // Another program's change after the settings were read stays.
+    std::ofstream(path, std::ios::app) << "\nnotice_host = n.example\n";
+    ASSERT_TRUE(settings.store("custom_prefix", "题目："));
+    EXPECT_EQ(settings.value("custom_prefix"), "题目：");
+    EXPECT_EQ(readAll(path),
+              "; mine\n[console]\ngame_class = chromium\ncustom_prefix = 题目：\nmail_user = quiz\n"
+              "custom_prefix = 题目：\nnotice_host = n.example\n");
+    const auto reread = common::Settings::fromFile(path);
+    EXPECT_EQ(reread.value("custom_prefix"), "题目：");
+    EXPECT_EQ(reread.value("notice_host"), "n.example");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "the settings may hold secrets";
+}
+
+TEST_F(SettingsFolder, AValueGoesIntoANewFileAndFolderWhenThereIsNone) {
+    auto settings = common::Settings::fromFile(path);
+    EXPECT_EQ(settings.path(), path);
+    ASSERT_TRUE(settings.store("custom_question_area", "10,20,200,44"));
+    EXPECT_EQ(readAll(path), "custom_question_area = 10,20,200,44\n");
+}
+
+TEST_F(SettingsFolder, ValuesThatWouldBreakTheFileAreRefused) {
+    auto settings = common::Settings::fromFile(path);
+    std::string why;
+    EXPECT_FALSE(settings.store("custom_prefix", "a\nmail_password = x", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(settings.store("a=b", "x"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(settings.value("custom_prefix"), std::nullopt);
+}
+
+TEST(Settings, SettingsGivenAsTextKeepAStoredValueInMemoryOnly) {
+    auto settings = common::Settings::fromText("game_class = chromium\n");
+    EXPECT_FALSE(settings.store("custom_edition", "yes"));
+    EXPECT_EQ(settings.value("custom_edition"), "yes");
 }
 
 }  // namespace

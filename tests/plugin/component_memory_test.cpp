@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/bmp.h"
 #include "console/plugin/giveup_picture.h"
 #include "memory/memory_desktop.h"
 #include "memory/memory_placement.h"
@@ -69,6 +71,25 @@ TEST_F(Component, TheGiveUpButtonIsFoundInTheBoundWindowsPixels) {
     // The index is the picture's place in the list of names; a missing name takes a place too.
     EXPECT_EQ(call(object, 151, {595, 135, 647, 161, "missing.bmp|other.bmp|giveup.bmp", "000000", 1.0, 2}).toText(),
               "2|600|140");
+}
+
+TEST_F(Component, APictureFileWrittenAnewIsFoundAsItIsNow) {
+    // The player marks the give-up button again: the same file, by its full path, now shows
+    // another button.
+    const WindowHandle game = showGame(0, 0);
+    ASSERT_EQ(bindTo(object, game).toInteger(), 1);
+    const common::Picture first = filled(12, 8, 0x2040c0), second = filled(10, 6, 0x20c040);
+    const std::string marked = data.path() + "/marked_button.bmp";
+    common::writeBmpFile(marked, first);
+    showIn(0, 0, 50, 60, first);
+    showIn(0, 0, 150, 60, second);
+    auto find = [&] { return call(object, 151, {0, 0, 300, 200, marked, "000000", 1.0, 0}).toText(); };
+    EXPECT_EQ(find(), "0|50|60");
+    common::writeBmpFile(marked + ".new", second);
+    std::filesystem::rename(marked + ".new", marked);
+    EXPECT_EQ(find(), "0|150|60");
+    std::filesystem::remove(marked);
+    EXPECT_EQ(find(), "-1|-1|-1") << "a picture that is gone is not looked for";
 }
 
 TEST_F(Component, OnlyTheAskedRectangleIsSearched) {

@@ -1,14 +1,19 @@
 #pragma once
 // Starting programs and opening files or addresses with the desktop's handler, never through a
-// shell; ending a process by id. Failures are quiet: the calls answer false.
+// shell; running a program to its end; ending a process by id. Failures are quiet: the calls
+// answer false.
 //
 // Thread rule: the window thread (on the real desktop they touch no window and are safe from
-// any thread).
+// any thread). runProgram: any thread, and meant for workers (it waits for the program); it
+// touches no window and needs no open desktop.
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +35,38 @@ inline constexpr std::chrono::milliseconds kHandlerVerdictTime{3000};
 // true when it ended well, or still runs after kHandlerVerdictTime. Never waits itself. The
 // result says whether the handler was started.
 bool openWithDesktopHandler(std::string_view target, std::function<void(bool opened)> answered);
+
+// How a run of runProgram ended.
+struct ProgramRun {
+    enum class Ending {
+        Exited,         // it ended by itself with status
+        Signalled,      // a signal it did not catch ended it (signal), not the time limit or the stop
+        CouldNotStart,  // not found, not a program, or no process could be made
+        TimedOut,       // still running at the time limit: ended, with all it started
+        Stopped,        // the stop flag was raised while it ran: ended, with all it started
+    };
+    Ending ending = Ending::CouldNotStart;
+    int status = 0;       // Exited: the exit status
+    int signal = 0;       // Signalled: the signal
+    std::string output;   // the end of what it wrote to its output and error output (at most
+                          // kRunOutputKept bytes), for the log
+    bool succeeded() const { return ending == Ending::Exited && status == 0; }
+};
+inline constexpr std::size_t kRunOutputKept = 16 * 1024;
+
+// Plain English for the log: "exited with status 3", "could not be started", ...
+std::string describe(const ProgramRun& run);
+
+// Runs a program and waits for its end, never through a shell. program is an absolute path, or
+// a bare file name found as startProgram finds it; arguments follow the program's name in its
+// argument vector. It runs in a process group of its own, with nothing on its input; what it
+// writes is kept only as ProgramRun::output says. At timeLimit, or as soon as *stop (when given)
+// is raised, the whole group is ended without a say (SIGKILL) and the call returns at once,
+// so that a program that hangs, or a closing console, is never held by it. When the program
+// ends by itself, whatever it left running in its group is ended too: nothing of the run
+// outlives the call.
+ProgramRun runProgram(std::string_view program, const std::vector<std::string>& arguments,
+                      std::chrono::milliseconds timeLimit, const std::atomic<bool>* stop = nullptr);
 
 // Ends the process: asks it to end first, so that it can tidy up (the drawing tool lets go of
 // the mouse button), and ends it without a say when it is still there after a moment (about

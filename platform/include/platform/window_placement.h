@@ -29,6 +29,9 @@ struct Rect {
 // The window's rectangle in screen pixels; a top-level window framed by a window manager
 // counts its frame. Nothing for a vanished window.
 std::optional<Rect> windowRect(WindowHandle window);
+// Where the window's own pixels show on the screen: its inside, without border or frame (window
+// pixel 0,0 is the rectangle's top-left). Nothing for a vanished window.
+std::optional<Rect> windowInsideRect(WindowHandle window);
 
 // Declares clientArea (a child of window) as window's client area, for programs that embed
 // themselves there. False when either window is gone.

@@ -78,6 +78,20 @@ TEST_F(X11Placement, AChildGoesIntoTheDeclaredClientAreaAndMovesThere) {
     EXPECT_EQ(parentOf(console), DefaultRootWindow(other));
 }
 
+TEST_F(X11Placement, TheInsideIsWhereTheWindowsOwnPixelsShow) {
+    // A border, and a parent in between (as a window manager's frame is): neither is inside.
+    const Window frame = make(0, 30, 40, 300, 200);
+    const Window game = XCreateSimpleWindow(other, frame, 5, 22, 280, 170, 3, 0, 0);
+    XMapWindow(other, game);
+    XSync(other, False);
+    EXPECT_EQ(platform::windowInsideRect(game), (platform::Rect{38, 65, 318, 235}));
+    EXPECT_EQ(platform::windowRect(game), (platform::Rect{35, 62, 321, 238}));
+    EXPECT_EQ(platform::windowInsideRect(frame), (platform::Rect{30, 40, 330, 240}));
+    XDestroyWindow(other, frame);
+    XSync(other, False);
+    EXPECT_FALSE(platform::windowInsideRect(game));
+}
+
 TEST_F(X11Placement, AClientAreaThatIsNotAChildDoesNotCount) {
     const Window tool = make(0, 0, 0, 100, 100);
     const Window elsewhere = make(0, 0, 0, 50, 50);
