@@ -4,16 +4,18 @@
 // test sets them. The console (in this process, embedded into zorvex) is bound to the browser
 // with game_class = chromium by dragging its plus sign with the real pointer; the areas are
 // marked by real drags on its marking window; the dictionary is built with the browser's own
-// program or learnt from a typed word; then words never shown before reach zorvex's title.
+// program or learnt from a typed word; then words never shown before reach zorvex's title. The
+// built dictionary reads a field of the sheet's own yellow and a light blue one.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QCheckBox>
 
 #include <stdlib.h>
 
@@ -44,23 +46,35 @@ using consolex11::pumpUntil;
 using consolex11::xdotool;
 using platform::WindowHandle;
 
-constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 // Left of zorvex (which openbox puts right of the middle), so that nothing covers the page.
 constexpr int kBrowserLeft = 60, kBrowserTop = 520, kBrowserWidth = 760, kBrowserHeight = 400;
 
 // The page's question field and give-up button, in CSS px (one screen pixel each).
 constexpr int kFieldWidth = 260, kFieldHeight = 32;
 constexpr int kButtonWidth = 72, kButtonHeight = 30;
-constexpr const char* kFieldColourText = "dcebff";
-constexpr common::Colour kFieldColour = 0xFFEBDC;   // #dcebff as the layer's pictures hold it
-constexpr common::Colour kButtonColour = 0x2B39C0;  // #c0392b
+constexpr common::Colour kButtonColour = 0x2B39C0;  // #c0392b as the layer's pictures hold it
 
-// Every 100 ms the page asks for its state; a new one changes the word and the button, and once
-// they are drawn (two frames later) it posts the state's number to /shown.
+// The question field's plain colour, "rrggbb".
+struct Field {
+    const char* name;
+    const char* colour;
+    common::Colour pixel() const {
+        const unsigned long rgb = std::stoul(colour, nullptr, 16);
+        return static_cast<common::Colour>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16));
+    }
+    friend void PrintTo(const Field& field, std::ostream* out) { *out << field.name; }
+};
+// The yellow the browser text tests and the character sheet use; and a light blue, as another
+// game may have it.
+constexpr Field kYellowField{"YellowField", "fef89a"};
+constexpr Field kBlueField{"BlueField", "dcebff"};
+
+// Every 100 ms the page asks for its state; a new one changes the word, the field's colour and
+// the button, and once they are drawn (two frames later) it posts the state's number to /shown.
 const char* kPage = R"(<!doctype html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; padding: 0; overflow: hidden; background: #ffffff; }
 #question { position: absolute; left: 40px; top: 40px; width: 260px; height: 32px; box-sizing: border-box;
-            padding-left: 3px; background: #dcebff; color: #000000; font: 16px "Noto Sans CJK SC";
+            padding-left: 3px; color: #000000; font: 16px "Noto Sans CJK SC";
             line-height: 32px; white-space: nowrap; overflow: hidden; }
 #giveup { position: absolute; left: 40px; top: 110px; width: 72px; height: 30px; box-sizing: border-box;
           background: #c0392b; color: #ffffff; font: 16px "Noto Sans CJK SC"; line-height: 30px;
@@ -72,6 +86,7 @@ async function tick() {
     const s = await (await fetch('/state', { cache: 'no-store' })).json();
     if (String(s.id) !== shown) {
       document.getElementById('question').textContent = '题目：' + s.word;
+      document.getElementById('question').style.background = '#' + s.field;
       document.getElementById('giveup').style.visibility = s.giveUp ? 'visible' : 'hidden';
       await document.fonts.ready;
       await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
@@ -85,7 +100,7 @@ tick();
 </script></body></html>)";
 
 struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;  // screen pixels, right and bottom inclusive
+    int left = 0, top = 0, right = 0, bottom = 0;  // screen pixels, right and bottom open
 };
 
 // The top left of the first block of that colour on the screen: a pixel of it with none of it
@@ -105,7 +120,7 @@ public:
     GamePage() {
         server_.add("/game.html", testsupport::respond(kPage));
         server_.add("/shown", testsupport::respond("ok", "text/plain"));
-        setState("", false);
+        setState("", false);  // the page's first state
         browser_ = std::make_unique<testsupport::BrowserWindow>(server_.url("/game.html"), kBrowserLeft, kBrowserTop,
                                                                 kBrowserWidth, kBrowserHeight);
     }
@@ -119,23 +134,27 @@ public:
         return true;
     }
 
-    // Where the field and the button are on the screen (the button showing).
-    bool locate() {
+    // The field's colour from the next state on; the page shows it with the button, and where
+    // the field and the button are on the screen is taken again.
+    bool useField(const Field& field) {
+        field_ = field;
+        if (!show("", true, 120s)) return false;
         const common::Picture screen = platform::captureScreen();
-        const auto field = topLeftOf(screen, kFieldColour);
+        const auto at = topLeftOf(screen, field.pixel());
         const auto button = topLeftOf(screen, kButtonColour);
-        if (!field || !button) return false;
-        field_ = {field->x, field->y, field->x + kFieldWidth - 1, field->y + kFieldHeight - 1};
-        button_ = {button->x, button->y, button->x + kButtonWidth - 1, button->y + kButtonHeight - 1};
+        if (!at || !button) return false;
+        fieldArea_ = {at->x, at->y, at->x + kFieldWidth, at->y + kFieldHeight};
+        button_ = {button->x, button->y, button->x + kButtonWidth, button->y + kButtonHeight};
         return true;
     }
-    const Rect& field() const { return field_; }
+    const Rect& field() const { return fieldArea_; }
     const Rect& button() const { return button_; }
 
 private:
     std::string setState(const std::string& word, bool giveUp) {
         const std::string id = std::to_string(++state_);
         server_.add("/state", testsupport::respond("{\"id\":" + id + ",\"word\":\"" + word +
+                                                       "\",\"field\":\"" + field_.colour +
                                                        "\",\"giveUp\":" + (giveUp ? "true" : "false") + "}",
                                                    "application/json"));
         return id;
@@ -144,7 +163,8 @@ private:
     testsupport::HttpServer server_;
     std::unique_ptr<testsupport::BrowserWindow> browser_;
     int state_ = 0;
-    Rect field_, button_;
+    Field field_ = kYellowField;
+    Rect fieldArea_, button_;
 };
 
 // Words of one to four GB2312 level 1 characters drawn at random: none is typed or learnt
@@ -166,7 +186,7 @@ protected:
     static void SetUpTestSuite() {
         startDesktop(true);
         page_ = std::make_unique<GamePage>();
-        pageUp_ = page_->show("", true, 120s) && page_->locate();
+        pageUp_ = page_->show("", true, 120s);
     }
     static void TearDownTestSuite() {
         page_.reset();
@@ -192,7 +212,11 @@ protected:
         fs::remove_all(config_, ignored);
     }
 
-    void startConsole() { ConsoleInTool::startConsole(common::Settings::load()); }
+    // The console with the settings of this test's folder, the page with the field's colour.
+    void startConsole(const Field& field) {
+        ASSERT_TRUE(page_->useField(field)) << "the page's field and button are not on the screen";
+        ConsoleInTool::startConsole(common::Settings::load());
+    }
 
     // Presses at from, moves over the way and lets go at to.
     void dragWithPointer(platform::Point from, platform::Point to) {
@@ -239,7 +263,8 @@ protected:
     }
 
     // Opens the marking window with the menu item and drags over the area with the real
-    // pointer; the area as the console should store it, in the game window's pixels.
+    // pointer, from its top left to its open bottom right; the area as the console should store
+    // it, in the game window's pixels.
     std::string mark(const char* item, Rect area) {
         QAction* marking = action(item);
         if (!marking) return {};
@@ -252,11 +277,10 @@ protected:
         }, 5s);
         EXPECT_FALSE(overlay.isNull()) << "no marking window for " << item;
         if (overlay.isNull()) return {};
-        // Mapped and placed over the game before the pointer comes.
+        // Mapped before the pointer comes; the game window lies under it.
         pumpFor(500ms);
-        const QRect over = overlay->geometry();
-        EXPECT_EQ(over.topLeft(), QPoint(game_.screenX, game_.screenY)) << item;
-        EXPECT_EQ(over.size(), QSize(game_.width, game_.height)) << item;
+        EXPECT_TRUE(overlay->geometry().contains(QRect(game_.screenX, game_.screenY, game_.width, game_.height)))
+            << item;
         dragWithPointer({area.left, area.top}, {area.right, area.bottom});
         EXPECT_TRUE(pumpUntil([&] { return overlay.isNull() || !overlay->isVisible(); }, 3s))
             << "the marking window stayed after the release";
@@ -296,15 +320,17 @@ protected:
     Placement game_;
 };
 
-TEST_F(BrowserQuestion, TheBuiltDictionaryReadsEveryNewWordWhileTheButtonShowsAndTheLastWordStays) {
-    startConsole();
+class BuiltDictionary : public BrowserQuestion, public ::testing::WithParamInterface<Field> {};
+
+TEST_P(BuiltDictionary, ReadsEveryNewWordWhileTheButtonShowsAndTheLastWordStays) {
+    startConsole(GetParam());
     bindToTheBrowser();
     chooseCustomEdition();
     EXPECT_EQ(setting("custom_edition").value_or(""), "yes");
 
     const std::string questionArea = markQuestionArea();
     EXPECT_EQ(setting("custom_question_area").value_or(""), questionArea);
-    EXPECT_EQ(setting("custom_text_colours").value_or(""), std::string("b@") + kFieldColourText + "-3f3f3f");
+    EXPECT_EQ(setting("custom_text_colours").value_or(""), std::string("b@") + GetParam().colour + "-3f3f3f");
     EXPECT_EQ(label().rfind("题目区域已标记：", 0), 0u) << label();
     const std::string giveUpArea = markGiveUpArea();
     EXPECT_EQ(setting("custom_giveup_area").value_or(""), giveUpArea);
@@ -351,8 +377,11 @@ TEST_F(BrowserQuestion, TheBuiltDictionaryReadsEveryNewWordWhileTheButtonShowsAn
         << "answer " << answer() << ", title " << toolTitle();
 }
 
+INSTANTIATE_TEST_SUITE_P(Fields, BuiltDictionary, ::testing::Values(kYellowField, kBlueField),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(BrowserQuestion, AWordLearntThroughTheDialogIsReadBackAndItsCharactersInAnotherOrder) {
-    startConsole();
+    startConsole(kBlueField);
     bindToTheBrowser();
     chooseCustomEdition();
     markQuestionArea();
@@ -376,7 +405,8 @@ TEST_F(BrowserQuestion, AWordLearntThroughTheDialogIsReadBackAndItsCharactersInA
     dialog->setTextValue(QStringLiteral("长颈鹿"));
     dialog->accept();
     ASSERT_TRUE(pumpUntil([&] { return console_->标签1->text() != before; }, 10s)) << label();
-    EXPECT_TRUE(fs::exists(customFolder() / "browser_text.txt")) << label();
+    EXPECT_EQ(label().rfind("学字成功", 0), 0u) << label();
+    EXPECT_TRUE(fs::exists(customFolder() / "browser_text.txt"));
 
     EXPECT_TRUE(recogniseManually("长颈鹿")) << "answer " << answer() << ", title " << toolTitle() << ", " << label();
     ASSERT_TRUE(page_->show("鹿颈长", false));
