@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -28,6 +29,7 @@
 #include "common/settings.h"
 #include "common/text936.h"
 #include "console/plugin/builder/character_set.h"
+#include "console/plugin/glyph_dictionary.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 #include "tests/console/x11/console_in_tool.h"
@@ -251,13 +253,24 @@ protected:
         return item;
     }
 
+    // With the real pointer: a right click in 分组框1 (right of its controls) and a click on the
+    // menu's item.
     void chooseCustomEdition() {
         QAction* custom = action("自定义版菜单项");
         ASSERT_NE(custom, nullptr);
         ASSERT_TRUE(custom->isCheckable());
-        custom->trigger();
-        pumpFor(100ms);
-        ASSERT_TRUE(custom->isChecked());
+        moveTo(inGroup(66, 50, 4, 4));
+        xdotool({"click", "3"});
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible() && m->actions().contains(custom)) menu = m;
+            return menu != nullptr;
+        }, 3s)) << "no menu on a right click in 分组框1";
+        pumpFor(200ms);
+        const QPoint item = menu->mapToGlobal(menu->actionGeometry(custom).center());
+        click({item.x(), item.y()});
+        ASSERT_TRUE(pumpUntil([&] { return custom->isChecked(); }, 3s));
         EXPECT_FALSE(console_->网版单选框->isChecked());
         EXPECT_FALSE(console_->QQ版单选框->isChecked());
     }
@@ -343,7 +356,10 @@ TEST_P(BuiltDictionary, ReadsEveryNewWordWhileTheButtonShowsAndTheLastWordStays)
     ASSERT_TRUE(page_->show("", false));
     ASSERT_TRUE(trigger("生成字库菜单项"));
     ASSERT_TRUE(pumpUntil([&] { return label().rfind("字库已生成", 0) == 0; }, 90s)) << label();
-    EXPECT_TRUE(fs::exists(customFolder() / "browser_text.txt"));
+    // About a glyph for each of the 3,755 characters and the punctuation: a few draw alike.
+    const auto dictionary = plugin::GlyphDictionary::load((customFolder() / "browser_text.txt").string());
+    ASSERT_TRUE(dictionary);
+    EXPECT_GT(dictionary->glyphs().size(), 3700u);
 
     turnOnAutomaticReading();
     // No button: nothing read.
@@ -358,8 +374,10 @@ TEST_P(BuiltDictionary, ReadsEveryNewWordWhileTheButtonShowsAndTheLastWordStays)
     for (const auto& word : words) {
         SCOPED_TRACE(word);
         ASSERT_TRUE(page_->show(word, true));
-        EXPECT_TRUE(pumpUntil([&] { return answer() == word && toolTitle() == word; }, 6s))
-            << "answer " << answer() << ", title " << toolTitle();
+        const bool read = pumpUntil([&] { return answer() == word && toolTitle() == word; }, 6s);
+        EXPECT_TRUE(read) << "answer " << answer() << ", title " << toolTitle();
+        // A dictionary that reads not even the first word reads none.
+        if (!read && word == words.front()) return;
     }
 
     // The button goes: the last word stays, whatever the page shows then.
