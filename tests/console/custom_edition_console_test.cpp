@@ -189,6 +189,7 @@ TEST_F(CustomEdition, BothAreasAreMarkedOnTheOverlayAndKeptRelativeToTheGame) {
     ASSERT_TRUE(markOnOverlay(window->标记题目区域菜单项, {140, 110}, {340, 130}));
     EXPECT_EQ(setting("custom_question_area"), "40,60,240,80");
     EXPECT_EQ(setting("custom_text_colours"), "b@ffffff-3f3f3f") << "the field's own colour is its background";
+    EXPECT_EQ(setting("custom_ink_colour"), "202020");
     EXPECT_NE(message().find("题目区域已标记"), std::string::npos);
 
     // Dragged up and left: the same rectangle from its top-left corner.
