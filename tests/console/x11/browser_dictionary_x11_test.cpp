@@ -73,10 +73,10 @@ html, body { margin: 0; padding: 0; overflow: hidden; background: #fff; }
 }
 
 common::Picture cut(const common::Picture& picture, int left, int top, int width, int height) {
-    common::Picture part(width, height);
+    common::Picture area(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) part.setPixel(x, y, picture.pixel(left + x, top + y));
-    return part;
+        for (int x = 0; x < width; ++x) area.setPixel(x, y, picture.pixel(left + x, top + y));
+    return area;
 }
 
 // Chromium processes whose profile is one of the sheet's private folders.
