@@ -389,6 +389,7 @@ private:
         if (current_.outcome == PageOutcome::TimedOut && current_.whole && betweenDocuments &&
             !(document && document->bodyShown))
             document = std::move(current_.whole);
+        current_.whole.reset();  // not to be held on to while the pictures load
         // Still the blank page that every page starts as: the page itself never came.
         if (!document || !isPageLocation(document->location)) {
             endWithEmptyPage("the page did not come in time", PageOutcome::TimedOut);
