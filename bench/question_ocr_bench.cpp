@@ -29,13 +29,13 @@
 #include "console/plugin/builder/character_sheet.h"
 #include "platform/backend.h"
 #include "tests/support/browser_text_lines.h"
-#include "tests/support/headless_page_picture.h"
 #include "tests/support/xvfb_display.h"
 #include "console/plugin/builder/character_set.h"
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/builder/line_renderer.h"
 #include "console/plugin/colour_description.h"
 #include "console/plugin/text_recogniser.h"
+#include "console/question_reading/browser_dictionary.h"
 
 namespace {
 
@@ -311,15 +311,7 @@ int main(int, char** argv) {
             const auto start = Clock::now();
             const auto sheetDictionary = builder::buildBrowserDictionary(
                 family, size, sheetCharacters, colours,
-                [](const builder::SheetPage& page, std::string* why) -> std::optional<common::Picture> {
-                    try {
-                        return testsupport::headlessPagePicture(page.html, page.width, page.height);
-                    } catch (const std::exception& e) {
-                        *why = e.what();
-                        return std::nullopt;
-                    }
-                },
-                &error);
+                console::question_reading::headlessBrowserPagePicture("chromium"), &error);
             if (!sheetDictionary) {
                 std::fprintf(stderr, "%s %d px character sheet: %s\n", family, size, error.c_str());
                 return 1;

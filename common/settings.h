@@ -38,6 +38,7 @@ public:
     static constexpr std::string_view kCustomQuestionArea = "custom_question_area";
     static constexpr std::string_view kCustomGiveUpArea = "custom_giveup_area";
     static constexpr std::string_view kCustomTextColours = "custom_text_colours";
+    static constexpr std::string_view kCustomInkColour = "custom_ink_colour";
     static constexpr std::string_view kCustomPrefix = "custom_prefix";
     static constexpr std::string_view kCustomFontFamily = "custom_font_family";
     static constexpr std::string_view kCustomFontSize = "custom_font_size";

@@ -138,7 +138,7 @@ std::string saveBrowserDictionary(const BrowserDictionaryRequest& request, const
     std::string error;
     const auto dictionary = plugin::builder::buildBrowserDictionary(
         request.family, request.pixelSize, characters, request.colours,
-        headlessBrowserPagePicture(request.browserProgram, stop), &error);
+        headlessBrowserPagePicture(request.browserProgram, stop), &error, request.sheetColours);
     if (!dictionary) return error.empty() ? "the browser's character sheet made no dictionary" : error;
     std::string why;
     if (!common::replaceFile(path, dictionary->serialise(), common::FileAccess::Shared, &why))

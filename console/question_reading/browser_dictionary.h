@@ -60,6 +60,7 @@ struct BrowserDictionaryRequest {
     int pixelSize = 16;              // its CSS px
     plugin::ColourDescription colours;   // those the console reads the question area with
     std::vector<std::string> characters; // code page 936; empty: browserDictionaryCharacters()
+    plugin::builder::SheetColours sheetColours;  // the question line's background and text colours
 };
 
 // Builds the dictionary that reads the browser's text and writes it to path whole

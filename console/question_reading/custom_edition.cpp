@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +24,43 @@ std::optional<int> number(std::string_view text) {
     return value;
 }
 
+common::Colour mostFrequentColour(const common::Picture& area) {
+    std::unordered_map<common::Colour, int> counts;
+    const common::Colour* pixels = area.data();
+    const std::size_t size = static_cast<std::size_t>(area.width()) * area.height();
+    common::Colour most = pixels[0];
+    int mostCount = 0;
+    // The first colour to reach the highest count wins a tie, so the answer never depends on the
+    // map's order.
+    for (std::size_t i = 0; i < size; ++i) {
+        const int count = ++counts[pixels[i]];
+        if (count > mostCount) {
+            mostCount = count;
+            most = pixels[i];
+        }
+    }
+    return most;
+}
+
+std::string colourText(common::Colour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return text;
+}
+
 }  // namespace
+
+std::optional<common::Colour> ParseColour(std::string_view text) {
+    text = common::trimBlanks(text);
+    if (text.size() != 6) return std::nullopt;
+    common::Colour colour = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const int high = common::hexDigitValue(text[2 * channel]), low = common::hexDigitValue(text[2 * channel + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        colour |= static_cast<common::Colour>(high * 16 + low) << (8 * channel);
+    }
+    return colour;
+}
 
 std::optional<GameArea> ParseGameArea(std::string_view text) {
     std::vector<int> values;
@@ -54,6 +91,8 @@ CustomEdition CustomEditionFrom(const common::Settings& settings) {
     edition.questionArea = ParseGameArea(text(Settings::kCustomQuestionArea));
     edition.giveUpArea = ParseGameArea(text(Settings::kCustomGiveUpArea));
     edition.textColours = text(Settings::kCustomTextColours);
+    if (edition.textColours.starts_with("b@")) edition.background = ParseColour(std::string_view(edition.textColours).substr(2, 6));
+    edition.ink = ParseColour(text(Settings::kCustomInkColour));
     edition.prefix = common::utf8ToCp936(text(Settings::kCustomPrefix));
     if (const auto family = settings.value(Settings::kCustomFontFamily)) edition.fontFamily = *family;
     if (const std::optional<int> size = number(text(Settings::kCustomFontSize));
@@ -69,24 +108,24 @@ GameArea GiveUpSearchArea(GameArea marked) {
 
 std::string BackgroundColoursOf(const common::Picture& area) {
     if (area.empty()) return {};
-    std::unordered_map<common::Colour, int> counts;
+    return "b@" + colourText(mostFrequentColour(area)) + "-" + kBackgroundDeviation;
+}
+
+std::string InkColourOf(const common::Picture& area) {
+    if (area.empty()) return {};
+    const common::Colour background = mostFrequentColour(area);
+    auto distance = [background](common::Colour c) {
+        int largest = 0;
+        for (const int shift : {0, 8, 16})
+            largest = std::max(largest, std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)));
+        return largest;
+    };
+    common::Colour ink = background;
     const common::Colour* pixels = area.data();
     const std::size_t size = static_cast<std::size_t>(area.width()) * area.height();
-    common::Colour most = pixels[0];
-    int mostCount = 0;
-    // The first colour to reach the highest count wins a tie, so the answer never depends on the
-    // map's order.
-    for (std::size_t i = 0; i < size; ++i) {
-        const int count = ++counts[pixels[i]];
-        if (count > mostCount) {
-            mostCount = count;
-            most = pixels[i];
-        }
-    }
-    char text[24];
-    std::snprintf(text, sizeof text, "b@%02x%02x%02x-%s", most & 0xFF, (most >> 8) & 0xFF, (most >> 16) & 0xFF,
-                  kBackgroundDeviation);
-    return text;
+    for (std::size_t i = 0; i < size; ++i)
+        if (distance(pixels[i]) > distance(ink)) ink = pixels[i];
+    return colourText(ink);
 }
 
 std::string QuestionWordAfterPrefix(std::string_view reading, std::string_view prefix) {

@@ -30,6 +30,10 @@ struct CustomEdition {
     std::optional<GameArea> questionArea;
     std::optional<GameArea> giveUpArea;
     std::string textColours;  // the component's colour description; empty until marked
+    // The question line's colours as marked (common::Picture's 0x00BBGGRR), for the sheet the
+    // dictionary is built from: the background of textColours, and the text's own colour.
+    std::optional<common::Colour> background;
+    std::optional<common::Colour> ink;
     std::string prefix;       // code page 936
     std::string fontFamily = kDefaultPageFontFamily;
     int fontSize = kDefaultPageFontSize;
@@ -50,6 +54,12 @@ GameArea GiveUpSearchArea(GameArea marked);
 // The colour description that reads the question line of a marked area: its most frequent colour
 // (the question field's background) as "b@RRGGBB-3f3f3f". Empty for an empty picture.
 std::string BackgroundColoursOf(const common::Picture& area);
+
+// The colour of a marked area's text: of its pixels, the one farthest from its most frequent
+// colour, as "rrggbb"; empty for an empty picture.
+std::string InkColourOf(const common::Picture& area);
+// "rrggbb" (blanks around allowed) as a picture colour.
+std::optional<common::Colour> ParseColour(std::string_view text);
 
 // The word of a reading of the custom question area: what follows the prefix's first appearance,
 // the whole reading when there is no prefix, and nothing when the reading does not hold the

@@ -163,9 +163,13 @@ void ConsoleWindow::MarkQuestionArea() {
     const auto marked = [this](GameArea area, const common::Picture& shown) {
         custom_.questionArea = area;
         custom_.textColours = question_reading::BackgroundColoursOf(shown);
+        const std::string ink = question_reading::InkColourOf(shown);
+        custom_.background = question_reading::ParseColour(custom_.textColours.substr(2, 6));
+        custom_.ink = question_reading::ParseColour(ink);
         showMessage(QStringLiteral("题目区域已标记：%1").arg(areaText(area)));
         storeSetting(common::Settings::kCustomQuestionArea, question_reading::GameAreaText(area));
         storeSetting(common::Settings::kCustomTextColours, custom_.textColours);
+        storeSetting(common::Settings::kCustomInkColour, ink);
     };
     if (!AreaMarking::open(game, QStringLiteral("拖动鼠标框出显示题目的那一行（Esc取消）"), marked, &why))
         showMessage(why);
@@ -212,6 +216,9 @@ void ConsoleWindow::BuildDictionaryClick() {
     request.family = custom_.fontFamily;
     request.pixelSize = custom_.fontSize;
     request.colours = *colours;
+    // The sheet shows the characters as the game's line does, so that their edges are drawn alike.
+    if (custom_.background) request.sheetColours.background = *custom_.background;
+    if (custom_.ink) request.sheetColours.text = *custom_.ink;
     dictionaryWorkRuns_ = true;
     showMessage(QStringLiteral("正在生成字库（%1 %2px），约需一分钟，请稍候…")
                     .arg(QString::fromStdString(custom_.fontFamily))

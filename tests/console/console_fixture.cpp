@@ -51,6 +51,18 @@ void ConsoleTest::makeConsole(std::string settingsText, std::string libraryPath)
     window = std::make_unique<console::ConsoleWindow>(std::move(options));
 }
 
+void ConsoleTest::makeConsoleWithSettingsFile(const std::string& settingsText) {
+    window.reset();
+    std::filesystem::create_directories(settingsFile().parent_path());
+    std::ofstream(settingsFile()) << defaultSettings() << "\n" << settingsText;
+    console::ConsoleOptions options;
+    options.settings = common::Settings::fromFile(settingsFile().string());
+    options.libraryPath = fakeLibraryPath();
+    options.programFolder = programFolder.string();
+    options.drawingToolProgram = ourTool;
+    window = std::make_unique<console::ConsoleWindow>(std::move(options));
+}
+
 platform::WindowHandle ConsoleTest::makeDrawingTool(const std::string& title, std::uint32_t process) {
     platform::memory::setProcessExecutable(process, ourTool);
     return platform::memory::desktop().createWindow(0, "TForm1", title, process);

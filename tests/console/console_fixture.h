@@ -24,6 +24,9 @@ protected:
 
     // A fresh console; search_host points at the server unless the settings text says otherwise.
     void makeConsole(std::string settingsText = {}, std::string libraryPath = fakeLibraryPath());
+    // The same with the settings in a file (settingsFile()), where the console keeps what it stores.
+    void makeConsoleWithSettingsFile(const std::string& settingsText);
+    std::filesystem::path settingsFile() const { return folder / "config" / "zorvex" / "settings.ini"; }
     // A TForm1 window of our drawing tool's process (a process that runs ourTool).
     platform::WindowHandle makeDrawingTool(const std::string& title = {}, std::uint32_t process = 4242);
     // Runs the layer's posted work and Qt's events until done() or the time is up.

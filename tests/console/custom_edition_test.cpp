@@ -41,11 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CustomEdition, SettingsGiveTheMarkedAreasAndDefaultsForTheRest) {
     const CustomEdition marked = CustomEditionFrom(common::Settings::fromText(
         "custom_question_area = 40,60,300,84\ncustom_giveup_area = 320,60,380,90\n"
-        "custom_text_colours = b@ffffff-3f3f3f\ncustom_prefix = 题目：\n"
+        "custom_text_colours = b@ffffff-3f3f3f\ncustom_ink_colour = 123456\ncustom_prefix = 题目：\n"
         "custom_font_family = WenQuanYi Zen Hei\ncustom_font_size = 20\n"));
     EXPECT_EQ(marked.questionArea, (GameArea{40, 60, 300, 84}));
     EXPECT_EQ(marked.giveUpArea, (GameArea{320, 60, 380, 90}));
     EXPECT_EQ(marked.textColours, "b@ffffff-3f3f3f");
+    EXPECT_EQ(marked.background, common::Colour{0xffffff});
+    EXPECT_EQ(marked.ink, common::Colour{0x563412}) << "rrggbb as the picture's 0x00BBGGRR";
     EXPECT_EQ(marked.prefix, common::utf8ToCp936("题目：")) << "cut from readings in code page 936";
     EXPECT_EQ(marked.fontFamily, "WenQuanYi Zen Hei");
     EXPECT_EQ(marked.fontSize, 20);
@@ -55,6 +57,8 @@ TEST(CustomEdition, SettingsGiveTheMarkedAreasAndDefaultsForTheRest) {
         const CustomEdition unmarked = CustomEditionFrom(common::Settings::fromText(
             std::string("custom_question_area = 300,60,40,84\ncustom_font_size = ") + size + "\n"));
         EXPECT_EQ(unmarked.questionArea, std::nullopt);
+        EXPECT_EQ(unmarked.background, std::nullopt);
+        EXPECT_EQ(unmarked.ink, std::nullopt);
         EXPECT_EQ(unmarked.giveUpArea, std::nullopt);
         EXPECT_EQ(unmarked.prefix, "");
         EXPECT_EQ(unmarked.fontFamily, kDefaultPageFontFamily);
@@ -75,6 +79,12 @@ TEST(CustomEdition, AMarkedAreaIsReadAgainstItsMostFrequentColour) {
     area.setPixel(0, 0, 0x808080);
     EXPECT_EQ(BackgroundColoursOf(area), "b@fef89a-3f3f3f");
     EXPECT_EQ(BackgroundColoursOf(common::Picture()), "");
+    EXPECT_EQ(InkColourOf(area), "000000") << "the text, not the grey edge pixel";
+    area.setPixel(3, 3, 0x0000ff);  // red: as far from the yellow field in its blue channel
+    EXPECT_EQ(InkColourOf(area), "000000") << "the first of the farthest";
+    EXPECT_EQ(InkColourOf(common::Picture()), "");
+    EXPECT_EQ(ParseColour(" fef89a "), common::Colour{0x9af8fe});
+    for (const char* bad : {"", "fef89", "fef89a0", "gef89a"}) EXPECT_EQ(ParseColour(bad), std::nullopt) << bad;
 }
 
 struct WordCase {

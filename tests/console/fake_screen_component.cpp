@@ -130,4 +130,24 @@ void FakeScreenClass::setGiveUpAnswer(std::string answer) {
     shared_->giveUpAnswer = std::move(answer);
 }
 
+std::string describe(const ScreenCall& call) {
+    std::string line = std::to_string(call.object) + ":" + std::to_string(call.member) + "(";
+    for (std::size_t i = 0; i < call.args.size(); ++i) {
+        const platform::Variant& a = call.args[i];
+        if (i) line += ", ";
+        switch (a.kind()) {
+            case platform::Variant::Kind::Text: line += '"' + a.toText() + '"'; break;
+            case platform::Variant::Kind::Real: line += std::to_string(a.toReal()); break;
+            default: line += a.toText(); break;
+        }
+    }
+    return line + ")";
+}
+
+std::vector<std::string> describe(const std::vector<ScreenCall>& calls) {
+    std::vector<std::string> lines;
+    for (const ScreenCall& call : calls) lines.push_back(describe(call));
+    return lines;
+}
+
 }  // namespace consoletest

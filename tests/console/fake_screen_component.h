@@ -65,4 +65,8 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
+// "object:member(arg, …)", texts quoted: a call as a line to compare.
+std::string describe(const ScreenCall& call);
+std::vector<std::string> describe(const std::vector<ScreenCall>& calls);
+
 }  // namespace consoletest

@@ -41,27 +41,6 @@ const QString kAutomaticNeedsId = QStringLiteral("使用[自动识题]须先获�
 
 std::string cp936(const char* utf8) { return common::utf8ToCp936(utf8); }
 
-// "object:member(arg, …)", texts quoted: a call as a line to compare.
-std::string describe(const ScreenCall& call) {
-    std::string line = std::to_string(call.object) + ":" + std::to_string(call.member) + "(";
-    for (std::size_t i = 0; i < call.args.size(); ++i) {
-        const platform::Variant& a = call.args[i];
-        if (i) line += ", ";
-        switch (a.kind()) {
-            case platform::Variant::Kind::Text: line += '"' + a.toText() + '"'; break;
-            case platform::Variant::Kind::Real: line += std::to_string(a.toReal()); break;
-            default: line += a.toText(); break;
-        }
-    }
-    return line + ")";
-}
-
-std::vector<std::string> describe(const std::vector<ScreenCall>& calls) {
-    std::vector<std::string> lines;
-    for (const ScreenCall& call : calls) lines.push_back(describe(call));
-    return lines;
-}
-
 std::string areaArgs(GameArea a) {
     return std::to_string(a.x1) + ", " + std::to_string(a.y1) + ", " + std::to_string(a.x2) + ", " + std::to_string(a.y2);
 }

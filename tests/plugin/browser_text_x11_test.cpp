@@ -13,8 +13,8 @@
 #include "console/plugin/builder/character_sheet.h"
 #include "console/plugin/builder/glyph_learning.h"
 #include "console/plugin/text_recogniser.h"
+#include "console/question_reading/browser_dictionary.h"
 #include "tests/support/browser_text_lines.h"
-#include "tests/support/headless_page_picture.h"
 #include "tests/support/x11_backend_environment.h"
 
 namespace plugin::builder {
@@ -62,10 +62,7 @@ TEST_F(BrowserText, TheBrowsersCharacterSheetReadsWordsNeverShownBefore) {
     // The sheet drawn by Chromium without a window: the same glyphs.
     const auto headless = buildBrowserDictionary(
         kStyle.family, kStyle.pixelSize, characters, *ColourDescription::parse(kColours),
-        [](const SheetPage& page, std::string*) -> std::optional<common::Picture> {
-            return testsupport::headlessPagePicture(page.html, page.width, page.height);
-        },
-        &error);
+        console::question_reading::headlessBrowserPagePicture("chromium"), &error);
     ASSERT_TRUE(headless) << error;
     EXPECT_EQ(headless->glyphs(), dictionary->glyphs());
 

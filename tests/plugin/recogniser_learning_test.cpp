@@ -108,6 +108,12 @@ TEST_F(Learning, SheetPagesHoldEveryCharacterOnceAndTheirPicturesMakeTheDictiona
     EXPECT_EQ(pages[1].height, static_cast<int>((characters.size() - 4096 + 63) / 64) * 32);
     EXPECT_NE(pages[0].html.find("16px \"Noto Sans CJK SC\""), std::string::npos);
     EXPECT_NE(pages[0].html.find(common::cp936ToUtf8(characters[0])), std::string::npos);
+    EXPECT_NE(pages[0].html.find("background: #fef89a"), std::string::npos) << "the Flash editions' field";
+    EXPECT_NE(pages[0].html.find("color: #000000"), std::string::npos);
+    // A browser game's own colours: dark grey on white (0x00BBGGRR).
+    const auto ownColours = characterSheet("Noto Sans CJK SC", 16, {characters[0]}, {0xffffff, 0x563412});
+    EXPECT_NE(ownColours[0].html.find("background: #ffffff"), std::string::npos);
+    EXPECT_NE(ownColours[0].html.find("color: #123456"), std::string::npos);
 
     // Pictures of a small sheet, each character where its page puts it.
     auto few = characterSetFromText("题目：长颈鹿");

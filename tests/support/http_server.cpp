@@ -219,7 +219,10 @@ struct HttpServer::Impl {
             return;
         }
         head += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
-        if (sendAll(fd, head.data(), head.size())) sendAll(fd, body.data(), body.size());
+        if (sendAll(fd, head.data(), head.size())) {
+            if (response.bodyDelayMilliseconds > 0) pause(response.bodyDelayMilliseconds);
+            if (!stopping) sendAll(fd, body.data(), body.size());
+        }
         ::shutdown(fd, SHUT_WR);
         // Let the client read everything before the socket goes.
         char c[256];

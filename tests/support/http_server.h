@@ -8,6 +8,7 @@
 //   server.add("/a.png", respond(pngBytes, "image/png"));
 //   server.add("/missing", respond("not here", "text/plain", 404));
 //   server.add("/slow", respond("late").delayed(500));
+//   server.add("/trickle", respond("late").bodyDelayed(500));             // head now, body later
 //   server.add("/hang", respond("").neverAnswering());                     // reads, never replies
 //   server.add("/flood", respond("").endlessBody());                       // a body without end
 //   server.add("/zipped", respond(text).gzipped());                        // when the client accepts gzip
@@ -35,6 +36,7 @@ struct HttpResponse {
     std::string contentType = "text/html; charset=utf-8";
     std::string body;
     int delayMilliseconds = 0;   // waits this long before answering
+    int bodyDelayMilliseconds = 0;  // sends the head, then waits this long before the body
     bool neverAnswer = false;    // keeps the connection open and silent until the client leaves
     bool endless = false;        // sends body (or filler) again and again, without a length
     bool gzip = false;           // gzip-compresses the body when the request accepts gzip
@@ -43,6 +45,7 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;  // further response headers
 
     HttpResponse delayed(int milliseconds) const { auto r = *this; r.delayMilliseconds = milliseconds; return r; }
+    HttpResponse bodyDelayed(int milliseconds) const { auto r = *this; r.bodyDelayMilliseconds = milliseconds; return r; }
     HttpResponse neverAnswering() const { auto r = *this; r.neverAnswer = true; return r; }
     HttpResponse endlessBody() const { auto r = *this; r.endless = true; return r; }
     HttpResponse gzipped() const { auto r = *this; r.gzip = true; return r; }

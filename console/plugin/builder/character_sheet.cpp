@@ -30,9 +30,22 @@ std::string htmlText(const std::string& utf8) {
     return out;
 }
 
+// #rrggbb of a picture colour.
+std::string cssColour(common::Colour colour) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (const int shift : {0, 8, 16}) {
+        const unsigned channel = (colour >> shift) & 0xFF;
+        out += kDigits[channel >> 4];
+        out += kDigits[channel & 0xF];
+    }
+    return out;
+}
+
 }  // namespace
 
-std::vector<SheetPage> characterSheet(const std::string& family, int pixelSize, const std::vector<std::string>& characters) {
+std::vector<SheetPage> characterSheet(const std::string& family, int pixelSize, const std::vector<std::string>& characters,
+                                      const SheetColours& sheetColours) {
     // A square twice the size: room for any CJK character with the 3 pixels before it that a
     // question line leaves.
     const int cell = 2 * std::clamp(pixelSize, 4, 32);
@@ -50,9 +63,10 @@ std::vector<SheetPage> characterSheet(const std::string& family, int pixelSize, 
         page.height = usedRows * cell;
         const std::string c = std::to_string(cell);
         page.html = "<!doctype html><html><head><meta charset=\"utf-8\"><style>\n"
-                    "html, body { margin: 0; padding: 0; overflow: hidden; background: #fef89a; }\n"
+                    "html, body { margin: 0; padding: 0; overflow: hidden; background: " + cssColour(sheetColours.background) +
+                    "; }\n"
                     ".c { position: absolute; width: " + c + "px; height: " + c +
-                    "px; box-sizing: border-box; padding-left: 3px; color: #000; white-space: nowrap; overflow: hidden;"
+                    "px; box-sizing: border-box; padding-left: 3px; color: " + cssColour(sheetColours.text) + "; white-space: nowrap; overflow: hidden;"
                     " font: " + std::to_string(pixelSize) + "px " + cssString(family) + "; line-height: " + c + "px; }\n"
                     "</style></head><body>\n";
         for (std::size_t i = 0; i < page.characters.size(); ++i) {
@@ -97,8 +111,9 @@ std::optional<GlyphDictionary> dictionaryFromSheet(const std::vector<SheetPage>&
 std::optional<GlyphDictionary> buildBrowserDictionary(const std::string& family, int pixelSize,
                                                       const std::vector<std::string>& characters,
                                                       const ColourDescription& colours,
-                                                      const SheetPagePicture& pagePicture, std::string* error) {
-    const std::vector<SheetPage> pages = characterSheet(family, pixelSize, characters);
+                                                      const SheetPagePicture& pagePicture, std::string* error,
+                                                      const SheetColours& sheetColours) {
+    const std::vector<SheetPage> pages = characterSheet(family, pixelSize, characters, sheetColours);
     std::vector<common::Picture> pictures;
     for (const SheetPage& page : pages) {
         auto picture = pagePicture(page, error);

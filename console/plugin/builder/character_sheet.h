@@ -24,11 +24,19 @@ struct SheetPage {
     int cell = 0;  // the side of each character's square, pixels
 };
 
+// The colours of a sheet: those of the game's question line, so that the browser draws each
+// character's edges as it draws them there (common::Picture's 0x00BBGGRR).
+struct SheetColours {
+    common::Colour background = 0x9af8fe;  // #fef89a, the question field of the Flash editions
+    common::Colour text = 0x000000;
+};
+
 // The pages for the characters (code page 936) in the CSS font family at the pixel size: each
-// page at most kSheetSide pixels square. The squares and the page are the question field's
-// colour #fef89a, the characters black, as a game's question line shows them.
+// page at most kSheetSide pixels square. The squares and the page are the background colour, the
+// characters the text colour, as a game's question line shows them.
 inline constexpr int kSheetSide = 2048;
-std::vector<SheetPage> characterSheet(const std::string& family, int pixelSize, const std::vector<std::string>& characters);
+std::vector<SheetPage> characterSheet(const std::string& family, int pixelSize, const std::vector<std::string>& characters,
+                                      const SheetColours& sheetColours = {});
 
 // The dictionary of the sheet's characters from pictures of its pages (picture i of page i, at
 // least as large as the page), their text pixels by the colours. nullopt with *error as
@@ -49,6 +57,7 @@ using SheetPagePicture = std::function<std::optional<common::Picture>(const Shee
 std::optional<GlyphDictionary> buildBrowserDictionary(const std::string& family, int pixelSize,
                                                       const std::vector<std::string>& characters,
                                                       const ColourDescription& colours,
-                                                      const SheetPagePicture& pagePicture, std::string* error = nullptr);
+                                                      const SheetPagePicture& pagePicture, std::string* error = nullptr,
+                                                      const SheetColours& sheetColours = {});
 
 }  // namespace plugin::builder

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QVariantList>
 
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace platform::page {
 QString liveDocumentScript(std::size_t maxCharacters) {
     // Nodes as arrays: [parent, 1, localName, isHtml, [name, value, ...], src] for an element,
     // [parent, 3, text] for a text; parent is an index into the list, -1 for the root. `src` is
-    // what the browser resolved, read only where the element has the attribute.
+    // what the browser resolved, read only where the element has the attribute. The answer is
+    // [JSON of the nodes, location, readyState, whether the body shows anything].
     return QStringLiteral(R"JS((function () {
   const cap = %1;
   const nodes = [];
@@ -40,13 +42,24 @@ QString liveDocumentScript(std::size_t maxCharacters) {
       if (size > cap) { cut = true; break; }
     }
   }
-  return JSON.stringify({location: String(document.location.href), cut: cut, nodes: nodes});
+  const location = String(document.location.href);
+  const body = document.body;
+  const shown = !!body && (body.firstElementChild !== null || /\S/.test(body.textContent));
+  return [JSON.stringify({location: location, cut: cut, nodes: nodes}), location, document.readyState, shown];
 })())JS").arg(static_cast<qulonglong>(maxCharacters));
 }
 
-std::string liveDocumentLocation(const QString& answer) {
-    QJsonDocument json = QJsonDocument::fromJson(answer.toUtf8());
-    return json.isObject() ? json.object().value(QStringLiteral("location")).toString().toStdString() : std::string();
+std::optional<LiveDocument> liveDocument(const QVariant& answer) {
+    const QVariantList list = answer.toList();
+    if (list.size() != 4) return std::nullopt;
+    LiveDocument document;
+    document.json = list[0].toString();
+    document.location = list[1].toString().toStdString();
+    const QString ready = list[2].toString();
+    document.complete = ready == QLatin1String("complete");
+    document.parsing = ready == QLatin1String("loading");
+    document.bodyShown = list[3].toBool();
+    return document;
 }
 
 std::shared_ptr<PageModel> liveDocumentModel(const QString& answer, const std::string& location) {

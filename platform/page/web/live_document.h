@@ -1,9 +1,12 @@
 #pragma once
 // The page's live document taken into the document model: a script, run in a world of its own
 // (the page's scripts cannot reach or change it), walks the document in document order and
-// answers JSON; liveDocumentModel turns that answer into a PageModel.
+// answers JSON, with what the engine needs to know of the document at once beside it;
+// liveDocumentModel turns the JSON into a PageModel.
 #include <QString>
+#include <QVariant>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "page/page_model.h"
@@ -13,11 +16,24 @@ namespace platform::page {
 // The walking script; it stops adding text once the page's texts pass maxCharacters.
 QString liveDocumentScript(std::size_t maxCharacters);
 
-// The model of the script's answer; nothing when the answer is no such JSON. location is where
-// the page is when the answer says nothing of it.
-std::shared_ptr<PageModel> liveDocumentModel(const QString& answer, const std::string& location);
+// A walk's answer.
+struct LiveDocument {
+    QString json;          // for liveDocumentModel
+    std::string location;  // the document's address
+    // The parser is done with the document and its load is over ("complete"): a document a
+    // page then goes away from is whole, the one it goes to is not yet.
+    bool complete = false;
+    // The parser is still at the document (it has just come, or its text is on its way).
+    bool parsing = false;
+    // Its body holds an element or some text: there is something of the page to show.
+    bool bodyShown = false;
+};
 
-// What the answer says of the document's address; empty when nothing.
-std::string liveDocumentLocation(const QString& answer);
+// The walk's answer; nothing when it is no such answer (a page that went away meanwhile).
+std::optional<LiveDocument> liveDocument(const QVariant& answer);
+
+// The model of the walk's JSON; nothing when it is no such JSON. location is where the page is
+// when the JSON says nothing of it.
+std::shared_ptr<PageModel> liveDocumentModel(const QString& json, const std::string& location);
 
 }  // namespace platform::page

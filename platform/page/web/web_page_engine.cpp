@@ -1,8 +1,9 @@
 // The web engine: one page per load in an off-the-record profile of the control's own, laid out
 // in a view of the control's size that is never put on the screen. The page loads and runs its
-// scripts; once it has settled (page_settle.h) or at the time-out its live document is taken,
-// the page is let go, and a worker turns the document into the model and fetches and decodes
-// its pictures with the page's cookies.
+// scripts; once it has settled (page_settle.h) or at the time-out its live document is taken
+// (at a time-out that falls while the page goes from one document to the next, the last one
+// that came in whole), the page is let go, and a worker turns the document into the model and
+// fetches and decodes its pictures with the page's cookies.
 #include <signal.h>
 #include <sys/types.h>
 
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -185,6 +187,11 @@ public:
                                  current_.failed = false;
                                  current_.httpError = false;
                                  break;
+                             case QWebEngineLoadingInfo::LoadSucceededStatus:
+                                 current_.finished = true;
+                                 current_.finishedAt = Clock::now();
+                                 keepWholeDocument();
+                                 break;
                              case QWebEngineLoadingInfo::LoadFailedStatus:
                                  // A server's own error page is a page, though no page of
                                  // results; anything else shows none.
@@ -236,6 +243,9 @@ private:
         bool probing = false;  // a settle probe is on its way
         Clock::time_point probedAt;
         SettleWatch settle{kQuietPeriod};
+        // The last document read whole from the page, kept for a time-out that falls while
+        // the page is between two documents.
+        std::optional<LiveDocument> whole;
     };
 
     // Chromium and the control's profile, at the first load.
@@ -334,6 +344,30 @@ private:
                                              });
     }
 
+    // A page can go on from a document that has come in whole to another: it reloads itself,
+    // or a script sends it elsewhere. Until the next one's text is in, the page shows nothing,
+    // and a time-out that falls then must not take the page for an empty one: each document
+    // whose load has ended is read and kept. One read a moment too late, when the page has
+    // already gone on, is not whole and is not kept.
+    void keepWholeDocument() {
+        if (current_.asked) return;
+        const std::uint64_t id = loadId_;
+        std::weak_ptr<int> alive = alive_;
+        current_.view->page()->runJavaScript(liveDocumentScript(kMostDocumentCharacters),
+                                             QWebEngineScript::ApplicationWorld,
+                                             [this, id, alive](const QVariant& answer) {
+                                                 if (alive.expired() || id != loadId_ || !current_.active) return;
+                                                 std::optional<LiveDocument> document = liveDocument(answer);
+                                                 if (document && document->complete && isPageLocation(document->location))
+                                                     current_.whole = std::move(document);
+                                             });
+    }
+
+    // Not the blank page that every page starts as, nor Chromium's error page.
+    static bool isPageLocation(const std::string& location) {
+        return !location.empty() && location != "about:blank" && location.rfind("chrome-error:", 0) != 0;
+    }
+
     void walk(PageOutcome outcome) {
         current_.asked = true;
         current_.askedAt = Clock::now();
@@ -344,14 +378,20 @@ private:
                                              QWebEngineScript::ApplicationWorld,
                                              [this, id, alive](const QVariant& answer) {
                                                  if (alive.expired() || id != loadId_ || !current_.active) return;
-                                                 taken(answer.toString());
+                                                 taken(liveDocument(answer));
                                              });
     }
 
-    void taken(const QString& answer) {
-        const std::string shownAt = liveDocumentLocation(answer);
+    void taken(std::optional<LiveDocument> document) {
+        // Time ran out while the page was between two documents, the next one not yet parsed
+        // so far as to show anything: the page is the last one that came in whole.
+        const bool betweenDocuments = !current_.finished || !document || document->parsing;
+        if (current_.outcome == PageOutcome::TimedOut && current_.whole && betweenDocuments &&
+            !(document && document->bodyShown))
+            document = std::move(current_.whole);
+        current_.whole.reset();  // not to be held on to while the pictures load
         // Still the blank page that every page starts as: the page itself never came.
-        if (shownAt.empty() || shownAt == "about:blank" || shownAt.rfind("chrome-error:", 0) == 0) {
+        if (!document || !isPageLocation(document->location)) {
             endWithEmptyPage("the page did not come in time", PageOutcome::TimedOut);
             return;
         }
@@ -366,7 +406,8 @@ private:
         // The pictures have what is left of the time-out, and at least a third of it.
         const auto deadline = std::max(load.deadline, Clock::now() + load.settings.timeout / 3);
 
-        workers_.start([answer, cookies = std::move(cookies), load = std::move(load), deadline](const Worker& worker) {
+        workers_.start([answer = std::move(document->json), cookies = std::move(cookies), load = std::move(load),
+                        deadline](const Worker& worker) {
             const std::atomic<bool>& cancelled = worker.cancelled();
             try {
                 std::shared_ptr<PageModel> model = liveDocumentModel(answer, load.address);

@@ -324,6 +324,49 @@ TEST_F(WebPages, PagesThatNeverSettleEndAtTheTimeOutAndTheNextPageLoads) {
     }
 }
 
+// A page that goes on to its next document (a reload, a script sending it elsewhere) and meets
+// the time-out before that document shows anything is the last one that came in whole, cut
+// short by the time-out; one that has begun to show is itself the page.
+TEST_F(WebPages, ATimeOutWhileThePageGoesOnShowsTheLastWholeDocument) {
+    server.add("/a.png", respond(testpictures::encodePng(testpictures::samplePicture(4, 4)), "image/png"));
+    server.add("/late.js", respond("", "text/javascript").delayed(30000));
+    const std::string goesOn = "<p>left</p><img src=/a.png><script>addEventListener('load', function () {"
+                               "setTimeout(function () { location.replace(location.pathname + '?next'); }, 200); });"
+                               "</script>";
+    struct Case {
+        const char* what;
+        testsupport::HttpResponse next;
+        bool nextShown;
+    };
+    const Case cases[] = {
+        {"the next document not answered yet", respond("<p>next</p>").delayed(30000), false},
+        {"the next document's head in, its text on its way", respond("<p>next</p>").bodyDelayed(30000), false},
+        {"the next document parsed as far as a late script", respond("<p>next</p><script src=/late.js></script>"),
+         true},
+    };
+    control.setTimeout(2s);
+    for (const Case& c : cases) {
+        const std::string path = "/goes-on-" + std::to_string(&c - cases) + ".html";
+        server.add(path, respond(goesOn));
+        server.add(path + "?next", c.next);
+        const std::optional<std::string> loaded = load(control, server.url(path));
+        ASSERT_TRUE(loaded) << c.what;
+        EXPECT_EQ(server.requestCount(path + "?next"), 1) << c.what;
+        EXPECT_EQ(control.outcome(), platform::PageOutcome::TimedOut) << c.what;
+        const std::string body = text(object(getProperty(control.document(), "body")), "innerText");
+        if (c.nextShown) {
+            EXPECT_EQ(*loaded, server.url(path + "?next")) << c.what;
+            EXPECT_EQ(body, "next") << c.what;
+        } else {
+            EXPECT_EQ(*loaded, server.url(path)) << c.what;
+            EXPECT_EQ(body, "left") << c.what;
+            EXPECT_EQ(sources(control.document()), std::vector<std::string>{server.url("/a.png")}) << c.what;
+            EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 0)),
+                      testpictures::samplePicture(4, 4)) << c.what;
+        }
+    }
+}
+
 TEST_F(WebPages, ARendererThatDiesEndsTheLoadWithAnEmptyPageAndAnError) {
     server.add("/stuck.html", respond("<p>stuck</p><script>setInterval(function () {}, 1000)</script>"
                                       "<img src=never.png>"));
