@@ -344,6 +344,7 @@ TEST_P(BuiltDictionary, ReadsEveryNewWordWhileTheButtonShowsAndTheLastWordStays)
     const std::string questionArea = markQuestionArea();
     EXPECT_EQ(setting("custom_question_area").value_or(""), questionArea);
     EXPECT_EQ(setting("custom_text_colours").value_or(""), std::string("b@") + GetParam().colour + "-3f3f3f");
+    EXPECT_EQ(setting("custom_ink_colour").value_or(""), "000000");
     EXPECT_EQ(label().rfind("题目区域已标记：", 0), 0u) << label();
     const std::string giveUpArea = markGiveUpArea();
     EXPECT_EQ(setting("custom_giveup_area").value_or(""), giveUpArea);
