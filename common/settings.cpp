@@ -68,23 +68,27 @@ std::string_view keyOfLine(std::string_view line) {
     return equals == std::string_view::npos ? std::string_view{} : trimBlanks(line.substr(0, equals));
 }
 
+// Why the key and value cannot be a line of the file; nullptr when they can.
+const char* refusalOf(std::string_view key, std::string_view value) {
+    if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos) return "not a key";
+    if (value.find_first_of("\r\n") != std::string_view::npos) return "a value cannot hold a line break";
+    return nullptr;
+}
+
 }  // namespace
 
-bool Settings::store(std::string_view key, std::string_view value, std::string* why) {
-    auto refuse = [why](const char* reason) {
-        if (why) *why = reason;
-        return false;
-    };
+bool storeSettingInFile(const std::string& path, std::string_view key, std::string_view value, std::string* why) {
     key = trimBlanks(key);
     value = trimBlanks(value);
-    if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos) return refuse("not a key");
-    if (value.find_first_of("\r\n") != std::string_view::npos) return refuse("a value cannot hold a line break");
-    values_[std::string(key)] = std::string(value);
-    if (path_.empty()) return refuse("the settings have no file");
+    const char* refusal = path.empty() ? "the settings have no file" : refusalOf(key, value);
+    if (refusal) {
+        if (why) *why = refusal;
+        return false;
+    }
 
     std::string text;
     {
-        std::ifstream in(path_, std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream read;
         if (in) read << in.rdbuf();
         text = read.str();
@@ -97,7 +101,7 @@ bool Settings::store(std::string_view key, std::string_view value, std::string* 
         const auto end = rest.find('\n');
         const std::string_view old = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (keyOfLine(old) == key) {  // every line of the key: the last one read wins
+        if (keyOfLine(old) == key) {
             written += line;
             replaced = true;
         } else {
@@ -110,8 +114,21 @@ bool Settings::store(std::string_view key, std::string_view value, std::string* 
         written += line + '\n';
     }
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
-    if (!replaceFile(path_, written, FileAccess::OwnerOnly, why)) return false;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+    return replaceFile(path, written, FileAccess::OwnerOnly, why);
+}
+
+bool Settings::store(std::string_view key, std::string_view value, std::string* why) {
+    key = trimBlanks(key);
+    value = trimBlanks(value);
+    if (const char* refusal = refusalOf(key, value)) {
+        if (why) *why = refusal;
+        return false;
+    }
+    // Taken for this run even when the file cannot keep it.
+    values_[std::string(key)] = std::string(value);
+    if (!storeSettingInFile(path_, key, value, why)) return false;
     ownerOnly_ = true;
     return true;
 }

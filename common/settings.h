@@ -82,6 +82,13 @@ private:
     bool ownerOnly_ = true;  // false when the file could be read by others than its owner
 };
 
+// Sets key to value in the settings file at path, keeping every other line as it is (every line
+// of the key takes the value, since the last one read wins); makes the file and its folder when
+// missing. The file is replaced whole and is readable by its owner alone afterwards: it may hold
+// secrets. False (with *why) when it cannot be written, the file then as it was, and for a key
+// that is none or a value with a line break.
+bool storeSettingInFile(const std::string& path, std::string_view key, std::string_view value, std::string* why = nullptr);
+
 // The value of a yes/no setting: 1, yes, true or on; 0, no, false or off (in any case, blanks
 // around ignored). Nothing for any other value, so that the feature keeps its default.
 std::optional<bool> parseYesNo(std::string_view text);

@@ -99,6 +99,11 @@ std::string ConsoleWindow::customDictionary() const {
     return (customFolder_ / question_reading::kCustomDictionaryFile).string();
 }
 
+bool ConsoleWindow::customDictionaryExists() const {
+    std::error_code error;
+    return std::filesystem::exists(customDictionary(), error);
+}
+
 void ConsoleWindow::storeSetting(std::string_view key, const std::string& value) {
     std::string why;
     if (settings_.store(key, value, &why)) return;
@@ -137,8 +142,7 @@ void ConsoleWindow::LoadEditionDictionary() {
     const platform::ObjectRef object = state.PluginObjects[0];
     if (!object) return;
     std::string file = question_reading::kDictionaryFile;
-    std::error_code error;
-    if (customEditionChosen() && std::filesystem::exists(customDictionary(), error)) file = customDictionary();
+    if (customEditionChosen() && customDictionaryExists()) file = customDictionary();
     // Serialised with the readings on the object: a reading sees one dictionary or the other.
     readings_.start([object, file](const platform::Worker&) {
         if (!question_reading::LoadReadingDictionary(object, file))

@@ -189,8 +189,8 @@ void ConsoleWindow::ManualRecognitionClick() {
         showMessage(QString::fromStdString(pluginProblem_));
         return;
     }
-    if (customEditionChosen() && !custom_.questionArea) {
-        showMessage(kNeedsQuestionArea);
+    if (customEditionChosen() && (!custom_.questionArea || !customDictionaryExists())) {
+        showMessage(!custom_.questionArea ? kNeedsQuestionArea : kNeedsDictionary);
         return;
     }
     // A reading needs no give-up picture: the player hears of it and the reading goes on.
@@ -218,6 +218,7 @@ void ConsoleWindow::AutomaticRecognitionClick() {
     if (!gameIdPresent(*this)) refusal = kAutomaticNeedsId;
     else if (!problem.empty()) refusal = QString::fromStdString(problem);
     else if (customEditionChosen() && (!custom_.questionArea || !custom_.giveUpArea)) refusal = kAutomaticNeedsAreas;
+    else if (customEditionChosen() && !customDictionaryExists()) refusal = kNeedsDictionary;
     if (!refusal.isEmpty()) {
         自动识题选择框->setChecked(false);
         showMessage(refusal);

@@ -189,6 +189,7 @@ private:
     void storeSetting(std::string_view key, const std::string& value);
     std::string customGiveUpPicture() const;
     std::string customDictionary() const;
+    bool customDictionaryExists() const;
 
     common::Settings settings_;
     std::string programFolder_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/window_thread.h"
@@ -38,9 +39,8 @@ void reportGone(WindowHandle window) {
         });
 }
 
-}  // namespace
-
-std::optional<Rect> windowRect(WindowHandle window) {
+// Where the window's inside is on the screen, and its border's width.
+std::optional<std::pair<Rect, int>> insideAndBorder(WindowHandle window) {
     if (window == 0) return std::nullopt;
     Display* d = display();
     ErrorTrap trap;
@@ -48,10 +48,19 @@ std::optional<Rect> windowRect(WindowHandle window) {
     if (!XGetWindowAttributes(d, window, &attributes) || trap.failed()) return std::nullopt;
     int x = 0, y = 0;
     Window child = 0;
+    // Any frame or parent in between is part of the translation.
     XTranslateCoordinates(d, window, root(), 0, 0, &x, &y, &child);
     if (trap.failed()) return std::nullopt;
-    const int border = attributes.border_width;
-    Rect rect{x - border, y - border, x + attributes.width + border, y + attributes.height + border};
+    return std::pair{Rect{x, y, x + attributes.width, y + attributes.height}, attributes.border_width};
+}
+
+}  // namespace
+
+std::optional<Rect> windowRect(WindowHandle window) {
+    const auto inside = insideAndBorder(window);
+    if (!inside) return std::nullopt;
+    const auto& [area, border] = *inside;
+    Rect rect{area.left - border, area.top - border, area.right + border, area.bottom + border};
     // A window that a window manager frames: its outer rectangle is the frame's.
     if (hasWmState(window)) {
         const std::vector<long> extents = readLongItems(window, atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
@@ -66,17 +75,8 @@ std::optional<Rect> windowRect(WindowHandle window) {
 }
 
 std::optional<Rect> windowInsideRect(WindowHandle window) {
-    if (window == 0) return std::nullopt;
-    Display* d = display();
-    ErrorTrap trap;
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(d, window, &attributes) || trap.failed()) return std::nullopt;
-    int x = 0, y = 0;
-    Window child = 0;
-    // Any frame or parent in between is part of the translation.
-    XTranslateCoordinates(d, window, root(), 0, 0, &x, &y, &child);
-    if (trap.failed()) return std::nullopt;
-    return Rect{x, y, x + attributes.width, y + attributes.height};
+    const auto inside = insideAndBorder(window);
+    return inside ? std::optional<Rect>(inside->first) : std::nullopt;
 }
 
 bool declareClientArea(WindowHandle window, WindowHandle clientArea) {

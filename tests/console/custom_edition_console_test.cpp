@@ -59,6 +59,11 @@ protected:
     }
 
     std::filesystem::path customFolder() const { return settingsFile().parent_path() / "custom"; }
+    // A dictionary of the edition's own, as 生成字库 or 学字 leave it (the fake reads none of it).
+    void giveDictionary() {
+        std::filesystem::create_directories(customFolder());
+        std::ofstream(customFolder() / "browser_text.txt") << "made by 生成字库";
+    }
     std::string settingsText() const {
         std::ifstream in(settingsFile());
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -123,6 +128,13 @@ TEST_F(CustomEdition, AReadingOfTheMarkedAreaLosesThePrefixAndALineWithoutItChan
     makeConsoleWithSettingsFile(std::string("custom_edition = yes\n") + kMarkedGame);
     showGame();
     screen->setStandingReading(cp936("第2轮 题目：风筝"));
+    // Without a dictionary of its own nothing would read: the player is told what to do.
+    window->手动识题按钮->click();
+    EXPECT_NE(message().find("还没有字库"), std::string::npos);
+    pumpFor(150ms);
+    EXPECT_TRUE(screen->callsOf(member::kReadText).empty());
+
+    giveDictionary();
     window->手动识题按钮->click();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "风筝"; }));
     EXPECT_EQ(platform::windowTitle(tool), "风筝");
@@ -146,6 +158,10 @@ TEST_F(CustomEdition, AutomaticReadingWaitsForBothMarksThenLooksForTheMarkedButt
     std::filesystem::remove(programFolder / "KEdata" / "giveup.bmp");
     makeConsoleWithSettingsFile(std::string("custom_edition = yes\n") + kMarkedGame);
     showGame();
+    window->自动识题选择框->click();
+    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_NE(message().find("还没有字库"), std::string::npos);
+    giveDictionary();
     screen->setStandingReading(cp936("题目：灯笼"));
     screen->setGiveUpAnswer("0|322|61");
     window->自动识题选择框->click();

@@ -351,15 +351,21 @@ private:
     // already gone on, is not whole and is not kept.
     void keepWholeDocument() {
         if (current_.asked) return;
+        readDocument([this](std::optional<LiveDocument> document) {
+            if (document && document->complete && isPageLocation(document->location)) current_.whole = std::move(document);
+        });
+    }
+
+    // Reads the page's document; then runs on the window thread only while this load is still the
+    // control's.
+    void readDocument(std::function<void(std::optional<LiveDocument>)> then) {
         const std::uint64_t id = loadId_;
         std::weak_ptr<int> alive = alive_;
         current_.view->page()->runJavaScript(liveDocumentScript(kMostDocumentCharacters),
                                              QWebEngineScript::ApplicationWorld,
-                                             [this, id, alive](const QVariant& answer) {
+                                             [this, id, alive, then = std::move(then)](const QVariant& answer) {
                                                  if (alive.expired() || id != loadId_ || !current_.active) return;
-                                                 std::optional<LiveDocument> document = liveDocument(answer);
-                                                 if (document && document->complete && isPageLocation(document->location))
-                                                     current_.whole = std::move(document);
+                                                 then(liveDocument(answer));
                                              });
     }
 
@@ -372,14 +378,7 @@ private:
         current_.asked = true;
         current_.askedAt = Clock::now();
         current_.outcome = current_.httpError ? PageOutcome::Failed : outcome;
-        const std::uint64_t id = loadId_;
-        std::weak_ptr<int> alive = alive_;
-        current_.view->page()->runJavaScript(liveDocumentScript(kMostDocumentCharacters),
-                                             QWebEngineScript::ApplicationWorld,
-                                             [this, id, alive](const QVariant& answer) {
-                                                 if (alive.expired() || id != loadId_ || !current_.active) return;
-                                                 taken(liveDocument(answer));
-                                             });
+        readDocument([this](std::optional<LiveDocument> document) { taken(std::move(document)); });
     }
 
     void taken(std::optional<LiveDocument> document) {
