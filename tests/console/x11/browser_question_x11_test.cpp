@@ -204,12 +204,16 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         config_ = folder;
         fs::create_directories(config_ / "zorvex");
+        if (const char* before = getenv("XDG_CONFIG_HOME")) configBefore_ = before;
         setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         std::ofstream(config_ / "zorvex" / "settings.ini") << "game_class = chromium\ncustom_prefix = 题目：\n";
     }
 
+    // The next suite's browser and zorvex start with the folder as it was.
     void TearDown() override {
         ConsoleInTool::TearDown();
+        if (configBefore_) setenv("XDG_CONFIG_HOME", configBefore_->c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
         std::error_code ignored;
         fs::remove_all(config_, ignored);
     }
@@ -330,6 +334,7 @@ protected:
     static inline std::unique_ptr<GamePage> page_;
     static inline bool pageUp_ = false;
     fs::path config_;
+    std::optional<std::string> configBefore_;
     Placement game_;
 };
 
