@@ -124,6 +124,40 @@ TEST(RunProgram, RunsInAProcessGroupOfItsOwn) {
     EXPECT_NE(ids[1], ::getpgrp());
 }
 
+// The caller may ignore a signal (the whole process) or block it (the calling thread): the
+// program starts with every signal at its default and none blocked, so SIGTERM still ends it.
+struct CallerSignalsCase {
+    const char* name;
+    bool ignore;  // SIGTERM ignored by the caller's process, else blocked in the calling thread
+};
+
+void PrintTo(const CallerSignalsCase& c, std::ostream* out) { *out << c.name; }
+
+class CallerSignals : public ::testing::TestWithParam<CallerSignalsCase> {};
+
+TEST_P(CallerSignals, AreNotPassedOnToTheProgram) {
+    platform::ProgramRun run;
+    std::thread([&] {
+        struct sigaction ignored {}, before {};
+        ignored.sa_handler = SIG_IGN;
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        if (GetParam().ignore) ::sigaction(SIGTERM, &ignored, &before);
+        else ::pthread_sigmask(SIG_BLOCK, &term, nullptr);
+        run = runShell("kill -TERM $$; echo still running");
+        if (GetParam().ignore) ::sigaction(SIGTERM, &before, nullptr);
+    }).join();
+    EXPECT_EQ(run.ending, Ending::Signalled) << platform::describe(run) << "\n" << run.output;
+    EXPECT_EQ(run.signal, SIGTERM);
+    EXPECT_EQ(run.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunProgram, CallerSignals,
+                         ::testing::Values(CallerSignalsCase{"IgnoredByTheCaller", true},
+                                           CallerSignalsCase{"BlockedInTheCallingThread", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The program leaves a grandchild running in its group: whether it ends by itself, runs past
 // its limit or is stopped, the grandchild goes with it, and the call does not wait for the
 // grandchild (which holds the output) nor for the program past the cut.
