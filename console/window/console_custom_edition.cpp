@@ -44,6 +44,31 @@ QString areaText(GameArea area) {
     return QStringLiteral("(%1,%2)-(%3,%4)").arg(area.x1).arg(area.y1).arg(area.x2).arg(area.y2);
 }
 
+struct LearnOutcome {
+    std::optional<plugin::builder::LearnReport> report;
+    std::string error;
+};
+
+// 学字 off the window thread: the question line as the game window shows it now, learnt into the
+// edition's dictionary (a new one when there is none yet), which is saved whole.
+LearnOutcome learnFromGame(platform::WindowHandle game, GameArea area, const plugin::ColourDescription& colours,
+                           const std::string& cp936Text, const std::string& path) {
+    LearnOutcome outcome;
+    common::Picture line;
+    if (!platform::readWindowPixels(game, area.x1, area.y1, area.x2, area.y2, line)) {
+        outcome.error = "the game window cannot be read";
+        return outcome;
+    }
+    std::error_code missing;
+    std::optional<plugin::GlyphDictionary> dictionary =
+        std::filesystem::exists(path, missing) ? plugin::GlyphDictionary::load(path, &outcome.error)
+                                               : std::optional<plugin::GlyphDictionary>(plugin::GlyphDictionary());
+    if (!dictionary) return outcome;
+    outcome.report = plugin::builder::learnWord(*dictionary, line, colours, cp936Text, &outcome.error);
+    if (outcome.report && !dictionary->save(path, &outcome.error)) outcome.report.reset();
+    return outcome;
+}
+
 }  // namespace
 
 void ConsoleWindow::connectCustomEdition() {
@@ -230,7 +255,13 @@ void ConsoleWindow::BuildDictionaryClick() {
     makeFolder(customFolder_);
     const std::string path = customDictionary();
     dictionaryWork_.start([this, request, path](const platform::Worker& worker) {
-        std::string error = question_reading::saveBrowserDictionary(request, path, &worker.cancelled());
+        std::string error;
+        // Whatever happens, the answer comes back: the next 生成字库 or 学字 waits for it.
+        try {
+            error = question_reading::saveBrowserDictionary(request, path, &worker.cancelled());
+        } catch (const std::exception& thrown) {
+            error = thrown.what();
+        }
         worker.post([this, error = std::move(error)] {
             dictionaryWorkRuns_ = false;
             if (!error.empty()) {
@@ -274,28 +305,19 @@ void ConsoleWindow::LearnWord(const QString& word) {
     // The line shows the game's prefix before the word.
     const std::string text = custom_.prefix + typed;
     const std::string path = customDictionary();
-    struct Outcome {
-        std::optional<plugin::builder::LearnReport> report;
-        std::string error;
-    };
     dictionaryWork_.run(
         [game, area, colours = *colours, text, path]() {
-            Outcome outcome;
-            common::Picture line;
-            if (!platform::readWindowPixels(game, area.x1, area.y1, area.x2, area.y2, line)) {
-                outcome.error = "the game window cannot be read";
-                return outcome;
+            LearnOutcome outcome;
+            // Whatever happens, the answer comes back: the next 生成字库 or 学字 waits for it.
+            try {
+                outcome = learnFromGame(game, area, colours, text, path);
+            } catch (const std::exception& thrown) {
+                outcome.report.reset();
+                outcome.error = thrown.what();
             }
-            std::error_code missing;
-            std::optional<plugin::GlyphDictionary> dictionary =
-                std::filesystem::exists(path, missing) ? plugin::GlyphDictionary::load(path, &outcome.error)
-                                                       : std::optional<plugin::GlyphDictionary>(plugin::GlyphDictionary());
-            if (!dictionary) return outcome;
-            outcome.report = plugin::builder::learnWord(*dictionary, line, colours, text, &outcome.error);
-            if (outcome.report && !dictionary->save(path, &outcome.error)) outcome.report.reset();
             return outcome;
         },
-        [this, word](const Outcome& outcome) {
+        [this, word](const LearnOutcome& outcome) {
             dictionaryWorkRuns_ = false;
             if (!outcome.report) {
                 platform::reportError("Pictaro: learning \"" + word.toStdString() + "\" failed: " + outcome.error);

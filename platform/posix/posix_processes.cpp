@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,47 +90,106 @@ constexpr auto kEndPoll = std::chrono::milliseconds(20);
 // How often runProgram looks whether the program ended or the stop flag went up.
 constexpr auto kRunPoll = std::chrono::milliseconds(20);
 
-// The spawn attributes of runProgram: a process group of its own (so that it is ended with all
-// it starts), no blocked signals and every signal at its default (the calling thread may block
-// some; the console's program may ignore some).
-class RunAttributes {
-public:
-    RunAttributes() {
-        ::posix_spawnattr_init(&attributes_);
-        sigset_t none, all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        ::posix_spawnattr_setsigmask(&attributes_, &none);
-        ::posix_spawnattr_setsigdefault(&attributes_, &all);
-        ::posix_spawnattr_setpgroup(&attributes_, 0);
-        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+// Whether the process has ended, without collecting it: while it waits for us as a zombie its
+// id, and so its group's id, is nobody else's.
+bool hasEnded(pid_t pid) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        if (errno != EINTR) return true;  // not ours to wait for any more
+    return info.si_pid == pid;
+}
+
+int collect(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    ~RunAttributes() { ::posix_spawnattr_destroy(&attributes_); }
-    RunAttributes(const RunAttributes&) = delete;
-    RunAttributes& operator=(const RunAttributes&) = delete;
-    const posix_spawnattr_t* get() const { return &attributes_; }
+    return status;
+}
 
-private:
-    posix_spawnattr_t attributes_;
-};
+// A descriptor of the child, moved clear of 0, 1 and 2 where it sits on one (a caller that runs
+// with one of them closed), so that setting up the program's input and output cannot replace it.
+// -1 when it cannot be moved. Async-signal-safe.
+int clearOfStandard(int fd) { return fd > 2 ? fd : ::fcntl(fd, F_DUPFD_CLOEXEC, 3); }
 
-// Input from /dev/null, output and error output into the pipe's write end.
-class RunFileActions {
-public:
-    explicit RunFileActions(int outputFd) {
-        ::posix_spawn_file_actions_init(&actions_);
-        ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_adddup2(&actions_, outputFd, 1);
-        ::posix_spawn_file_actions_adddup2(&actions_, outputFd, 2);
+// The child's end when the program cannot be executed: why, to the parent, and status 127.
+[[noreturn]] void failStart(int failureFd) {
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(failureFd, &error, sizeof error);
+    ::_exit(127);
+}
+
+// The child between fork and exec. The caller has other threads, whose locks may have been held
+// at the fork, so only async-signal-safe calls here, on what was made before the fork.
+[[noreturn]] void execTied(pid_t parent, const char* path, char* const argv[], int outputFd, int failureFd) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The caller went before the tie took hold: the child now belongs to whoever adopted it.
+    if (::getppid() != parent) ::_exit(127);
+    // A process group of its own, so that it is ended with all it starts.
+    ::setpgid(0, 0);
+    // Every signal at its default: the console may ignore some, and an ignored signal stays so
+    // across exec. SIGKILL, SIGSTOP and the C library's own refuse, which is harmless.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s) ::sigaction(s, &defaults, nullptr);
+    failureFd = clearOfStandard(failureFd);
+    outputFd = clearOfStandard(outputFd);
+    if (failureFd < 0) ::_exit(127);
+    if (outputFd < 0) failStart(failureFd);
+    // Nothing on its input; output and error output into the pipe.
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (input < 0) failStart(failureFd);
+    if (input == 0 ? ::fcntl(0, F_SETFD, 0) != 0 : ::dup2(input, 0) != 0) failStart(failureFd);
+    if (::dup2(outputFd, 1) != 1 || ::dup2(outputFd, 2) != 2) failStart(failureFd);
+    // No blocked signals (the calling thread may block some, and every one is blocked across
+    // the fork).
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(path, argv, environ);
+    failStart(failureFd);
+}
+
+// Starts the program of runProgram: its process id, or -1 when it could not be started (no
+// process could be made, or the program could not be executed).
+//
+// By fork and exec rather than posix_spawn, to tie the program to its caller: the kernel ends it
+// (SIGKILL) as soon as the thread that forked it goes, so a console that is killed or crashes
+// while the browser draws the character sheets leaves no browser running. The tie is to the
+// forking THREAD, not to the process; runProgram waits in that same thread until the program
+// has ended, so the tie never fires while the caller still runs. What the program started
+// itself is not tied: Chromium's helpers end by themselves within a moment of their browser.
+pid_t startTied(const char* path, char* const argv[], int outputFd) {
+    // The child tells why exec failed through this pipe; exec closes it, so an end of file
+    // without a word means the program runs.
+    int failure[2];
+    if (::pipe2(failure, O_CLOEXEC) != 0) return -1;
+    // No handler of the caller's may run in the child before exec: every signal is blocked across
+    // the fork, and the child unblocks them once each is back at its default.
+    sigset_t all, callers;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &callers);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) execTied(parent, path, argv, outputFd, failure[1]);
+    ::pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+    ::close(failure[1]);
+    if (pid < 0) {
+        ::close(failure[0]);
+        return -1;
     }
-    ~RunFileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-    RunFileActions(const RunFileActions&) = delete;
-    RunFileActions& operator=(const RunFileActions&) = delete;
-    const posix_spawn_file_actions_t* get() const { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
+    int error = 0;
+    ssize_t got = 0;
+    while ((got = ::read(failure[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(failure[0]);
+    if (got != 0) {
+        // Gone already when exec failed; after a failed read nobody knows, so it is ended.
+        ::kill(pid, SIGKILL);
+        collect(pid);
+        return -1;
+    }
+    return pid;
+}
 
 // What the program wrote, its last kRunOutputKept bytes. Reads without blocking; closes the
 // pipe at its end (every writer gone).
@@ -168,22 +228,6 @@ private:
     int fd_;
     std::string text_;
 };
-
-// Whether the process has ended, without collecting it: while it waits for us as a zombie its
-// id, and so its group's id, is nobody else's.
-bool hasEnded(pid_t pid) {
-    siginfo_t info{};
-    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
-        if (errno != EINTR) return true;  // not ours to wait for any more
-    return info.si_pid == pid;
-}
-
-int collect(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
 
 }  // namespace
 
@@ -268,15 +312,9 @@ ProgramRun runProgram(std::string_view program, const std::vector<std::string>& 
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    pid_t pid = 0;
-    int spawned = 0;
-    {
-        const RunAttributes attributes;
-        const RunFileActions actions(pipeFds[1]);
-        spawned = ::posix_spawn(&pid, path.c_str(), actions.get(), attributes.get(), argv.data(), environ);
-    }
+    const pid_t pid = startTied(path.c_str(), argv.data(), pipeFds[1]);
     ::close(pipeFds[1]);
-    if (spawned != 0) return run;
+    if (pid < 0) return run;
 
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     std::optional<ProgramRun::Ending> cut;

@@ -1,6 +1,6 @@
 #pragma once
-// Real processes for platform/processes.h on POSIX systems: posix_spawn, kill. The x11 backend
-// uses them, as the real desktop runs real programs.
+// Real processes for platform/processes.h on POSIX systems: posix_spawn, fork and exec, kill.
+// The x11 backend uses them, as the real desktop runs real programs.
 #include <atomic>
 #include <chrono>
 #include <cstdint>

@@ -19,7 +19,11 @@
 #include "common/bmp.h"
 #include "common/settings.h"
 #include "common/text936.h"
+#include "console/plugin/builder/line_renderer.h"
+#include "console/plugin/colour_description.h"
 #include "console/plugin/component_names.h"
+#include "console/plugin/glyph_dictionary.h"
+#include "console/plugin/text_recogniser.h"
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"
 #include "memory/memory_desktop.h"
@@ -221,6 +225,37 @@ TEST_F(CustomEdition, BothAreasAreMarkedOnTheOverlayAndKeptRelativeToTheGame) {
     platform::memory::desktop().destroyWindow(game);
     window->标记题目区域菜单项->trigger();
     EXPECT_NE(message().find("须先获取游戏ID"), std::string::npos);
+}
+
+TEST_F(CustomEdition, AWordLearntFromTheGameIsKeptAndALineThatDoesNotFitChangesNothing) {
+    std::string error;
+    const auto renderer = plugin::builder::LineRenderer::openDefault(&error);
+    ASSERT_TRUE(renderer) << error;
+    makeConsoleWithSettingsFile("custom_edition = yes\ncustom_question_area = 40,60,300,84\n"
+                                "custom_text_colours = b@ffffff-3f3f3f\ncustom_prefix = 题目：\n");
+    showGame();
+    // The game shows its prefix and the word; the player types only the word.
+    common::Picture line(260, 24);
+    renderer->draw(line, 3, 4, cp936("题目：长颈鹿"), common::kBlack);
+    platform::memory::showOnScreen(100 + 40, 50 + 60, line);
+    const std::filesystem::path dictionary = customFolder() / "browser_text.txt";
+
+    window->LearnWord(QStringLiteral("长颈"));
+    ASSERT_TRUE(pumpUntil([&] { return message().find("学字失败") != std::string::npos; })) << message();
+    EXPECT_FALSE(std::filesystem::exists(dictionary));
+
+    const std::size_t loads = screen->callsOf(member::kLoadDictionary).size();
+    window->LearnWord(QStringLiteral(" 长颈鹿 "));
+    ASSERT_TRUE(pumpUntil([&] { return message().find("学字成功") != std::string::npos; })) << message();
+    // Object 1 reads with what was learnt from now on.
+    ASSERT_TRUE(waitForCalls(member::kLoadDictionary, loads + 1));
+    EXPECT_EQ(describe(screen->callsOf(member::kLoadDictionary).back()), "1:115(0, \"" + dictionary.string() + "\")");
+    const auto learnt = plugin::GlyphDictionary::load(dictionary.string(), &error);
+    ASSERT_TRUE(learnt) << error;
+    const auto colours = plugin::ColourDescription::parse("b@ffffff-3f3f3f");
+    common::Picture again(260, 24);
+    renderer->draw(again, 3, 4, cp936("题目：鹿颈长"), common::kBlack);
+    EXPECT_EQ(plugin::recogniseText(again, *colours, *learnt, 1.0), cp936("题目：鹿颈长"));
 }
 
 TEST_F(CustomEdition, MarkingAndLearningNeedABoundGameAndAMarkedArea) {

@@ -64,7 +64,9 @@ std::string describe(const ProgramRun& run);
 // is raised, the whole group is ended without a say (SIGKILL) and the call returns at once,
 // so that a program that hangs, or a closing console, is never held by it. When the program
 // ends by itself, whatever it left running in its group is ended too: nothing of the run
-// outlives the call.
+// outlives the call. Nor does it outlive the caller: when the caller's process dies first
+// (killed, crashed), the kernel ends the program (SIGKILL). What the program started itself is
+// then left to notice its parent's end; Chromium's helpers do so within a moment.
 ProgramRun runProgram(std::string_view program, const std::vector<std::string>& arguments,
                       std::chrono::milliseconds timeLimit, const std::atomic<bool>* stop = nullptr);
 

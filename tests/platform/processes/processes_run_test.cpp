@@ -1,16 +1,21 @@
 // Running a program to its end with real processes (no desktop needed): how it ended, what it
 // wrote, one that cannot be started, and a run cut at its time limit or by the stop flag with
 // everything the program started. Bounds on time are generous: they tell a cut from a wait for
-// the program's own 30 s.
+// the program's own 30 s. A caller killed while its program runs takes the program with it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +24,8 @@
 #include <vector>
 
 #include "platform/processes.h"
+
+extern char** environ;
 
 namespace {
 
@@ -117,6 +124,40 @@ TEST(RunProgram, RunsInAProcessGroupOfItsOwn) {
     EXPECT_NE(ids[1], ::getpgrp());
 }
 
+// The caller may ignore a signal (the whole process) or block it (the calling thread): the
+// program starts with every signal at its default and none blocked, so SIGTERM still ends it.
+struct CallerSignalsCase {
+    const char* name;
+    bool ignore;  // SIGTERM ignored by the caller's process, else blocked in the calling thread
+};
+
+void PrintTo(const CallerSignalsCase& c, std::ostream* out) { *out << c.name; }
+
+class CallerSignals : public ::testing::TestWithParam<CallerSignalsCase> {};
+
+TEST_P(CallerSignals, AreNotPassedOnToTheProgram) {
+    platform::ProgramRun run;
+    std::thread([&] {
+        struct sigaction ignored {}, before {};
+        ignored.sa_handler = SIG_IGN;
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        if (GetParam().ignore) ::sigaction(SIGTERM, &ignored, &before);
+        else ::pthread_sigmask(SIG_BLOCK, &term, nullptr);
+        run = runShell("kill -TERM $$; echo still running");
+        if (GetParam().ignore) ::sigaction(SIGTERM, &before, nullptr);
+    }).join();
+    EXPECT_EQ(run.ending, Ending::Signalled) << platform::describe(run) << "\n" << run.output;
+    EXPECT_EQ(run.signal, SIGTERM);
+    EXPECT_EQ(run.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RunProgram, CallerSignals,
+                         ::testing::Values(CallerSignalsCase{"IgnoredByTheCaller", true},
+                                           CallerSignalsCase{"BlockedInTheCallingThread", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The program leaves a grandchild running in its group: whether it ends by itself, runs past
 // its limit or is stopped, the grandchild goes with it, and the call does not wait for the
 // grandchild (which holds the output) nor for the program past the cut.
@@ -180,6 +221,42 @@ TEST(RunProgram, RunsSideBySideFromWorkerThreads) {
         EXPECT_EQ(runs[i].status, static_cast<int>(10 + i));
         EXPECT_EQ(runs[i].output, std::to_string(i) + "\n");
     }
+}
+
+// The console is killed (or crashes) while a worker of its waits for the browser: the program
+// ends with it rather than running on with nobody to wait for it.
+TEST(RunProgram, EndsWhenTheCallerIsKilled) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    std::vector<std::string> args{RUN_PROGRAM_CALLER, "sleep", "30"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t caller = 0;
+    const int spawned = ::posix_spawn(&caller, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    ASSERT_EQ(spawned, 0);
+
+    // The caller prints the program's id once the program runs.
+    std::string line;
+    pollfd readable{pipeFds[0], POLLIN, 0};
+    char c = 0;
+    while (line.find('\n') == std::string::npos && ::poll(&readable, 1, 30000) > 0 && ::read(pipeFds[0], &c, 1) == 1)
+        line += c;
+    ::close(pipeFds[0]);
+    const pid_t program = static_cast<pid_t>(std::atol(line.c_str()));
+
+    ::kill(caller, SIGKILL);
+    int status = 0;
+    ::waitpid(caller, &status, 0);
+    ASSERT_GT(program, 0) << "the caller did not tell the program's id: '" << line << "'";
+    const bool gone = processGone(program);
+    if (!gone) ::kill(program, SIGKILL);
+    EXPECT_TRUE(gone) << "the program " << program << " outlived its killed caller";
 }
 
 }  // namespace
