@@ -140,6 +140,11 @@ std::string saveBrowserDictionary(const BrowserDictionaryRequest& request, const
         request.family, request.pixelSize, characters, request.colours,
         headlessBrowserPagePicture(request.browserProgram, stop), &error, request.sheetColours);
     if (!dictionary) return error.empty() ? "the browser's character sheet made no dictionary" : error;
+    // A sheet whose squares count as text (colours that do not tell its characters from their
+    // field) gives one glyph for all of them: no dictionary to read with, and not a success.
+    if (dictionary->glyphs().size() * 2 < characters.size())
+        return "the character sheet gave " + std::to_string(dictionary->glyphs().size()) + " glyphs for " +
+               std::to_string(characters.size()) + " characters: the colours do not tell its characters apart";
     std::string why;
     if (!common::replaceFile(path, dictionary->serialise(), common::FileAccess::Shared, &why))
         return "cannot write " + path + ": " + why;

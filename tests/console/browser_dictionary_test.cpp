@@ -191,5 +191,25 @@ TEST_F(StandInBrowser, AFailedBuildLeavesTheSavedDictionaryAsItWas) {
     }
 }
 
+// Colours that take the sheet's field for text make every square the same glyph: a failure,
+// never a dictionary of one glyph saved as a success.
+TEST_F(StandInBrowser, ASheetWhoseColoursMatchNoCharacterIsNoDictionary) {
+    const fs::path saved = folder_ / "browser_text.txt";
+    BrowserDictionaryRequest request;
+    request.family = "Noto Sans CJK SC";
+    request.characters = {common::utf8ToCp936("题"), common::utf8ToCp936("目"), common::utf8ToCp936("长")};
+    request.colours = *plugin::ColourDescription::parse("b@dcebff-3f3f3f");
+    // The browser's drawing of the sheet: its whole field in the sheet's yellow.
+    const auto pages = plugin::builder::characterSheet(request.family, request.pixelSize, request.characters);
+    common::Picture field(pages[0].width, pages[0].height);
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x) field.setPixel(x, y, 0x9af8fe);
+    std::ofstream(folder_ / "field.png", std::ios::binary) << testpictures::encodePng(field);
+    request.browserProgram = browser("cp '" + (folder_ / "field.png").string() + "' \"$out\"");
+    const std::string error = saveBrowserDictionary(request, saved.string());
+    EXPECT_NE(error.find("1 glyphs for 3 characters"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(saved));
+}
+
 }  // namespace
 }  // namespace console::question_reading
