@@ -185,10 +185,17 @@ platform::WindowHandle ConsoleWindow::boundGameWindow(const QString& needsIdMess
     return window;
 }
 
-void ConsoleWindow::MarkQuestionArea() {
+void ConsoleWindow::openMarking(const QString& hint,
+                                std::function<void(question_reading::GameArea, const common::Picture&)> marked) {
+    if (marking_) return;
     const platform::WindowHandle game = boundGameWindow(kMarkNeedsId);
     if (!game) return;
     QString why;
+    marking_ = AreaMarking::open(game, hint, std::move(marked), &why);
+    if (!marking_) showMessage(why);
+}
+
+void ConsoleWindow::MarkQuestionArea() {
     const auto marked = [this](GameArea area, const common::Picture& shown) {
         custom_.questionArea = area;
         custom_.textColours = question_reading::BackgroundColoursOf(shown);
@@ -200,14 +207,10 @@ void ConsoleWindow::MarkQuestionArea() {
         storeSetting(common::Settings::kCustomTextColours, custom_.textColours);
         storeSetting(common::Settings::kCustomInkColour, ink);
     };
-    if (!AreaMarking::open(game, QStringLiteral("拖动鼠标框出显示题目的那一行（Esc取消）"), marked, &why))
-        showMessage(why);
+    openMarking(QStringLiteral("拖动鼠标框出显示题目的那一行（Esc取消）"), marked);
 }
 
 void ConsoleWindow::MarkGiveUpArea() {
-    const platform::WindowHandle game = boundGameWindow(kMarkNeedsId);
-    if (!game) return;
-    QString why;
     const auto marked = [this](GameArea area, const common::Picture& shown) {
         // The button as it showed is what the automatic reading looks for.
         std::string error;
@@ -222,8 +225,7 @@ void ConsoleWindow::MarkGiveUpArea() {
         showMessage(QStringLiteral("放弃按钮区域已标记：%1").arg(areaText(area)));
         storeSetting(common::Settings::kCustomGiveUpArea, question_reading::GameAreaText(area));
     };
-    if (!AreaMarking::open(game, QStringLiteral("放弃按钮显示时，拖动鼠标框住它（Esc取消）"), marked, &why))
-        showMessage(why);
+    openMarking(QStringLiteral("放弃按钮显示时，拖动鼠标框住它（Esc取消）"), marked);
 }
 
 void ConsoleWindow::BuildDictionaryClick() {

@@ -79,6 +79,8 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
 }
 
 ConsoleWindow::~ConsoleWindow() {
+    // A mark made after the console has gone would land nowhere.
+    delete marking_.data();
     disconnectCaptureBox();
     ReleasePlugin();
     if (drawingToolWatch_) platform::stopWatchingWindow(drawingToolWatch_);

@@ -2,6 +2,7 @@
 // The console window: the board with its message line, the result buttons, the search button,
 // the recognition group, and the hidden list, page control, buttons and timers. It places itself
 // inside the drawing tool's window at start-up and hands the chosen picture over as "timu.bmp".
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -190,6 +191,7 @@ private:
     std::string customGiveUpPicture() const;
     std::string customDictionary() const;
     bool customDictionaryExists() const;
+    void openMarking(const QString& hint, std::function<void(question_reading::GameArea, const common::Picture&)> marked);
 
     common::Settings settings_;
     std::string programFolder_;
@@ -221,6 +223,8 @@ private:
     std::filesystem::path customFolder_;
     // A dictionary is being built or learnt into: one at a time, so that none is lost.
     bool dictionaryWorkRuns_ = false;
+    // The marking overlay while it shows: one at a time, and gone with the console.
+    QPointer<QWidget> marking_;
 };
 
 }  // namespace console

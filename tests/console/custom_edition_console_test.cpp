@@ -258,6 +258,23 @@ TEST_F(CustomEdition, AWordLearntFromTheGameIsKeptAndALineThatDoesNotFitChangesN
     EXPECT_EQ(plugin::recogniseText(again, *colours, *learnt, 1.0), cp936("题目：鹿颈长"));
 }
 
+TEST_F(CustomEdition, OneOverlayAtATimeAndNoneLeftWhenTheConsoleGoes) {
+    makeConsoleWithSettingsFile("");
+    showGame();
+    auto overlays = [] {
+        std::vector<QPointer<QWidget>> found;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("区域标记窗口")) found.emplace_back(top);
+        return found;
+    };
+    window->标记题目区域菜单项->trigger();
+    window->标记放弃区域菜单项->trigger();
+    const auto open = overlays();
+    ASSERT_EQ(open.size(), 1u);
+    window.reset();
+    EXPECT_TRUE(open[0].isNull()) << "a mark made now would land nowhere";
+}
+
 TEST_F(CustomEdition, MarkingAndLearningNeedABoundGameAndAMarkedArea) {
     makeConsoleWithSettingsFile("");
     for (QAction* item : {window->标记题目区域菜单项, window->标记放弃区域菜单项, window->生成字库菜单项, window->学字菜单项}) {
