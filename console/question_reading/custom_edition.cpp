@@ -91,7 +91,6 @@ CustomEdition CustomEditionFrom(const common::Settings& settings) {
     edition.questionArea = ParseGameArea(text(Settings::kCustomQuestionArea));
     edition.giveUpArea = ParseGameArea(text(Settings::kCustomGiveUpArea));
     edition.textColours = text(Settings::kCustomTextColours);
-    if (edition.textColours.starts_with("b@")) edition.background = ParseColour(std::string_view(edition.textColours).substr(2, 6));
     edition.ink = ParseColour(text(Settings::kCustomInkColour));
     edition.prefix = common::utf8ToCp936(text(Settings::kCustomPrefix));
     if (const auto family = settings.value(Settings::kCustomFontFamily)) edition.fontFamily = *family;
@@ -106,26 +105,26 @@ GameArea GiveUpSearchArea(GameArea marked) {
             marked.x2 + kGiveUpSearchMargin, marked.y2 + kGiveUpSearchMargin};
 }
 
-std::string BackgroundColoursOf(const common::Picture& area) {
+LineColours LineColoursOf(const common::Picture& area) {
     if (area.empty()) return {};
-    return "b@" + colourText(mostFrequentColour(area)) + "-" + kBackgroundDeviation;
-}
-
-std::string InkColourOf(const common::Picture& area) {
-    if (area.empty()) return {};
-    const common::Colour background = mostFrequentColour(area);
-    auto distance = [background](common::Colour c) {
+    const common::Colour field = mostFrequentColour(area);
+    auto distance = [field](common::Colour c) {
         int largest = 0;
         for (const int shift : {0, 8, 16})
-            largest = std::max(largest, std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((background >> shift) & 0xFF)));
+            largest = std::max(largest, std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((field >> shift) & 0xFF)));
         return largest;
     };
-    common::Colour ink = background;
+    common::Colour ink = field;
     const common::Colour* pixels = area.data();
     const std::size_t size = static_cast<std::size_t>(area.width()) * area.height();
     for (std::size_t i = 0; i < size; ++i)
         if (distance(pixels[i]) > distance(ink)) ink = pixels[i];
-    return colourText(ink);
+    return {"b@" + colourText(field) + "-" + kBackgroundDeviation, colourText(ink)};
+}
+
+std::optional<common::Colour> FieldColourOf(std::string_view textColours) {
+    if (!textColours.starts_with("b@")) return std::nullopt;
+    return ParseColour(textColours.substr(2, 6));
 }
 
 std::string QuestionWordAfterPrefix(std::string_view reading, std::string_view prefix) {

@@ -30,9 +30,8 @@ struct CustomEdition {
     std::optional<GameArea> questionArea;
     std::optional<GameArea> giveUpArea;
     std::string textColours;  // the component's colour description; empty until marked
-    // The question line's colours as marked (common::Picture's 0x00BBGGRR), for the sheet the
-    // dictionary is built from: the background of textColours, and the text's own colour.
-    std::optional<common::Colour> background;
+    // The question text's own colour as marked (common::Picture's 0x00BBGGRR), which the sheet
+    // the dictionary is built from is drawn in.
     std::optional<common::Colour> ink;
     std::string prefix;       // code page 936
     std::string fontFamily = kDefaultPageFontFamily;
@@ -51,13 +50,18 @@ std::string GameAreaText(GameArea area);
 // left of or above the window.
 GameArea GiveUpSearchArea(GameArea marked);
 
-// The colour description that reads the question line of a marked area: its most frequent colour
-// (the question field's background) as "b@RRGGBB-3f3f3f". Empty for an empty picture.
-std::string BackgroundColoursOf(const common::Picture& area);
+// The colours of a marked question line; both empty for an empty picture.
+struct LineColours {
+    // The description it is read with: its most frequent colour (the question field) as
+    // "b@RRGGBB-3f3f3f".
+    std::string textColours;
+    // Its text's colour: of its pixels, the one farthest from the field, as "rrggbb".
+    std::string ink;
+};
+LineColours LineColoursOf(const common::Picture& area);
 
-// The colour of a marked area's text: of its pixels, the one farthest from its most frequent
-// colour, as "rrggbb"; empty for an empty picture.
-std::string InkColourOf(const common::Picture& area);
+// The field's colour of a description "b@RRGGBB…" as LineColoursOf makes it; nothing for any other.
+std::optional<common::Colour> FieldColourOf(std::string_view textColours);
 // "rrggbb" (blanks around allowed) as a picture colour.
 std::optional<common::Colour> ParseColour(std::string_view text);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/picture_image.h"
 #include "platform/screen.h"
 #include "platform/window_placement.h"
 
@@ -16,16 +17,6 @@ namespace {
 
 // The smallest area worth reading: a click is no mark.
 constexpr int kSmallestSide = 3;
-
-QImage imageOf(const common::Picture& picture) {
-    QImage image(picture.width(), picture.height(), QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        const common::Colour* from = picture.row(y);
-        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) to[x] = qRgb(from[x] & 0xFF, (from[x] >> 8) & 0xFF, (from[x] >> 16) & 0xFF);
-    }
-    return image;
-}
 
 }  // namespace
 
@@ -61,7 +52,7 @@ AreaMarking* AreaMarking::open(platform::WindowHandle game, const QString& hint,
 AreaMarking::AreaMarking(common::Picture screen, QRect game, QPoint gameOrigin, QString hint, Marked marked)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       screen_(std::move(screen)),
-      frozen_(imageOf(screen_)),
+      frozen_(platform::qt::toImage(screen_)),
       game_(game),
       gameOrigin_(gameOrigin),
       hint_(std::move(hint)),

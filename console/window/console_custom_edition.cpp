@@ -106,11 +106,16 @@ void ConsoleWindow::connectCustomEdition() {
     // The player who chose it last time reads the browser game again without choosing.
     if (common::parseYesNo(settings_.value(common::Settings::kCustomEdition).value_or("")).value_or(false)) {
         自定义版菜单项->setChecked(true);
-        for (QRadioButton* radio : {网版单选框, QQ版单选框}) {
-            radio->setAutoExclusive(false);
-            radio->setChecked(false);
-            radio->setAutoExclusive(true);
-        }
+        uncheckEditionRadios();
+    }
+}
+
+void ConsoleWindow::uncheckEditionRadios() {
+    // Exclusive buttons cannot all be unchecked: for a moment they are not.
+    for (QRadioButton* radio : {网版单选框, QQ版单选框}) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
     }
 }
 
@@ -143,11 +148,7 @@ void ConsoleWindow::ChooseCustomEdition(bool chosen) {
         ChooseFixedEdition();
         return;
     }
-    for (QRadioButton* radio : {网版单选框, QQ版单选框}) {
-        radio->setAutoExclusive(false);
-        radio->setChecked(false);
-        radio->setAutoExclusive(true);
-    }
+    uncheckEditionRadios();
     storeSetting(common::Settings::kCustomEdition, "yes");
     LoadEditionDictionary();
     if (!custom_.questionArea)
@@ -198,14 +199,13 @@ void ConsoleWindow::openMarking(const QString& hint,
 void ConsoleWindow::MarkQuestionArea() {
     const auto marked = [this](GameArea area, const common::Picture& shown) {
         custom_.questionArea = area;
-        custom_.textColours = question_reading::BackgroundColoursOf(shown);
-        const std::string ink = question_reading::InkColourOf(shown);
-        custom_.background = question_reading::ParseColour(custom_.textColours.substr(2, 6));
-        custom_.ink = question_reading::ParseColour(ink);
+        const question_reading::LineColours colours = question_reading::LineColoursOf(shown);
+        custom_.textColours = colours.textColours;
+        custom_.ink = question_reading::ParseColour(colours.ink);
         showMessage(QStringLiteral("题目区域已标记：%1").arg(areaText(area)));
         storeSetting(common::Settings::kCustomQuestionArea, question_reading::GameAreaText(area));
         storeSetting(common::Settings::kCustomTextColours, custom_.textColours);
-        storeSetting(common::Settings::kCustomInkColour, ink);
+        storeSetting(common::Settings::kCustomInkColour, colours.ink);
     };
     openMarking(QStringLiteral("拖动鼠标框出显示题目的那一行（Esc取消）"), marked);
 }
@@ -248,7 +248,7 @@ void ConsoleWindow::BuildDictionaryClick() {
     request.pixelSize = custom_.fontSize;
     request.colours = *colours;
     // The sheet shows the characters as the game's line does, so that their edges are drawn alike.
-    if (custom_.background) request.sheetColours.background = *custom_.background;
+    if (const auto field = question_reading::FieldColourOf(custom_.textColours)) request.sheetColours.background = *field;
     if (custom_.ink) request.sheetColours.text = *custom_.ink;
     dictionaryWorkRuns_ = true;
     showMessage(QStringLiteral("正在生成字库（%1 %2px），约需一分钟，请稍候…")

@@ -182,6 +182,7 @@ private:
     // The 自定义 edition (console_custom_edition.cpp).
     void connectCustomEdition();
     bool customEditionChosen() const;
+    void uncheckEditionRadios();
     // The dictionary object 1 reads with: the edition's own in 自定义, else the default one.
     void LoadEditionDictionary();
     // The bound game window, or 0 (with the reason in 标签1) when there is none.

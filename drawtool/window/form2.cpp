@@ -10,7 +10,7 @@
 
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/not_pen.h"
-#include "drawtool/window/picture_image.h"
+#include "platform/qt/picture_image.h"
 #include "drawtool/window/session_texts.h"
 #include "platform/qt/window_adoption.h"
 #include "platform/screen.h"
@@ -90,7 +90,7 @@ void TForm2::Timer1Timer() {
 
 void TForm2::freezeScreen() {
     // A picture of the screen's size now (it follows the desktop's size changes).
-    QImage frozen = toImage(platform::captureScreen());
+    QImage frozen = platform::qt::toImage(platform::captureScreen());
     screenWidth_ = frozen.width();
     screenHeight_ = frozen.height();
     ChildImage->setGeometry(0, 0, frozen.width(), frozen.height());

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "drawtool/window/picture_image.h"
+#include "platform/qt/picture_image.h"
 
 namespace drawtool {
 
@@ -10,7 +10,7 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
 
 void PictureView::setPicture(const common::Picture& picture) {
     picture_ = picture;
-    image_ = toImage(picture_);
+    image_ = platform::qt::toImage(picture_);
     update();
 }
 

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "drawtool/window/picture_image.h"
+#include "platform/qt/picture_image.h"
 
 namespace drawtool {
 
@@ -34,7 +34,7 @@ common::Picture renderQuestionWord(const QString& word, const QFont& font, int w
     // The field's text starts one pixel inside its client area, at the top.
     painter.drawText(QRect(1, 0, width - 1, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, word);
     painter.end();
-    return toPicture(image);
+    return platform::qt::toPicture(image);
 }
 
 }  // namespace drawtool

@@ -46,7 +46,7 @@ TEST(CustomEdition, SettingsGiveTheMarkedAreasAndDefaultsForTheRest) {
     EXPECT_EQ(marked.questionArea, (GameArea{40, 60, 300, 84}));
     EXPECT_EQ(marked.giveUpArea, (GameArea{320, 60, 380, 90}));
     EXPECT_EQ(marked.textColours, "b@ffffff-3f3f3f");
-    EXPECT_EQ(marked.background, common::Colour{0xffffff});
+    EXPECT_EQ(FieldColourOf(marked.textColours), common::Colour{0xffffff});
     EXPECT_EQ(marked.ink, common::Colour{0x563412}) << "rrggbb as the picture's 0x00BBGGRR";
     EXPECT_EQ(marked.prefix, common::utf8ToCp936("题目：")) << "cut from readings in code page 936";
     EXPECT_EQ(marked.fontFamily, "WenQuanYi Zen Hei");
@@ -57,7 +57,7 @@ TEST(CustomEdition, SettingsGiveTheMarkedAreasAndDefaultsForTheRest) {
         const CustomEdition unmarked = CustomEditionFrom(common::Settings::fromText(
             std::string("custom_question_area = 300,60,40,84\ncustom_font_size = ") + size + "\n"));
         EXPECT_EQ(unmarked.questionArea, std::nullopt);
-        EXPECT_EQ(unmarked.background, std::nullopt);
+        EXPECT_EQ(FieldColourOf(unmarked.textColours), std::nullopt);
         EXPECT_EQ(unmarked.ink, std::nullopt);
         EXPECT_EQ(unmarked.giveUpArea, std::nullopt);
         EXPECT_EQ(unmarked.prefix, "");
@@ -77,12 +77,14 @@ TEST(CustomEdition, AMarkedAreaIsReadAgainstItsMostFrequentColour) {
         for (int x = 0; x < 20; ++x) area.setPixel(x, y, 0x9af8fe);  // 0x00BBGGRR: #fef89a
     for (int x = 2; x < 12; ++x) area.setPixel(x, 5, 0x000000);
     area.setPixel(0, 0, 0x808080);
-    EXPECT_EQ(BackgroundColoursOf(area), "b@fef89a-3f3f3f");
-    EXPECT_EQ(BackgroundColoursOf(common::Picture()), "");
-    EXPECT_EQ(InkColourOf(area), "000000") << "the text, not the grey edge pixel";
+    EXPECT_EQ(LineColoursOf(area).textColours, "b@fef89a-3f3f3f");
+    EXPECT_EQ(LineColoursOf(area).ink, "000000") << "the text, not the grey edge pixel";
+    EXPECT_EQ(FieldColourOf(LineColoursOf(area).textColours), common::Colour{0x9af8fe});
     area.setPixel(3, 3, 0x0000ff);  // red: as far from the yellow field in its blue channel
-    EXPECT_EQ(InkColourOf(area), "000000") << "the first of the farthest";
-    EXPECT_EQ(InkColourOf(common::Picture()), "");
+    EXPECT_EQ(LineColoursOf(area).ink, "000000") << "the first of the farthest";
+    EXPECT_EQ(LineColoursOf(common::Picture()).textColours, "");
+    EXPECT_EQ(LineColoursOf(common::Picture()).ink, "");
+    EXPECT_EQ(FieldColourOf("fef89a-3f3f3f"), std::nullopt) << "text colours, no field";
     EXPECT_EQ(ParseColour(" fef89a "), common::Colour{0x9af8fe});
     for (const char* bad : {"", "fef89", "fef89a0", "gef89a"}) EXPECT_EQ(ParseColour(bad), std::nullopt) << bad;
 }

@@ -5,7 +5,7 @@
 
 #include "drawtool/window/form2.h"
 #include "drawtool/window/not_pen.h"
-#include "drawtool/window/picture_image.h"
+#include "platform/qt/picture_image.h"
 #include "drawtool/window/picture_view.h"
 #include "platform/memory/memory_screen.h"
 #include "platform/windows.h"
@@ -39,7 +39,7 @@ protected:
         overlay = form->Form2;
         ASSERT_NE(overlay, nullptr);
     }
-    common::Picture frozen() { return drawtool::toPicture(overlay->ChildImage->image()); }
+    common::Picture frozen() { return platform::qt::toPicture(overlay->ChildImage->image()); }
 
     common::Picture screen;
     drawtool::TForm2* overlay = nullptr;

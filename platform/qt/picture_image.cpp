@@ -1,6 +1,6 @@
-#include "drawtool/window/picture_image.h"
+#include "platform/qt/picture_image.h"
 
-namespace drawtool {
+namespace platform::qt {
 namespace {
 // 0x00BBGGRR <-> 0x00RRGGBB: the same swap both ways.
 inline std::uint32_t swapRedBlue(std::uint32_t c) { return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16); }
@@ -29,4 +29,4 @@ common::Picture toPicture(const QImage& source) {
     return picture;
 }
 
-}  // namespace drawtool
+}  // namespace platform::qt
