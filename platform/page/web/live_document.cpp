@@ -7,24 +7,28 @@
 
 #include <vector>
 
+#include "page/nesting_cap.h"
+
 namespace platform::page {
 
-QString liveDocumentScript(std::size_t maxCharacters) {
+QString liveDocumentScript(std::size_t maxCharacters, std::size_t maxElements) {
     // Nodes as arrays: [parent, 1, localName, isHtml, [name, value, ...], src] for an element,
     // [parent, 3, text] for a text; parent is an index into the list, -1 for the root. `src` is
     // what the browser resolved, read only where the element has the attribute. The answer is
     // [JSON of the nodes, location, readyState, whether the body shows anything].
     return QStringLiteral(R"JS((function () {
-  const cap = %1;
+  const cap = %1, mostElements = %2;
   const nodes = [];
   const index = new Map();
-  let size = 0, cut = false;
+  let size = 0, elements = 0, cut = false;
   const root = document.documentElement;
   if (root) {
     const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT | NodeFilter.SHOW_CDATA_SECTION);
     for (let n = walker.currentNode; n; n = walker.nextNode()) {
       const parent = index.has(n.parentNode) ? index.get(n.parentNode) : -1;
       if (n.nodeType === 1) {
+        if (elements === mostElements) { cut = true; break; }
+        elements++;
         const attributes = [];
         for (const a of n.attributes) { attributes.push(a.name, a.value); size += a.name.length + a.value.length; }
         let src = '';
@@ -37,7 +41,7 @@ QString liveDocumentScript(std::size_t maxCharacters) {
         size += 16 + src.length;
       } else {
         nodes.push([parent, 3, n.data]);
-        size += n.data.length;
+        size += 8 + n.data.length;
       }
       if (size > cap) { cut = true; break; }
     }
@@ -46,7 +50,7 @@ QString liveDocumentScript(std::size_t maxCharacters) {
   const body = document.body;
   const shown = !!body && (body.firstElementChild !== null || /\S/.test(body.textContent));
   return [JSON.stringify({location: location, cut: cut, nodes: nodes}), location, document.readyState, shown];
-})())JS").arg(static_cast<qulonglong>(maxCharacters));
+})())JS").arg(static_cast<qulonglong>(maxCharacters)).arg(static_cast<qulonglong>(maxElements));
 }
 
 std::optional<LiveDocument> liveDocument(const QVariant& answer) {
@@ -72,8 +76,11 @@ std::shared_ptr<PageModel> liveDocumentModel(const QString& answer, const std::s
     const QJsonArray list = top.value(QStringLiteral("nodes")).toArray();
     std::vector<PageNode> nodes;
     nodes.reserve(static_cast<std::size_t>(list.size()));
+    std::size_t elements = 0;
     for (const QJsonValue& value : list) {
         const QJsonArray entry = value.toArray();
+        // As many elements as a parsed page keeps; the answer is cut before the next one.
+        if (entry.at(1).toInt() == 1 && elements++ == kMaxElements) break;
         PageNode node;
         const int parent = entry.at(0).toInt(-1);
         node.parent = parent < 0 ? kNoNode : static_cast<std::uint32_t>(parent);

@@ -13,8 +13,9 @@
 
 namespace platform::page {
 
-// The walking script; it stops adding text once the page's texts pass maxCharacters.
-QString liveDocumentScript(std::size_t maxCharacters);
+// The walking script; it stops once the page's texts pass maxCharacters, or before element
+// number maxElements + 1.
+QString liveDocumentScript(std::size_t maxCharacters, std::size_t maxElements);
 
 // A walk's answer.
 struct LiveDocument {
@@ -33,7 +34,7 @@ struct LiveDocument {
 std::optional<LiveDocument> liveDocument(const QVariant& answer);
 
 // The model of the walk's JSON; nothing when it is no such JSON. location is where the page is
-// when the JSON says nothing of it.
+// when the JSON says nothing of it. Like a parsed page, it keeps at most kMaxElements elements.
 std::shared_ptr<PageModel> liveDocumentModel(const QString& json, const std::string& location);
 
 }  // namespace platform::page

@@ -75,34 +75,73 @@ QString requestCountingScript() {
     node.addEventListener('load', end);
     node.addEventListener('error', end);
   };
+  // The pictures, followed as they change rather than listed at each probe: a generation that
+  // grows whenever a picture comes, goes or changes its address, and the pictures that may
+  // still be loading, which a probe looks at until they are in.
+  let generation = 0;
+  const unsettled = new Set();
+  const picturesIn = function (node, keep) {
+    if (node.nodeType !== 1) return;
+    if (node.localName === 'img') { generation++; if (keep) unsettled.add(node); return; }
+    if (node.firstElementChild === null) return;
+    const inside = node.getElementsByTagName('img');
+    if (inside.length === 0) return;
+    generation++;
+    if (keep) for (const img of inside) unsettled.add(img);
+  };
+  const noted = function (records) {
+    for (const record of records) {
+      if (record.type === 'attributes') {
+        // A picture's own address, or one its <picture> offers it.
+        const target = record.target;
+        if (target.localName === 'img') picturesIn(target, true);
+        else if (target.localName === 'source' && target.parentNode && target.parentNode.localName === 'picture')
+          picturesIn(target.parentNode, true);
+        continue;
+      }
+      for (const node of record.addedNodes) { watchScript(node); picturesIn(node, true); }
+      for (const node of record.removedNodes) picturesIn(node, false);
+    }
+  };
+  let observer = null;
   if (typeof MutationObserver === 'function') {
-    new MutationObserver(function (records) {
-      for (const record of records) for (const node of record.addedNodes) watchScript(node);
-    }).observe(document, {childList: true, subtree: true});
+    observer = new MutationObserver(noted);
+    observer.observe(document, {childList: true, subtree: true, attributes: true, attributeFilter: ['src', 'srcset']});
   }
+  // A picture counts as in when it has loaded or failed; one that waits to come into view
+  // (loading=lazy) and lies outside the control is not waited for.
+  const width = function () { return window.innerWidth; }, height = function () { return window.innerHeight; };
+  const waitedFor = function (img) {
+    if (img.loading !== 'lazy') return true;
+    const r = img.getBoundingClientRect();
+    return !((r.width === 0 && r.height === 0) || r.bottom < 0 || r.top > height() || r.right < 0 || r.left > width());
+  };
   Object.defineProperty(window, key, {value: function () { return onTheirWay; }});
+  Object.defineProperty(window, Symbol.for('page-control.pictures'), {value: function () {
+    if (observer) noted(observer.takeRecords());
+    let inView = true;
+    for (const img of unsettled) {
+      if (!img.isConnected || img.complete) { unsettled.delete(img); continue; }
+      if (waitedFor(img)) { inView = false; break; }
+    }
+    return [inView, generation];
+  }});
 })())JS");
 }
 
-// A picture counts as in when it has loaded or failed; one that waits to come into view
-// (loading=lazy) and lies outside the control is not waited for.
+// Asks the counting script; a document it did not run in (none of the page's, such as the blank
+// page every page starts as) is looked at whole, its pictures' number standing for their list.
 QString settleProbeScript() {
     return QStringLiteral(R"JS((function () {
   const count = window[Symbol.for('page-control.requests-on-their-way')];
-  const onTheirWay = typeof count === 'function' ? count() : 0;
-  const width = window.innerWidth, height = window.innerHeight;
-  let inView = true;
-  const addresses = [];
-  for (const img of document.images) {
-    addresses.push(img.currentSrc || img.src || '');
-    if (img.complete) continue;
-    if (img.loading === 'lazy') {
-      const r = img.getBoundingClientRect();
-      if ((r.width === 0 && r.height === 0) || r.bottom < 0 || r.top > height || r.right < 0 || r.left > width) continue;
-    }
-    inView = false;
+  const pictures = window[Symbol.for('page-control.pictures')];
+  if (typeof count === 'function' && typeof pictures === 'function') {
+    const seen = pictures();
+    return [count(), seen[0], seen[1]];
   }
-  return [onTheirWay, inView, addresses.join('\n')];
+  let inView = true;
+  for (const img of document.images) if (!img.complete && img.loading !== 'lazy') { inView = false; break; }
+  return [0, inView, -1 - document.images.length];
 })())JS");
 }
 
@@ -112,12 +151,12 @@ std::optional<SettleProbe> settleProbe(const QVariant& answer) {
     SettleProbe probe;
     probe.requestsOnTheirWay = list[0].toInt();
     probe.picturesInView = list[1].toBool();
-    probe.pictures = list[2].toString();
+    probe.picturesGeneration = list[2].toLongLong();
     return probe;
 }
 
 void SettleWatch::probed(const SettleProbe& probe, Clock::time_point at) {
-    if (!probed_ || probe.pictures != last_.pictures) picturesChanged_ = at;
+    if (!probed_ || probe.picturesGeneration != last_.picturesGeneration) picturesChanged_ = at;
     probed_ = true;
     last_ = probe;
     lastProbe_ = at;

@@ -12,16 +12,19 @@ namespace platform::page {
 
 // Runs in the page's own world before any of its scripts: counts the data requests (fetch and
 // XMLHttpRequest, bodies read included), the scripts it adds and the short timers it sets (not
-// those a timer sets again) that have started and not yet ended.
+// those a timer sets again) that have started and not yet ended; and follows the pictures as
+// they come, go and change their addresses, so that a probe costs what has changed since the
+// last one, not the page's whole list.
 QString requestCountingScript();
 
-// Runs in the page's own world: what the page has on its way and which pictures it has now.
+// Runs in the page's own world: what the page has on its way and whether its pictures changed.
 QString settleProbeScript();
 
 struct SettleProbe {
     int requestsOnTheirWay = 0;
     bool picturesInView = true;  // every picture that is not left to load lazily has come in
-    QString pictures;            // the document's picture addresses, in order
+    // Changes whenever the document's pictures change (one comes, goes or gets another address).
+    qint64 picturesGeneration = 0;
 };
 
 // The probe's answer; nothing when it is no such answer (a page that went away meanwhile).

@@ -29,9 +29,12 @@
 #include <vector>
 
 #include "page/address_resolution.h"
+#include "page/nesting_cap.h"
 #include "page/page_fetch.h"
 #include "page/page_engine.h"
+#include "page/web/cookie_lines.h"
 #include "page/web/live_document.h"
+#include "page/web/page_process_memory.h"
 #include "page/web/page_settle.h"
 #include "page/web/web_engine_start.h"
 #include "platform/errors.h"
@@ -54,8 +57,15 @@ constexpr auto kPrepareDelay = 250ms;
 // How long the walk of the document may take before the page counts as hung.
 constexpr auto kAnswerBound = 5s;
 constexpr auto kTick = 20ms;
-// The walk keeps at most this many characters of the page's texts.
+// The walk keeps at most this many characters of the page's texts, and as many elements as a
+// parsed page keeps.
 constexpr std::size_t kMostDocumentCharacters = 32u << 20;
+// The page's processes may hold this much between them; a page that takes more is ended. With
+// the console's own (Chromium's browser side included) the product stays under 1 GB.
+constexpr std::size_t kMostPageMemory = 640u << 20;
+// How often a page's memory is read while it loads: a page that builds a document without end
+// grows its renderer by a few hundred megabytes a second.
+constexpr auto kMemoryInterval = 100ms;
 
 // A page that nobody sees: its dialogs answer at once, it opens no windows and logs nothing.
 class HiddenPage : public QWebEnginePage {
@@ -104,20 +114,6 @@ public:
     Clock::time_point last() const { return Clock::time_point(Clock::duration(lastRequest.load())); }
     std::atomic<Clock::rep> lastRequest{0};
 };
-
-// A cookie as a line of the Netscape cookie file format, for the picture fetch.
-std::string cookieLine(const QNetworkCookie& cookie, const QString& pageHost) {
-    QString domain = cookie.domain().isEmpty() ? pageHost : cookie.domain();
-    const bool subdomains = domain.startsWith(QLatin1Char('.'));
-    const QString path = cookie.path().isEmpty() ? QStringLiteral("/") : cookie.path();
-    const qint64 expiry = cookie.isSessionCookie() ? 0 : cookie.expirationDate().toSecsSinceEpoch();
-    return (domain + QLatin1Char('\t') + (subdomains ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) +
-            QLatin1Char('\t') + path + QLatin1Char('\t') +
-            (cookie.isSecure() ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) + QLatin1Char('\t') +
-            QString::number(expiry) + QLatin1Char('\t') + QString::fromUtf8(cookie.name()) + QLatin1Char('\t') +
-            QString::fromUtf8(cookie.value()))
-        .toStdString();
-}
 
 class WebPageEngine : public PageEngine {
 public:
@@ -207,12 +203,9 @@ public:
                              }
                          });
         QObject::connect(page, &QWebEnginePage::renderProcessTerminated, &context_,
-                         [this, id](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                         [this, id](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                              if (id != loadId_ || !current_.active) return;
-                             const char* how = status == QWebEnginePage::CrashedTerminationStatus ? "crashed"
-                                               : status == QWebEnginePage::KilledTerminationStatus ? "was killed"
-                                                                                                   : "ended";
-                             endWithEmptyPage(std::string("the page's renderer ") + how, PageOutcome::Failed);
+                             endWithEmptyPage(rendererEnd(status, exitCode), PageOutcome::Failed);
                          });
         page->load(QUrl(QString::fromStdString(current_.address)));
         tick_.start();
@@ -242,6 +235,7 @@ private:
         PageOutcome outcome = PageOutcome::Shown;  // how the wait for the page ended
         bool probing = false;  // a settle probe is on its way
         Clock::time_point probedAt;
+        Clock::time_point memoryReadAt;
         SettleWatch settle{kQuietPeriod};
         // The last document read whole from the page, kept for a time-out that falls while
         // the page is between two documents.
@@ -305,11 +299,18 @@ private:
             return;
         }
         const auto now = Clock::now();
+        if (now - current_.memoryReadAt >= kMemoryInterval) {
+            current_.memoryReadAt = now;
+            if (endedForMemory()) return;
+        }
         if (current_.asked) {
             if (now - current_.askedAt > kAnswerBound) {
-                // The page's scripts hold its thread: nothing of it can be read.
+                // The page's thread is held (by its scripts, or by laying out a huge document):
+                // nothing of it can be read.
                 killRenderer(current_.view);
-                endWithEmptyPage("the page's scripts never stop", PageOutcome::TimedOut);
+                endWithEmptyPage("the page did not answer within " + std::to_string(kAnswerBound.count()) +
+                                     " s (its scripts or its layout hold it)",
+                                 PageOutcome::TimedOut);
             }
             return;
         }
@@ -327,6 +328,34 @@ private:
             return;
         }
         if (!current_.probing && now - current_.probedAt >= kProbeInterval) probe();
+    }
+
+    // A page whose processes take more than a page may is ended at once, its renderer killed:
+    // the load fails, and the sink says how much it took.
+    bool endedForMemory() {
+        if (!current_.view) return false;
+        const qint64 pid = current_.view->page()->renderProcessPid();
+        if (pid <= 0) return false;
+        const std::size_t bytes = pageProcessesResidentBytes(static_cast<pid_t>(pid));
+        if (bytes <= kMostPageMemory) return false;
+        killRenderer(current_.view);
+        endWithEmptyPage("the page used too much memory (its processes took " + std::to_string(bytes >> 20) +
+                             " MB, more than the " + std::to_string(kMostPageMemory >> 20) +
+                             " MB a page may), so it was ended",
+                         PageOutcome::Failed);
+        return true;
+    }
+
+    // How the page's renderer ended, as Chromium tells it.
+    static std::string rendererEnd(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+        const char* how = status == QWebEnginePage::CrashedTerminationStatus    ? "crashed"
+                          : status == QWebEnginePage::KilledTerminationStatus   ? "was killed"
+                          : status == QWebEnginePage::AbnormalTerminationStatus ? "ended abnormally"
+                                                                                : "ended";
+        std::string text = std::string("the page's renderer process ") + how + " (exit code " + std::to_string(exitCode) + ")";
+        if (status == QWebEnginePage::KilledTerminationStatus)
+            text += ", by another program or by the system when memory ran out";
+        return text;
     }
 
     // Asks the page what it still has on its way; the answer comes on a later turn of the loop.
@@ -361,7 +390,7 @@ private:
     void readDocument(std::function<void(std::optional<LiveDocument>)> then) {
         const std::uint64_t id = loadId_;
         std::weak_ptr<int> alive = alive_;
-        current_.view->page()->runJavaScript(liveDocumentScript(kMostDocumentCharacters),
+        current_.view->page()->runJavaScript(liveDocumentScript(kMostDocumentCharacters, kMaxElements),
                                              QWebEngineScript::ApplicationWorld,
                                              [this, id, alive, then = std::move(then)](const QVariant& answer) {
                                                  if (alive.expired() || id != loadId_ || !current_.active) return;
@@ -401,7 +430,8 @@ private:
         retire(load.view);
         makeSparePage();
         std::vector<std::string> cookies;
-        for (const auto& [k, cookie] : cookies_) cookies.push_back(cookieLine(cookie, host));
+        for (const auto& [k, cookie] : cookies_)
+            if (std::optional<std::string> line = cookieLine(cookie, host)) cookies.push_back(std::move(*line));
         // The pictures have what is left of the time-out, and at least a third of it.
         const auto deadline = std::max(load.deadline, Clock::now() + load.settings.timeout / 3);
 

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/clipboard.h"
 #include "platform/errors.h"
@@ -217,7 +223,7 @@ TEST(SettleWatch, APageIsSettledOnlyWhenAProbeHasSeenItStillForTheQuietPeriod) {
     using Clock = SettleWatch::Clock;
     const Clock::time_point t0 = Clock::now();
     auto at = [&](int ms) { return t0 + std::chrono::milliseconds(ms); };
-    struct Probe { int at; int onTheirWay; bool inView; const char* pictures; };
+    struct Probe { int at; int onTheirWay; bool inView; qint64 pictures; };
     struct Case {
         const char* what;
         std::vector<Probe> probes;
@@ -225,22 +231,131 @@ TEST(SettleWatch, APageIsSettledOnlyWhenAProbeHasSeenItStillForTheQuietPeriod) {
         bool settled;
     };
     const Case cases[] = {
-        {"still for the quiet period", {{10, 0, true, "a"}, {250, 0, true, "a"}}, 0, 0, true},
-        {"not yet long enough", {{10, 0, true, "a"}, {150, 0, true, "a"}}, 0, 0, false},
-        {"no probe since the change", {{10, 0, true, "a"}}, 0, 0, false},
-        {"the pictures changed", {{10, 0, true, "a"}, {100, 0, true, "a b"}, {250, 0, true, "a b"}}, 0, 0, false},
-        {"a data request on its way", {{10, 1, true, "a"}, {250, 1, true, "a"}}, 0, 0, false},
-        {"a picture in view still coming", {{10, 0, false, "a"}, {250, 0, false, "a"}}, 0, 0, false},
-        {"a late request", {{10, 0, true, "a"}, {250, 0, true, "a"}}, 0, 100, false},
-        {"the load ended late", {{10, 0, true, "a"}, {250, 0, true, "a"}}, 120, 0, false},
+        {"still for the quiet period", {{10, 0, true, 1}, {250, 0, true, 1}}, 0, 0, true},
+        {"not yet long enough", {{10, 0, true, 1}, {150, 0, true, 1}}, 0, 0, false},
+        {"no probe since the change", {{10, 0, true, 1}}, 0, 0, false},
+        {"the pictures changed", {{10, 0, true, 1}, {100, 0, true, 2}, {250, 0, true, 2}}, 0, 0, false},
+        {"the pictures changed, then still", {{10, 0, true, 1}, {100, 0, true, 2}, {310, 0, true, 2}}, 0, 0, true},
+        {"a data request on its way", {{10, 1, true, 1}, {250, 1, true, 1}}, 0, 0, false},
+        {"a picture in view still coming", {{10, 0, false, 1}, {250, 0, false, 1}}, 0, 0, false},
+        {"a late request", {{10, 0, true, 1}, {250, 0, true, 1}}, 0, 100, false},
+        {"the load ended late", {{10, 0, true, 1}, {250, 0, true, 1}}, 120, 0, false},
         {"no probe at all", {}, 0, 0, false},
     };
     for (const Case& c : cases) {
         SettleWatch watch(200ms);
         for (const Probe& p : c.probes)
-            watch.probed(SettleProbe{p.onTheirWay, p.inView, QString::fromLatin1(p.pictures)}, at(p.at));
+            watch.probed(SettleProbe{p.onTheirWay, p.inView, p.pictures}, at(p.at));
         EXPECT_EQ(watch.settled(at(c.loadEnded), at(c.lastRequest)), c.settled) << c.what;
     }
+}
+
+// The memory of the product while a page loads: this program (the console's part: the page
+// control with Chromium's browser side) and every Chromium helper of it, sampled from /proc on
+// a thread of its own. Pages that several processes share are counted once, shared out among
+// them (Pss), as the machine pays for them.
+class ProductMemory {
+public:
+    static constexpr long long kLimit = 1ll << 30;
+
+    ProductMemory() : sampler_([this] { sample(); }) {}
+    ~ProductMemory() {
+        stop_ = true;
+        sampler_.join();
+    }
+    long long peak() const { return peak_; }
+    // The longest stretch the product spent above the limit.
+    std::chrono::milliseconds longestAboveLimit() const { return std::chrono::milliseconds(longestAbove_.load()); }
+
+private:
+    static long long proportionalBytes(pid_t pid) {
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        for (std::string key; rollup >> key;) {
+            if (key == "Pss:") {
+                long long kilobytes = 0;
+                rollup >> kilobytes;
+                return kilobytes * 1024;
+            }
+            rollup.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+        return 0;
+    }
+
+    void sample() {
+        std::optional<std::chrono::steady_clock::time_point> aboveSince;
+        while (!stop_) {
+            long long bytes = proportionalBytes(::getpid());
+            for (const auto& [pid, parent] : testsupport::webEngineHelpers()) bytes += proportionalBytes(pid);
+            const auto now = std::chrono::steady_clock::now();
+            peak_ = std::max(peak_.load(), bytes);
+            if (bytes > kLimit) {
+                if (!aboveSince) aboveSince = now;
+                longestAbove_ = std::max<long long>(
+                    longestAbove_, std::chrono::duration_cast<std::chrono::milliseconds>(now - *aboveSince).count());
+            } else {
+                aboveSince.reset();
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> peak_{0};
+    std::atomic<long long> longestAbove_{0};
+    std::thread sampler_;
+};
+
+// Small compressed pages that unfold into a huge document: the load ends (failed, the sink
+// saying the page took too much memory, or shown within the caps), the product never holds
+// more than 1 GB for 2 s or longer, and the next page loads as ever.
+TEST_F(WebPages, APageThatUnfoldsIntoAHugeDocumentIsEndedBeforeItEatsTheMachine) {
+    server.add("/a", respond(testpictures::encodePng(testpictures::samplePicture(2, 2)), "image/png"));
+    server.add("/p.png", respond(testpictures::encodePng(testpictures::samplePicture(3, 3)), "image/png"));
+    server.add("/fine.html", respond("<b>fine</b>"));
+    std::string same, distinct;
+    for (int n = 0; n < 300000; ++n) same += "<img src=a>";
+    for (int n = 0; n < 100000; ++n) distinct += "<img src=p.png?" + std::to_string(n) + ">";
+    struct Case { const char* what; const char* path; std::string page; };
+    const Case cases[] = {
+        {"300,000 times one picture", "/same.html", same},
+        {"100,000 distinct pictures", "/distinct.html", distinct},
+    };
+    for (const Case& c : cases) {
+        server.add(c.path, respond(c.page).gzipped());
+        errors.clear();
+        std::optional<std::string> loaded;
+        {
+            ProductMemory memory;
+            loaded = load(control, server.url(c.path), 90s);
+            std::printf("%s: peak %lld MB, longest above 1 GB %lld ms\n", c.what, memory.peak() >> 20,
+                        static_cast<long long>(memory.longestAboveLimit().count()));
+            EXPECT_LT(memory.longestAboveLimit(), 2s) << c.what << ", peak " << (memory.peak() >> 20) << " MB";
+        }
+        ASSERT_EQ(loaded, server.url(c.path)) << c.what;
+        std::printf("%s: %s\n", c.what, errors.empty() ? "no error" : errors.back().c_str());
+        if (control.outcome() == platform::PageOutcome::Failed) {
+            ASSERT_FALSE(errors.empty()) << c.what;
+            EXPECT_NE(errors.back().find("too much memory"), std::string::npos) << errors.back();
+        } else {
+            // Shown within the caps: no more elements than a parsed page keeps.
+            EXPECT_LE(length(object(getProperty(control.document(), "all"))), 100000) << c.what;
+        }
+        ASSERT_EQ(load(control, server.url("/fine.html")), server.url("/fine.html")) << "after " << c.what;
+        EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "fine");
+    }
+}
+
+// The walk keeps as many elements as a parsed page does: the first 100,000, in document order.
+TEST_F(WebPages, TheWalkKeepsAtMostAsManyElementsAsAParsedPage) {
+    std::string page = "<body><img src=first.png>";
+    for (int n = 0; n < 150000; ++n) page += "<i></i>";
+    server.add("/many.html", respond(page + "<img src=last.png></body>"));
+    control.setTimeout(30s);
+    ASSERT_TRUE(load(control, server.url("/many.html")));
+    EXPECT_NE(control.outcome(), platform::PageOutcome::Failed);
+    // html, head and body come first; then the first picture and the first of the <i>s.
+    EXPECT_EQ(length(object(getProperty(control.document(), "all"))), 100000);
+    EXPECT_EQ(sources(control.document()), std::vector<std::string>{server.url("/first.png")});
 }
 
 // What of the desktop shows a pixel: the viewable windows under the root that reach into the screen.
@@ -384,7 +499,8 @@ TEST_F(WebPages, ARendererThatDiesEndsTheLoadWithAnEmptyPageAndAnError) {
     EXPECT_EQ(*loaded, server.url("/stuck.html"));
     EXPECT_EQ(length(object(getProperty(control.document(), "all"))), 3);
     ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("renderer"), std::string::npos) << errors.back();
+    // The sink names how the renderer ended, as Chromium saw it.
+    EXPECT_NE(errors.back().find("renderer process was killed (exit code"), std::string::npos) << errors.back();
 }
 
 }  // namespace
