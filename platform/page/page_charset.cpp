@@ -10,6 +10,13 @@
 namespace platform::page {
 namespace {
 
+// What an encoding's name is made of (its labels are ASCII letters, digits and a few marks):
+// anything else ends it, so that a control byte or NUL never reaches iconv inside a name.
+bool inEncodingName(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':' ||
+           c == '+' || c == '(' || c == ')';
+}
+
 // The value after "charset=" in a Content-Type or a meta content attribute.
 std::string charsetParameter(std::string_view text) {
     const std::string lowered = common::lowerAscii(text);
@@ -21,9 +28,7 @@ std::string charsetParameter(std::string_view text) {
     ++at;
     while (at < lowered.size() && (std::isspace(static_cast<unsigned char>(lowered[at])) || lowered[at] == '"' || lowered[at] == '\'')) ++at;
     std::size_t end = at;
-    while (end < lowered.size() && !std::isspace(static_cast<unsigned char>(lowered[end])) &&
-           lowered[end] != ';' && lowered[end] != '"' && lowered[end] != '\'' && lowered[end] != '>' && lowered[end] != '/')
-        ++end;
+    while (end < lowered.size() && inEncodingName(lowered[end])) ++end;
     return lowered.substr(at, end - at);
 }
 

@@ -19,6 +19,12 @@ int zorvex_replay_page_pictures(const std::uint8_t*, std::size_t);
 int zorvex_replay_mail(const std::uint8_t*, std::size_t);
 int zorvex_replay_glyph_dictionary(const std::uint8_t*, std::size_t);
 int zorvex_replay_text(const std::uint8_t*, std::size_t);
+int zorvex_replay_page_charset(const std::uint8_t*, std::size_t);
+#ifdef ZORVEX_WEB_ANSWERS
+int zorvex_replay_live_document(const std::uint8_t*, std::size_t);
+int zorvex_replay_settle_probe(const std::uint8_t*, std::size_t);
+int zorvex_replay_cookie_lines(const std::uint8_t*, std::size_t);
+#endif
 }
 
 namespace {
@@ -60,7 +66,15 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs,
                                            Target{"page_pictures", zorvex_replay_page_pictures},
                                            Target{"mail", zorvex_replay_mail},
                                            Target{"glyph_dictionary", zorvex_replay_glyph_dictionary},
-                                           Target{"text", zorvex_replay_text}),
+                                           Target{"text", zorvex_replay_text},
+                                           Target{"page_charset", zorvex_replay_page_charset}
+#ifdef ZORVEX_WEB_ANSWERS
+                                           ,
+                                           Target{"live_document", zorvex_replay_live_document},
+                                           Target{"settle_probe", zorvex_replay_settle_probe},
+                                           Target{"cookie_lines", zorvex_replay_cookie_lines}
+#endif
+                                           ),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

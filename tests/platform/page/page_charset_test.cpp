@@ -21,6 +21,11 @@ TEST(PageCharset, TheHeaderThenAByteOrderMarkThenAMetaDeclarationDecide) {
         {"<meta http-equiv=Content-Type content='text/html; charset=gb2312'>", "", "gb18030"},
         {"<meta name=viewport content='width=device-width'><meta charset=euc-jp>", "", "euc-jp"},
         {std::string(1100, ' ') + "<meta charset=gbk>", "", "utf-8"},  // too far in
+        // A name ends at the first byte no encoding's name holds: a NUL or control byte never
+        // reaches iconv inside it.
+        {"<p>x", std::string("text/html; charset=gb2312\0garbage", 33), "gb18030"},
+        {"<meta charset=\"euc-kr\x01big5\">", "", "euc-kr"},
+        {"<p>x", "text/html; charset=\x7fgbk", "utf-8"},
     };
     for (const Case& c : cases) EXPECT_EQ(declaredEncoding(c.body, c.contentType), c.encoding) << c.body << " | " << c.contentType;
 }

@@ -326,9 +326,21 @@ TEST_F(WebPages, APageThatUnfoldsIntoAHugeDocumentIsEndedBeforeItEatsTheMachine)
         std::optional<std::string> loaded;
         {
             ProductMemory memory;
+            // How long the window thread went without serving its events, for the log.
+            QTimer beat;
+            auto last = std::chrono::steady_clock::now();
+            std::chrono::steady_clock::duration longestHeld{};
+            QObject::connect(&beat, &QTimer::timeout, [&] {
+                const auto now = std::chrono::steady_clock::now();
+                longestHeld = std::max(longestHeld, now - last);
+                last = now;
+            });
+            beat.start(10);
             loaded = load(control, server.url(c.path), 90s);
-            std::printf("%s: peak %lld MB, longest above 1 GB %lld ms\n", c.what, memory.peak() >> 20,
-                        static_cast<long long>(memory.longestAboveLimit().count()));
+            beat.stop();
+            std::printf("%s: peak %lld MB, longest above 1 GB %lld ms, window thread held at most %lld ms\n", c.what,
+                        memory.peak() >> 20, static_cast<long long>(memory.longestAboveLimit().count()),
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longestHeld).count()));
             EXPECT_LT(memory.longestAboveLimit(), 2s) << c.what << ", peak " << (memory.peak() >> 20) << " MB";
         }
         ASSERT_EQ(loaded, server.url(c.path)) << c.what;
