@@ -64,10 +64,11 @@ std::size_t residentBytesOf(pid_t pid) {
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-std::size_t pageProcessesResidentBytes(pid_t renderer) {
+std::size_t pageProcessesResidentBytes(pid_t renderer, const std::set<pid_t>& leftOut) {
     if (renderer <= 0) return 0;
     const pid_t zygote = parentOf(renderer);
     std::set<pid_t> renderers = zygote > 1 && zygote != ::getpid() ? childrenOf(zygote) : std::set<pid_t>{};
+    for (pid_t pid : leftOut) renderers.erase(pid);
     renderers.insert(renderer);
     std::size_t bytes = 0;
     for (pid_t pid : renderers) bytes += residentBytesOf(pid);

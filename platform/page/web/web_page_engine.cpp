@@ -25,6 +25,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -336,7 +337,9 @@ private:
         if (!current_.view) return false;
         const qint64 pid = current_.view->page()->renderProcessPid();
         if (pid <= 0) return false;
-        const std::size_t bytes = pageProcessesResidentBytes(static_cast<pid_t>(pid));
+        // A page let go a moment ago may still be ending; its memory is no longer this page's.
+        std::erase_if(endingRenderers_, [](pid_t p) { return residentBytesOf(p) == 0; });
+        const std::size_t bytes = pageProcessesResidentBytes(static_cast<pid_t>(pid), endingRenderers_);
         if (bytes <= kMostPageMemory) return false;
         killRenderer(current_.view);
         endWithEmptyPage("the page used too much memory (its processes took " + std::to_string(bytes >> 20) +
@@ -473,6 +476,7 @@ private:
     // A page that is done with stops and goes, with its view; its renderer goes with it.
     void retire(const QPointer<HiddenView>& view) {
         if (!view) return;
+        if (const qint64 pid = view->page()->renderProcessPid(); pid > 0) endingRenderers_.insert(static_cast<pid_t>(pid));
         QObject::disconnect(view->page(), nullptr, &context_, nullptr);
         view->page()->triggerAction(QWebEnginePage::Stop);
         view->hide();
@@ -492,6 +496,7 @@ private:
     QPointer<HiddenView> spare_;
     bool spareReady_ = false;
     std::vector<QPointer<HiddenView>> retired_;
+    std::set<pid_t> endingRenderers_;  // of the pages let go, until their processes have gone
     WorkerGroup workers_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
