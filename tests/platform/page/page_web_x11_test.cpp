@@ -117,6 +117,36 @@ TEST_F(WebPages, PicturesThatScriptsAddOrSwapInAreThePagesPictures) {
     EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 0)), real);
 }
 
+// The probe follows the pictures as they change, not by their list: a picture that gets another
+// address once the page has loaded, or one put in place of another, is waited for as a new one.
+TEST_F(WebPages, APictureThatChangesAfterTheLoadIsWaitedFor) {
+    const common::Picture first = testpictures::samplePicture(3, 3), late = testpictures::samplePicture(9, 5);
+    server.add("/first.png", respond(testpictures::encodePng(first), "image/png"));
+    server.add("/late.png", respond(testpictures::encodePng(late), "image/png").bodyDelayed(700));
+    struct Case { const char* what; const char* change; };
+    const Case cases[] = {
+        {"its address changed", "const img = document.getElementById('p');"
+                                "img.onload = function () { document.body.append('in'); }; img.src = '/late.png?a';"},
+        {"another put in its place", "const img = new Image(); img.onload = function () { document.body.append('in'); };"
+                                     "img.src = '/late.png?b'; document.getElementById('p').replaceWith(img);"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "/changes-" + std::to_string(&c - cases) + ".html";
+        // After the page's load, so that nothing but the picture itself is on its way.
+        server.add(path, respond(std::string("<body><div><img id=p src=/first.png></div><script>"
+                                             "addEventListener('load', function () { setTimeout(function () {") +
+                                 c.change + "}, 0); });</script></body>"));
+        ASSERT_TRUE(load(control, server.url(path))) << c.what;
+        EXPECT_EQ(control.outcome(), platform::PageOutcome::Shown) << c.what;
+        // The page was read once the new picture had come in.
+        EXPECT_EQ(text(object(getProperty(control.document(), "body")), "innerText"), "in") << c.what;
+        const std::vector<std::string> shown = sources(control.document());
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].rfind(server.url("/late.png?"), 0), 0u) << shown[0];
+        EXPECT_EQ(copied(control.document(), item(imagesOf(control.document()), 0)), late) << c.what;
+    }
+}
+
 // Results pages as large sites build them: the page loads, then asks for its list as data by a
 // second request that answers late, and makes its pictures from that list.
 TEST_F(WebPages, AListFromASlowSecondRequestIsWaitedFor) {
