@@ -304,7 +304,7 @@ TEST_F(SearchPanel, WithoutASearchHostNothingIsLoaded) {
 // rather than missing.
 TEST_F(SearchPanel, ASearchHostThatIsNoHostLoadsNothing) {
     drawingToolTitled("本次题目是：猫");
-    for (const std::string host : {server->url("") + " x", "\"" + server->url("") + "\"", std::string("ftp://127.0.0.1"),
+    for (const std::string& host : {server->url("") + " x", "\"" + server->url("") + "\"", std::string("ftp://127.0.0.1"),
                                    server->url("") + "?q=1"}) {
         SCOPED_TRACE(host);
         makeConsole("search_host = " + host);
