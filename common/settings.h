@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view kMailPort = "mail_port";
     static constexpr std::string_view kMailUser = "mail_user";
     static constexpr std::string_view kMailPassword = "mail_password";
-    static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // yes: STLS or no login
+    static constexpr std::string_view kMailRequireTls = "mail_require_tls";  // STLS or no login; no: in the clear without it
     static constexpr std::string_view kMailCaFile = "mail_ca_file";  // certificates trusted for STLS
     static constexpr std::string_view kAccessCode = "access_code";
     // The console's page engine: "web" (Chromium, runs the page's scripts; the default) or

@@ -107,7 +107,10 @@ MailboxResult FetchMarkedMail(std::string_view host, std::string_view user, std:
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     if (!perform()) {
-        result.outcome = ended.value_or(MailboxOutcome::LoginFailed);
+        // Without STLS libcurl stops before USER, PASS or AUTH.
+        const MailboxOutcome failed =
+            lastError == CURLE_USE_SSL_FAILED ? MailboxOutcome::NoEncryptedLogin : MailboxOutcome::LoginFailed;
+        result.outcome = ended.value_or(failed);
         return result;  // the handle's cleanup sends QUIT
     }
     if (options.afterLogin) options.afterLogin();
@@ -174,6 +177,7 @@ std::vector<std::string> mailboxLogLines(const MailboxResult& result) {
         break;
     }
     case MailboxOutcome::LoginFailed: lines.push_back(common::cp936ToUtf8(kLoginFailed)); break;
+    case MailboxOutcome::NoEncryptedLogin: lines.push_back(kNoEncryptedLogin); break;
     case MailboxOutcome::ListRefused: lines.push_back(common::cp936ToUtf8(kNoMail)); break;
     case MailboxOutcome::NoAnswerToList: lines.push_back(kNoAnswerToList); break;
     case MailboxOutcome::NoMarkedMail: lines.push_back(common::cp936ToUtf8(kNoMarkedMail)); break;

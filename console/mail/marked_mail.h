@@ -27,6 +27,8 @@ inline constexpr const char* kNoAnswerToList = "获取失败！邮箱服务器�
 inline constexpr const char* kTimedOut = "获取超时！邮箱服务器太慢，没能在限定时间内读完邮件！";
 inline constexpr const char* kEmptyQuestions = "指定的邮件题目是空的！";
 inline constexpr const char* kUnreadableQuestions = "指定的邮件题目无法读取！邮件中没有文字内容！";
+inline constexpr const char* kNoEncryptedLogin =
+    "邮箱服务器不支持STLS加密登录，未发送密码（可设 mail_require_tls = no）！";
 // "第N封邮件超过32MB，已跳过！"
 std::string tooLargeLine(long mailNumber);
 
@@ -37,7 +39,9 @@ struct MailboxOptions {
     int port = 110;
     int waitMilliseconds = 6000;    // for the connection and for each answer of the server
     int totalMilliseconds = 60000;  // for the whole fetch, however slowly the server sends
-    bool requireTls = false;        // no login without STLS; otherwise STLS whenever it is offered
+    // No login without STLS: the password never goes out in the clear. Off, STLS is still used
+    // whenever the server offers it.
+    bool requireTls = true;
     std::string caFile;             // certificates trusted for STLS beside the system's; empty: the system's
     // Runs once after the login (the caller's window events, say).
     std::function<void()> afterLogin;
@@ -48,6 +52,7 @@ struct MailboxOptions {
 enum class MailboxOutcome {
     Found,           // body holds the marked mail's text
     LoginFailed,     // kLoginFailed: no connection or no login, or a transfer that broke off later
+    NoEncryptedLogin,  // requireTls, and the server offers no STLS (or refuses it): nothing was sent
     ListRefused,     // kNoMail: the server refused the count
     NoAnswerToList,  // the server did not answer the count
     NoMarkedMail,    // kNoMarkedMail: no mail matched, also in an empty mailbox

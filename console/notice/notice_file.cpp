@@ -46,10 +46,13 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 Notice readNotice(std::string_view text) {
-    const std::vector<std::string> lines = splitLines(text);
+    // Only the first two lines count: a long file is not split whole every few seconds.
     Notice notice;
-    notice.endRequest = lines[0] == "1";
-    if (lines.size() > 1) notice.message = lines[1];
+    const std::size_t firstEnd = text.find("\r\n");
+    notice.endRequest = text.substr(0, firstEnd) == "1";
+    if (firstEnd == std::string_view::npos) return notice;
+    const std::string_view second = text.substr(firstEnd + 2);
+    notice.message = std::string(second.substr(0, second.find("\r\n")));
     return notice;
 }
 

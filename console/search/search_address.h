@@ -1,19 +1,14 @@
 #pragma once
-// The image-search request for a word, as a browser sends an address typed into its address
-// bar: the host (http:// when it names no scheme), the path and query, and the word
-// percent-encoded as UTF-8, which the query announces with ie=utf-8.
+// The console's image-search request for the question word: common's search address for a word
+// in code page 936, with "简笔画" appended for simple drawings.
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace console {
 
-inline constexpr std::string_view kSearchPathAndQuery = "/i?ie=utf-8&src=hao_360so&q=";
-
-// Every byte but the unreserved characters (letters, digits, - . _ ~) becomes %XX, so that a
-// word can never add a parameter (&), end the query (#) or change the path.
-std::string percentEncode(std::string_view utf8);
-
-// wordCp936: the question word in code page 936; simpleDrawings appends "简笔画" to it.
-std::string searchAddress(std::string_view host, std::string_view wordCp936, bool simpleDrawings);
+// wordCp936: the question word in code page 936. Nothing when the host setting names no host
+// (common/web_address.h).
+std::optional<std::string> searchAddress(std::string_view host, std::string_view wordCp936, bool simpleDrawings);
 
 }  // namespace console

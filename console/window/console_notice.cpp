@@ -103,8 +103,9 @@ void ConsoleWindow::connectNotice() {
         } catch (const std::exception&) {
         }
     }
+    // The password goes out over STLS alone unless the player lets it go in the clear.
     notice_->mailOptions.requireTls =
-        common::parseYesNo(settings_.value(common::Settings::kMailRequireTls).value_or("")).value_or(false);
+        common::parseYesNo(settings_.value(common::Settings::kMailRequireTls).value_or("")).value_or(true);
     notice_->mailOptions.caFile = settings_.value(common::Settings::kMailCaFile).value_or("");
     if (passwordHeldBack) appendLog(服务窗口->编辑框1, kPasswordFileTooOpen);
 

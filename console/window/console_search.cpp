@@ -25,6 +25,7 @@ inline const QString kPageFailed = QStringLiteral("未找到图片：搜图网�
 inline const QString kPageTimedOut = QStringLiteral("未找到图片：搜图网页超时！~\r\n请稍后再点[搜图]重试");
 inline const QString kNoPictures = QStringLiteral("未找到图片：网页里没有图片！~\r\n请换个题目或去掉[简笔画]再搜");
 inline const QString kNoSearchHost = QStringLiteral("错误：未设置搜图网站（search_host）！~");
+inline const QString kInvalidSearchHost = QStringLiteral("错误：搜图网站（search_host）设置无效！~");
 inline const QString kTitleWithoutQuestion = QStringLiteral("请先输入题目！~");
 
 // The full-width colon "：" in code page 936.
@@ -79,8 +80,14 @@ void ConsoleWindow::StartPictureSearch() {
         showMessage(kNoSearchHost);
         return;
     }
+    // A host with more in it than a host (blanks, quotes, a query) is loaded nowhere.
+    const std::optional<std::string> address = searchAddress(*host, word, 简笔画选择框->isChecked());
+    if (!address) {
+        showMessage(kInvalidSearchHost);
+        return;
+    }
     showMessage(kLoading);
-    超文本浏览框1->navigate(searchAddress(*host, word, 简笔画选择框->isChecked()));
+    超文本浏览框1->navigate(*address);
     列表框1->clear();
 }
 

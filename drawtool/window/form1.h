@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/picture.h"
@@ -207,7 +209,10 @@ private:
     platform::WindowHandle heldConsole() const;
     // Loads PicturePath into picture, prepares it and shows a copy in image1.
     void loadPrepareAndShow(common::Picture& picture);
-    void openAddress(std::string_view hostKey, const QString& pathAndQuery, const QString& unsetStatus);
+    // Opens the address made from the host setting with the desktop's handler; the status says
+    // when the host (what, as the status names it) is unset or names no host. True when opened.
+    bool openAddress(std::string_view hostKey, const std::function<std::optional<std::string>(std::string_view)>& address,
+                     const QString& what);
 
     // Saves an option of the menu; a file that cannot be written is said in the log.
     void saveOption(std::string_view key, bool on);

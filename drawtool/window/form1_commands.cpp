@@ -12,6 +12,7 @@
 #include "common/bmp.h"
 #include "common/error.h"
 #include "common/replace_file.h"
+#include "common/web_address.h"
 #include "drawtool/state/drawing_options.h"
 #include "drawtool/preparation/preparation.h"
 #include "drawtool/window/dialogs.h"
@@ -72,14 +73,23 @@ void TForm1::loadPrepareAndShow(common::Picture& picture) {
     image1->setPicture(picture);
 }
 
-void TForm1::openAddress(std::string_view hostKey, const QString& pathAndQuery, const QString& unsetStatus) {
+bool TForm1::openAddress(std::string_view hostKey, const std::function<std::optional<std::string>(std::string_view)>& address,
+                         const QString& what) {
     std::optional<std::string> host = settings_.value(hostKey);
     if (!host) {
         // No host configured: the feature is off.
-        setStatus(unsetStatus);
-        return;
+        setStatus(QStringLiteral("未设置：") + what);
+        return false;
     }
-    platform::openWithDesktopHandler("http://" + *host + pathAndQuery.toStdString());
+    // A host with more in it than a host (blanks, quotes, a query, another scheme) opens nothing.
+    const std::optional<std::string> made = address(*host);
+    if (!made) {
+        setStatus(QStringLiteral("设置无效：") + what + QStringLiteral("（") + QString::fromUtf8(hostKey.data(), hostKey.size()) +
+                  QStringLiteral("）"));
+        return false;
+    }
+    platform::openWithDesktopHandler(*made);
+    return true;
 }
 
 void TForm1::ChoosePicture() {
@@ -124,8 +134,7 @@ void TForm1::Button5Click() { N18Click(); }
 
 void TForm1::N15Click() {
     runCommand([&] {
-        openAddress(common::Settings::kGameHost, QStringLiteral("/app/100619194.html"),
-                    QStringLiteral("未设置：网页画猜地址"));
+        openAddress(common::Settings::kGameHost, common::gamePageAddress, QStringLiteral("网页画猜地址"));
     });
 }
 
@@ -176,13 +185,11 @@ void TForm1::N12Click() {
             dialogs().showMessage(this, QStringLiteral("题目不能为空"), QStringLiteral("提示："));
             return;
         }
-        if (!settings_.value(common::Settings::kSearchHost)) {
-            setStatus(QStringLiteral("未设置：搜图网址"));
-            return;
-        }
-        openAddress(common::Settings::kSearchHost,
-                    QStringLiteral("/i?ie=utf-8&src=hao_360so&q=") + Edit2->text(), QString());
-        setStatus(QStringLiteral("执行：网络搜图"));
+        // The word as the query's ie=utf-8 says, percent-encoded: "C#" or "R&B" stay one word.
+        const std::string word = Edit2->text().toStdString();
+        const auto address = [&](std::string_view host) { return common::searchAddress(host, word); };
+        if (openAddress(common::Settings::kSearchHost, address, QStringLiteral("搜图网址")))
+            setStatus(QStringLiteral("执行：网络搜图"));
     });
 }
 

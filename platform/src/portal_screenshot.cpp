@@ -1,4 +1,5 @@
 #include "src/portal_screenshot.h"
+#include "src/portal_response.h"
 
 #include <dbus/dbus.h>
 
@@ -7,11 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "common/ascii_text.h"
 #include "common/png.h"
 #include "platform/screen.h"
 
@@ -105,8 +104,13 @@ std::string requestPath(DBusConnection* connection, const std::string& token) {
     return std::string(kObject) + "/request/" + sender + "/" + token;
 }
 
-// Sends the request; the object path the service answers with.
-std::string askForScreenshot(DBusConnection* connection, const std::string& token, Clock::time_point deadline) {
+struct Request {
+    std::string handle;   // the object path the service answers on
+    std::string service;  // the service's own name on the bus, which sends the answer
+};
+
+// Sends the request.
+Request askForScreenshot(DBusConnection* connection, const std::string& token, Clock::time_point deadline) {
     Message call(dbus_message_new_method_call(kService, kObject, kScreenshot, "Screenshot"));
     const char* parent = "";
     DBusMessageIter arguments, options;
@@ -134,42 +138,15 @@ std::string askForScreenshot(DBusConnection* connection, const std::string& toke
     const char* handle = nullptr;
     if (!dbus_message_get_args(reply.message, &error.error, DBUS_TYPE_OBJECT_PATH, &handle, DBUS_TYPE_INVALID))
         fail(ScreenCaptureFailure::ServiceFailed, "an answer of the wrong shape (" + error.text() + ")");
-    return handle;
+    const char* service = dbus_message_get_sender(reply.message);
+    return {handle, service ? service : ""};
 }
 
-struct Response {
-    std::uint32_t code = 2;
-    std::string uri;
-};
-
-Response readResponse(DBusMessage* signal) {
-    Response response;
-    DBusMessageIter arguments;
-    if (!dbus_message_iter_init(signal, &arguments) || dbus_message_iter_get_arg_type(&arguments) != DBUS_TYPE_UINT32)
-        return response;
-    dbus_message_iter_get_basic(&arguments, &response.code);
-    if (!dbus_message_iter_next(&arguments) || dbus_message_iter_get_arg_type(&arguments) != DBUS_TYPE_ARRAY)
-        return response;
-    DBusMessageIter results;
-    dbus_message_iter_recurse(&arguments, &results);
-    for (; dbus_message_iter_get_arg_type(&results) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&results)) {
-        DBusMessageIter entry, variant;
-        dbus_message_iter_recurse(&results, &entry);
-        const char* key = nullptr;
-        dbus_message_iter_get_basic(&entry, &key);
-        if (!dbus_message_iter_next(&entry)) continue;
-        dbus_message_iter_recurse(&entry, &variant);
-        if (std::string(key) == "uri" && dbus_message_iter_get_arg_type(&variant) == DBUS_TYPE_STRING) {
-            const char* uri = nullptr;
-            dbus_message_iter_get_basic(&variant, &uri);
-            response.uri = uri;
-        }
-    }
-    return response;
-}
-
-// Waits for the Response signal on one of the paths.
-Response awaitResponse(DBusConnection* connection, const std::vector<std::string>& paths, Clock::time_point deadline) {
+// Waits for the service's Response signal on one of the paths. Any program on the session bus may
+// send a signal on them: only the service's own counts, since the file it names is read and
+// removed.
+portal::ScreenshotResponse awaitResponse(DBusConnection* connection, const std::string& service,
+                                         const std::vector<std::string>& paths, Clock::time_point deadline) {
     while (Clock::now() < deadline) {
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (!dbus_connection_read_write(connection, static_cast<int>(std::clamp<long long>(wait, 1, 200))))
@@ -177,35 +154,26 @@ Response awaitResponse(DBusConnection* connection, const std::vector<std::string
         while (DBusMessage* incoming = dbus_connection_pop_message(connection)) {
             Message message(incoming);
             if (!dbus_message_is_signal(incoming, kRequest, "Response")) continue;
+            const char* sender = dbus_message_get_sender(incoming);
+            if (!sender || service != sender) continue;
             const char* path = dbus_message_get_path(incoming);
             for (const std::string& p : paths)
-                if (path && p == path) return readResponse(incoming);
+                if (path && p == path) return portal::readScreenshotResponse(incoming);
         }
     }
     fail(ScreenCaptureFailure::ServiceFailed, "no answer in time");
 }
 
-// A local file's path from its file: address; nothing for any other address.
-std::optional<std::string> localPath(const std::string& uri) {
-    constexpr std::string_view kScheme = "file://";
-    if (!uri.starts_with(kScheme)) return std::nullopt;
-    std::string path = common::percentDecoded(std::string_view(uri).substr(kScheme.size()));
-    if (path.empty() || path[0] != '/') return std::nullopt;
-    return path;
-}
-
-common::Picture readPicture(const std::string& uri) {
-    const std::optional<std::string> path = localPath(uri);
-    if (!path) fail(ScreenCaptureFailure::ServiceFailed, "a picture at " + uri + ", not a local file");
-    std::ifstream file(*path, std::ios::binary);
+common::Picture readPicture(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     file.close();
     // Taken for this cut alone: it leaves nothing behind in the player's pictures.
     std::error_code ignored;
-    std::filesystem::remove(*path, ignored);
+    std::filesystem::remove(path, ignored);
     common::Picture picture;
     if (bytes.empty() || !common::decodePng(bytes, picture))
-        fail(ScreenCaptureFailure::ServiceFailed, "its picture " + *path + " cannot be read");
+        fail(ScreenCaptureFailure::ServiceFailed, "its picture " + path + " cannot be read");
     return picture;
 }
 
@@ -220,12 +188,11 @@ common::Picture portalScreenshot(std::chrono::milliseconds limit) {
     // Listening before asking: the answer may come before the request's reply.
     const std::string rule = std::string("type='signal',interface='") + kRequest + "',member='Response'";
     dbus_bus_add_match(bus.get(), rule.c_str(), nullptr);
-    const std::string handle = askForScreenshot(bus.get(), token, deadline);
-    const Response response = awaitResponse(bus.get(), {expected, handle}, deadline);
-    if (response.code == 1) fail(ScreenCaptureFailure::ServiceRefused, "the screenshot was cancelled");
-    if (response.code != 0) fail(ScreenCaptureFailure::ServiceRefused, "the screenshot was refused");
-    if (response.uri.empty()) fail(ScreenCaptureFailure::ServiceFailed, "an answer without a picture");
-    return readPicture(response.uri);
+    const Request request = askForScreenshot(bus.get(), token, deadline);
+    const portal::ScreenshotFile file =
+        portal::screenshotFile(awaitResponse(bus.get(), request.service, {expected, request.handle}, deadline));
+    if (file.path.empty()) fail(file.failure, file.why);
+    return readPicture(file.path);
 }
 
 }  // namespace platform

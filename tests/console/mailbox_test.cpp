@@ -1,6 +1,6 @@
 // The mailbox questions against dovecot's POP3 server on 127.0.0.1: the first mail whose subject
 // is exactly the marker, fetched after the mails before it, encoded as mailers write it, over
-// STLS whenever the server offers it; the failures, also of a server that answers slowly or not
+// STLS alone unless the player allows the clear; the failures, also of a server that answers slowly or not
 // at all (dovecot behind a relay that holds its answers back), and the lines they give.
 #include <gtest/gtest.h>
 
@@ -42,9 +42,11 @@ std::string mail(const std::string& subject, const std::string& headers, const s
     return "From: maker@example.org\r\nTo: quiz@example.org\r\nSubject: " + subject + "\r\n" + headers + "\r\n" + body;
 }
 
+// The login in the clear allowed, as the player does for a server without STLS (most here).
 MailboxOptions on(const DovecotServer& server) {
     MailboxOptions options;
     options.port = server.port();
+    options.requireTls = false;
     return options;
 }
 
@@ -128,7 +130,7 @@ TEST_F(Mailbox, FailuresGiveTheirOutcomes) {
     EXPECT_EQ(markedText("127.0.0.1", "nobody-here", server.password(), kQuestionMarker, on(server)),
               outcome(MailboxOutcome::LoginFailed));
     // A server that is down, and hosts that are not plain host names.
-    MailboxOptions down;
+    MailboxOptions down = on(server);
     down.port = testsupport::unusedLocalPort();
     EXPECT_EQ(markedText("127.0.0.1", server.user(), server.password(), kQuestionMarker, down),
               outcome(MailboxOutcome::LoginFailed));
@@ -141,26 +143,52 @@ TEST_F(Mailbox, FailuresGiveTheirOutcomes) {
 TEST_F(Mailbox, STLSIsUsedWhenOfferedAndCanBeRequired) {
     DovecotServer secure({.tls = true});
     secure.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", "over@tls\r\n"));
-    MailboxOptions trusted = on(secure);
+    MailboxOptions trusted;  // STLS required, as by default
+    trusted.port = secure.port();
     trusted.caFile = secure.certificateFile();
     EXPECT_EQ(markedText("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, trusted), "over@tls");
     EXPECT_NE(secure.log().find(", TLS"), std::string::npos) << "the login went over STLS: " << secure.log();
 
-    // A certificate nobody vouches for is no login, offered or required.
-    MailboxOptions untrusted = on(secure);
-    EXPECT_EQ(markedText("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, untrusted),
-              outcome(MailboxOutcome::LoginFailed));
+    // Allowed in the clear, STLS is still taken where it is offered.
+    trusted.requireTls = false;
+    EXPECT_EQ(markedText("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, trusted), "over@tls");
 
-    // Required but not offered: no login in the clear.
+    // A certificate nobody vouches for is no login, offered or required.
+    for (bool required : {true, false}) {
+        MailboxOptions untrusted = on(secure);
+        untrusted.requireTls = required;
+        EXPECT_EQ(markedText("127.0.0.1", secure.user(), secure.password(), kQuestionMarker, untrusted),
+                  outcome(MailboxOutcome::LoginFailed))
+            << required;
+    }
+}
+
+// dovecot without STLS, behind a relay that only listens in: by default the client asks for the
+// capabilities and goes, without a user name or password on the wire; allowed, it logs in.
+TEST_F(Mailbox, WithoutSTLSNoPasswordIsSentUnlessThePlayerAllowsTheClear) {
     DovecotServer plain;
     plain.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", "in@clear\r\n"));
-    MailboxOptions required = on(plain);
-    required.requireTls = true;
-    EXPECT_EQ(markedText("127.0.0.1", plain.user(), plain.password(), kQuestionMarker, required),
-              outcome(MailboxOutcome::LoginFailed));
-    EXPECT_EQ(plain.log().find("Login: user=<quiz>"), std::string::npos) << plain.log();
-    required.requireTls = false;
-    EXPECT_EQ(markedText("127.0.0.1", plain.user(), plain.password(), kQuestionMarker, required), "in@clear");
+    {
+        testsupport::SlowRelay listener(plain.port(), {.afterCommand = "NEVER-SENT"});
+        MailboxOptions byDefault;
+        byDefault.port = listener.port();
+        const MailboxResult result = fetch("127.0.0.1", plain.user(), plain.password(), byDefault);
+        EXPECT_EQ(result.outcome, MailboxOutcome::NoEncryptedLogin);
+        EXPECT_EQ(console::mail::mailboxLogLines(result),
+                  std::vector<std::string>{"邮箱服务器不支持STLS加密登录，未发送密码（可设 mail_require_tls = no）！"});
+        const std::string sent = listener.clientBytes();
+        EXPECT_NE(sent.find("CAPA"), std::string::npos) << sent;
+        for (const char* command : {"USER", "PASS", "AUTH", "APOP"})
+            EXPECT_EQ(sent.find(command), std::string::npos) << command << " in: " << sent;
+        EXPECT_EQ(sent.find(plain.password()), std::string::npos) << sent;
+        EXPECT_EQ(plain.log().find("Login: user=<quiz>"), std::string::npos) << plain.log();
+    }
+    testsupport::SlowRelay listener(plain.port(), {.afterCommand = "NEVER-SENT"});
+    MailboxOptions allowed;
+    allowed.port = listener.port();
+    allowed.requireTls = false;
+    EXPECT_EQ(markedText("127.0.0.1", plain.user(), plain.password(), kQuestionMarker, allowed), "in@clear");
+    EXPECT_NE(listener.clientBytes().find("RETR"), std::string::npos);
 }
 
 TEST_F(Mailbox, AMailOverTheCapIsSkippedWithoutFetchingItAndTheSearchGoesOn) {
@@ -226,7 +254,7 @@ TEST_F(Mailbox, ASlowOrSilentServerEndsTheFetch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::SlowRelay relay(server.port(), c.relay);
-        MailboxOptions options;
+        MailboxOptions options = on(server);
         options.port = relay.port();
         options.waitMilliseconds = c.waitMilliseconds;
         options.totalMilliseconds = c.totalMilliseconds;
@@ -239,7 +267,7 @@ TEST_F(Mailbox, TheStopFlagEndsAFetchThatWaitsOnTheServer) {
     DovecotServer server;
     server.addMail(mail("=?GBK?B?u62ywrio1vq/2NbGzKg=?=", "", "a@b\r\n"));
     testsupport::SlowRelay relay(server.port(), {"LIST", 0});
-    MailboxOptions options;
+    MailboxOptions options = on(server);
     options.port = relay.port();
     // Waits far longer than any test runs: only the flag ends this fetch.
     options.waitMilliseconds = 3'600'000;
@@ -267,6 +295,7 @@ TEST(MailboxLog, EachOutcomeHasItsLine) {
         {"skipped mails first", {MailboxOutcome::Found, "a@b", {2, 5}},
          {"第2封邮件超过32MB，已跳过！", "第5封邮件超过32MB，已跳过！", "a", "b"}},
         {"login", {MailboxOutcome::LoginFailed, "", {}}, {"链接服务器失败！请检查网络是否畅通！"}},
+        {"no STLS", {MailboxOutcome::NoEncryptedLogin, "", {}}, {console::mail::kNoEncryptedLogin}},
         {"count refused", {MailboxOutcome::ListRefused, "", {}}, {"获取失败！该邮箱没有邮件！"}},
         {"count not answered", {MailboxOutcome::NoAnswerToList, "", {}}, {console::mail::kNoAnswerToList}},
         {"nothing marked after a skipped mail", {MailboxOutcome::NoMarkedMail, "", {1}},

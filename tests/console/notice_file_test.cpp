@@ -45,4 +45,37 @@ TEST(NoticeFile, EachAnswerGivesTheTextOrNothing) {
     }
 }
 
+// Only "1" alone on the first line asks for the end; the second line, up to its "\r\n", is the
+// message, whatever follows it.
+TEST(NoticeFile, TheFirstLineAsksAndTheSecondIsTheMessage) {
+    struct Case {
+        std::string text;
+        bool endRequest;
+        std::string message;
+    };
+    const std::string manyLines = "1\r\nbye\r\n" + [] {
+        std::string lines;
+        for (int i = 0; i < 100000; ++i) lines += "\r\n";
+        return lines;
+    }();
+    for (const Case& c : {
+             Case{"1", true, ""},
+             Case{"1\r\n", true, ""},
+             Case{"1\r\nbye", true, "bye"},
+             Case{"1\r\nbye\r\nmore\r\n", true, "bye"},
+             Case{"1\r\nbye\nstill the line\r\n", true, "bye\nstill the line"},
+             Case{manyLines, true, "bye"},
+             Case{"1\n\r\nbye", false, "bye"},
+             Case{" 1\r\nbye", false, "bye"},
+             Case{"0\r\nbye", false, "bye"},
+             Case{"", false, ""},
+             Case{"\r\n1", false, "1"},
+         }) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const console::notice::Notice notice = console::notice::readNotice(c.text);
+        EXPECT_EQ(notice.endRequest, c.endRequest);
+        EXPECT_EQ(notice.message, c.message);
+    }
+}
+
 }  // namespace

@@ -285,11 +285,12 @@ TEST_F(Notice, TheEndReachesOnlyTheDrawingToolTheConsoleJoined) {
 
 class ServiceWindowActions : public Notice {
 protected:
-    // 读取邮件内容 against the mailbox, with its password from the environment; what 编辑框1
-    // shows once the fetch is over (it held "old" before).
-    QString markedMailLog(testsupport::DovecotServer& mailbox) {
+    // 读取邮件内容 against the mailbox (which offers no STLS: the player allows the clear unless
+    // told otherwise), with its password from the environment; what 编辑框1 shows once the fetch
+    // is over (it held "old" before).
+    QString markedMailLog(testsupport::DovecotServer& mailbox, const std::string& tls = "mail_require_tls = no\n") {
         ::setenv("ZORVEX_MAIL_PASSWORD", mailbox.password().c_str(), 1);
-        makeNoticeConsole("mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port()));
+        makeNoticeConsole(tls + "mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port()));
         ::unsetenv("ZORVEX_MAIL_PASSWORD");
         QPlainTextEdit* log = window->服务窗口->编辑框1;
         log->setPlainText(QStringLiteral("old"));
@@ -404,7 +405,8 @@ TEST_F(ServiceWindowActions, MailboxQuestionsAreShownOnePerLine) {
     mailbox.addMail("Subject: other\r\n\r\nnot@this\r\n");
     mailbox.addMail(marked + gbk("苹果@香蕉@西瓜") + "\r\n");
     ::setenv("ZORVEX_MAIL_PASSWORD", mailbox.password().c_str(), 1);
-    const std::string mailSettings = "mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port());
+    const std::string mailSettings =
+        "mail_require_tls = no\nmail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port());
     makeNoticeConsole(mailSettings);
     QPlainTextEdit* log = window->服务窗口->编辑框1;
     log->setPlainText(QStringLiteral("old"));
@@ -421,6 +423,21 @@ TEST_F(ServiceWindowActions, MailboxQuestionsAreShownOnePerLine) {
     EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
     EXPECT_EQ(log->toPlainText(), QStringLiteral("链接服务器失败！请检查网络是否畅通！\n"));
     ::unsetenv("ZORVEX_MAIL_PASSWORD");
+}
+
+// A server without STLS: by default no login, and the log names the setting that allows one in
+// the clear; any value but a clear no keeps that.
+TEST_F(ServiceWindowActions, AServerWithoutSTLSGetsNoPasswordUnlessThePlayerAllowsTheClear) {
+    if (!testsupport::DovecotServer::available()) GTEST_SKIP() << "dovecot is not installed";
+    testsupport::DovecotServer mailbox;
+    mailbox.addMail("Subject: =?GBK?B?u62ywrio1vq/2NbGzKg=?=\r\n\r\n" + gbk("苹果@香蕉") + "\r\n");
+    const QString refused = QStringLiteral("邮箱服务器不支持STLS加密登录，未发送密码（可设 mail_require_tls = no）！\n");
+    for (const char* tls : {"", "mail_require_tls = yes\n", "mail_require_tls = maybe\n"}) {
+        SCOPED_TRACE(tls);
+        EXPECT_EQ(markedMailLog(mailbox, tls), refused);
+    }
+    EXPECT_EQ(mailbox.log().find("Login: user=<quiz>"), std::string::npos) << mailbox.log();
+    EXPECT_EQ(markedMailLog(mailbox, "mail_require_tls = off\n"), QStringLiteral("苹果\n香蕉\n"));
 }
 
 TEST_F(ServiceWindowActions, AMarkedMailWithoutAtSignsShowsNothing) {

@@ -300,6 +300,22 @@ TEST_F(SearchPanel, WithoutASearchHostNothingIsLoaded) {
     EXPECT_EQ(server->requestCount(kCatQuery), 0);
 }
 
+// A search host with more than a host in it is loaded nowhere, and the message says it is wrong
+// rather than missing.
+TEST_F(SearchPanel, ASearchHostThatIsNoHostLoadsNothing) {
+    drawingToolTitled("本次题目是：猫");
+    for (const std::string& host : {server->url("") + " x", "\"" + server->url("") + "\"", std::string("ftp://127.0.0.1"),
+                                   server->url("") + "?q=1"}) {
+        SCOPED_TRACE(host);
+        makeConsole("search_host = " + host);
+        window->读网页按钮->click();
+        EXPECT_EQ(window->标签1->text(), QStringLiteral("错误：搜图网站（search_host）设置无效！~"));
+        pumpFor(300ms);
+        EXPECT_EQ(window->去地址时钟->timerInterval(), 0);
+    }
+    EXPECT_EQ(server->requestCount(kCatQuery), 0);
+}
+
 TEST_F(SearchPanel, EveryFillAppendsNineAndTheButtonsKeepChoosingAmongTheFirst) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();

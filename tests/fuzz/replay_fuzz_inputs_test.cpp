@@ -25,6 +25,9 @@ int zorvex_replay_live_document(const std::uint8_t*, std::size_t);
 int zorvex_replay_settle_probe(const std::uint8_t*, std::size_t);
 int zorvex_replay_cookie_lines(const std::uint8_t*, std::size_t);
 #endif
+int zorvex_replay_notice(const std::uint8_t*, std::size_t);
+int zorvex_replay_portal_response(const std::uint8_t*, std::size_t);
+int zorvex_replay_web_address(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -67,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs,
                                            Target{"mail", zorvex_replay_mail},
                                            Target{"glyph_dictionary", zorvex_replay_glyph_dictionary},
                                            Target{"text", zorvex_replay_text},
+                                           Target{"notice", zorvex_replay_notice},
+                                           Target{"portal_response", zorvex_replay_portal_response},
+                                           Target{"web_address", zorvex_replay_web_address},
                                            Target{"page_charset", zorvex_replay_page_charset}
 #ifdef ZORVEX_WEB_ANSWERS
                                            ,

@@ -54,6 +54,7 @@ struct SlowRelay::Impl {
     std::thread acceptor;
     std::mutex mutex;
     std::vector<std::thread> sessions;
+    std::string clientBytes;  // under mutex
 
     void accept() {
         for (;;) {
@@ -82,6 +83,10 @@ struct SlowRelay::Impl {
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
                 const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
                 if (n <= 0) break;
+                {
+                    std::lock_guard lock(mutex);
+                    clientBytes.append(buffer, static_cast<std::size_t>(n));
+                }
                 if (::send(server, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) break;
                 for (ssize_t i = 0; i < n && !slow; ++i) {
                     if (buffer[i] != '\n') {
@@ -147,5 +152,10 @@ SlowRelay::~SlowRelay() {
 int SlowRelay::port() const { return impl_->port; }
 
 bool SlowRelay::slowedDown() const { return impl_->slowed; }
+
+std::string SlowRelay::clientBytes() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->clientBytes;
+}
 
 }  // namespace testsupport

@@ -1,8 +1,9 @@
 #pragma once
 // A relay on 127.0.0.1 in front of a real server (dovecot), for the servers that misbehave: from
 // the client's first line that starts with a given command on, the server's answers are passed
-// on a few bytes a second, or not at all. The client's bytes always pass at once. Stops (and
-// drops every connection) with the destructor.
+// on a few bytes a second, or not at all. The client's bytes always pass at once, and are kept
+// for the test to read (with a command the client never sends, the relay only listens in).
+// Stops (and drops every connection) with the destructor.
 //
 //   testsupport::SlowRelay relay(server.port(), {.afterCommand = "LIST", .bytesPerSecond = 0});
 //   FetchMarkedMail("127.0.0.1", ..., {.port = relay.port()});
@@ -27,6 +28,8 @@ public:
     int port() const;
     // Whether a client has sent the command (or, without one, has connected).
     bool slowedDown() const;
+    // Everything the clients have sent so far, connection after connection.
+    std::string clientBytes() const;
 
 private:
     struct Impl;

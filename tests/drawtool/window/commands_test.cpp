@@ -256,7 +256,7 @@ TEST_F(WindowTest, ProgramsAndAddressesWithHostsSet) {
         {Kind::Start, "Pictaro", 0},
         {Kind::Start, "Pictaro", 0},
         {Kind::Open, "http://game.example/app/100619194.html", 0},
-        {Kind::Open, "http://pics.example/i?ie=utf-8&src=hao_360so&q=狗 a&b", 0},
+        {Kind::Open, "http://pics.example/i?ie=utf-8&src=hao_360so&q=%E7%8B%97%20a%26b", 0},
         {Kind::Open, "更新说明.txt", 0},
     };
     EXPECT_EQ(recordedProcessCalls(), expected);
@@ -299,6 +299,43 @@ TEST_F(WindowTest, HelpShowsTheNotesInOurOwnWindowWhenTheHandlerCannot) {
     EXPECT_TRUE(form->NotesWindow1.isNull());
     EXPECT_TRUE(dialogs.boxes.empty());
     platform::memory::setDesktopHandlerOpens(true);
+}
+
+// A scheme the player wrote is taken once; a host setting with more than a host in it opens
+// nothing and the status says which setting it is.
+TEST_F(WindowTest, HostsAreTakenAsWrittenOrRefused) {
+    struct Case {
+        const char* what;
+        std::string settings;
+        std::string game, search;  // the addresses opened; empty: none, the status says why
+        QString gameStatus, searchStatus;
+    };
+    const QString searching = QStringLiteral("执行：网络搜图");
+    const Case cases[] = {
+        {"schemes and ports", "game_host = https://game.example:8443\nsearch_host = https://pics.example/\n",
+         "https://game.example:8443/app/100619194.html", "https://pics.example/i?ie=utf-8&src=hao_360so&q=C%23",
+         QString(), searching},
+        {"blanks and quotes", "game_host = game.example \"x\"\nsearch_host = pics.example\"\n", "", "",
+         QStringLiteral("设置无效：网页画猜地址（game_host）"), QStringLiteral("设置无效：搜图网址（search_host）")},
+        {"a path for the game, other schemes", "game_host = game.example/app\nsearch_host = file:///tmp/x\n", "", "",
+         QStringLiteral("设置无效：网页画猜地址（game_host）"), QStringLiteral("设置无效：搜图网址（search_host）")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeForm(c.settings);
+        platform::memory::clearRecordedProcessCalls();
+        form->StatusBar1->setPanelText(1, QString());
+        form->N15Click();
+        EXPECT_EQ(form->StatusBar1->panelText(1), c.gameStatus);
+        form->Edit2->setText(QStringLiteral("C#"));
+        form->N12Click();
+        EXPECT_EQ(form->StatusBar1->panelText(1), c.searchStatus);
+        std::vector<ProcessCall> expected;
+        for (const std::string& address : {c.game, c.search})
+            if (!address.empty()) expected.push_back({Kind::Open, address, 0});
+        EXPECT_EQ(recordedProcessCalls(), expected);
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(WindowTest, UnsetHostsOpenNothing) {
