@@ -59,8 +59,10 @@ DictionaryBrowser dictionaryBrowserFor(platform::WindowHandle game) {
         platform::reportError("Pictaro: not run for the dictionary: " + refused);
     std::string program = question_reading::chooseBrowser(installed.programs, shown);
     if (program.empty()) {
-        platform::reportError("Pictaro: the dictionary needs Chromium or Google Chrome installed by the system "
-                              "(/usr/lib/chromium, /opt/google/chrome, /usr/bin, /usr/local/bin or PATH); none is");
+        std::string searched;
+        for (std::string_view folder : question_reading::kBrowserFolders) searched += std::string(folder) + ", ";
+        platform::reportError("Pictaro: the dictionary needs Chromium or Google Chrome installed by the system, in " +
+                              searched + "or PATH; none is there");
         return {{}, kNoInstalledBrowser};
     }
     return {std::move(program), {}};

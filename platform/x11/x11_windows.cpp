@@ -180,7 +180,10 @@ bool setWindowTitle(WindowHandle window, std::string_view utf8) {
 
 std::uint32_t windowProcessId(WindowHandle window) {
     if (window == 0) return 0;
-    return processIdOf(readLongItems(window, atom("_NET_WM_PID"), XA_CARDINAL));
+    // One cardinal; a long list is no process id either.
+    constexpr std::size_t kLongestProcessId = 64;
+    const std::optional<Property> pid = readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL, kLongestProcessId);
+    return pid ? processIdOf(longItems(*pid)) : 0;
 }
 
 WindowHandle windowFromPoint(Point p) {

@@ -182,6 +182,13 @@ TEST_F(X11Windows, WhatAnotherProgramSetsIsReadAsValidNamesAndIds) {
         {"EveryProcess", [&](Window w) { setPid(w, -1); }, "", "", 0},
         {"BeyondProcessIds", [&](Window w) { setPid(w, 0x80000000L); }, "", "", 0},
         {"AProcess", [&](Window w) { setPid(w, 4242); }, "", "", 4242},
+        {"AListOfIds",
+         [&](Window w) {
+             const std::vector<long> ids(1000, 4242);
+             XChangeProperty(other, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                             reinterpret_cast<const unsigned char*>(ids.data()), static_cast<int>(ids.size()));
+         },
+         "", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
