@@ -296,7 +296,9 @@ bool endProcess(std::uint32_t processId) {
     // be given to another program within the grace, and the SIGKILL must not reach that one.
     int error = 0;
     const std::optional<ProcessHandle> process = ProcessHandle::open(pid, &error);
-    if (!process) return error == ENOSYS && endProcessById(pid);
+    // No descriptors on this system: ENOSYS, or EPERM from a container's filter of unknown
+    // calls (pidfd_open itself never refuses for want of permission).
+    if (!process) return (error == ENOSYS || error == EPERM) && endProcessById(pid);
     if (process->signal(SIGTERM) != 0) return false;
     // A stopped program would see its SIGTERM only once continued.
     process->signal(SIGCONT);

@@ -20,7 +20,8 @@ namespace platform::posix {
 bool startProgram(std::string_view fileName);
 bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered);
 bool endProcess(std::uint32_t processId);
-// endProcess where the system has no process descriptors (pidfd_open answers ENOSYS): by the
+// endProcess where the system has no process descriptors (pidfd_open answers ENOSYS, or EPERM
+// behind a container's filter of calls it does not know): by the
 // id alone, checked again before the second signal, which leaves the moment in between to
 // chance. Asks and ends as endProcess does; for a valid id only.
 bool endProcessById(pid_t pid);
