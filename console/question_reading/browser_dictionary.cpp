@@ -14,8 +14,6 @@
 #include "common/replace_file.h"
 #include "console/plugin/builder/character_set.h"
 #include "platform/processes.h"
-#include "platform/window_placement.h"
-#include "platform/windows.h"
 
 namespace console::question_reading {
 namespace {
@@ -84,17 +82,6 @@ std::optional<common::Picture> drawPage(const std::string& program, const plugin
 }
 
 }  // namespace
-
-std::string browserProgramOfWindow(platform::WindowHandle window) {
-    // The page's window may be a child of the browser's; a cycle or a very deep tree ends the
-    // walk all the same.
-    for (int depth = 0; window != 0 && depth < 64; ++depth) {
-        if (const std::uint32_t process = platform::windowProcessId(window))
-            return platform::processExecutable(process);
-        window = platform::parentWindow(window);
-    }
-    return {};
-}
 
 bool isChromiumBrowser(std::string_view programFile) {
     const std::size_t slash = programFile.rfind('/');

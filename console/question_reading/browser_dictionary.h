@@ -5,9 +5,10 @@
 // its dictionary. Only the Chromium family draws a page into a picture without a window when
 // asked on its command line; for any other browser the console tells the player so.
 //
-// Thread rule: browserProgramOfWindow: the window thread (it asks the desktop about the
-// window). The rest touches no window: any thread; building runs the browser for seconds and
-// belongs on a worker (platform/workers.h), with the worker's cancelled flag as its stop.
+// The browser program is chosen by dictionary_browser.h.
+//
+// Thread rule: nothing here touches a window: any thread; building runs the browser for seconds
+// and belongs on a worker (platform/workers.h), with the worker's cancelled flag as its stop.
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -17,15 +18,8 @@
 
 #include "console/plugin/builder/character_sheet.h"
 #include "console/plugin/colour_description.h"
-#include "platform/types.h"
 
 namespace console::question_reading {
-
-// The program file of the process that shows the window (the full path, as
-// platform::processExecutable tells it), asked of the window or else of the nearest parent
-// that names its process: a game's page is often a child of the browser's window. "" when none
-// does or the program cannot be read.
-std::string browserProgramOfWindow(platform::WindowHandle window);
 
 // Whether the program file is a browser of the Chromium family, which draws pages without a
 // window (Chromium, Google Chrome: /usr/lib/chromium/chromium, /opt/google/chrome/chrome): its
@@ -55,7 +49,7 @@ plugin::builder::SheetPagePicture headlessBrowserPagePicture(std::string browser
 
 // What a browser dictionary is built for.
 struct BrowserDictionaryRequest {
-    std::string browserProgram;      // the browser's program file (browserProgramOfWindow)
+    std::string browserProgram;      // the browser's program file (chooseBrowser)
     std::string family;              // the CSS font family of the game's question line
     int pixelSize = 16;              // its CSS px
     plugin::ColourDescription colours;   // those the console reads the question area with

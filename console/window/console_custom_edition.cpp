@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include <unistd.h>
 
 #include "common/bmp.h"
 #include "common/replace_file.h"
@@ -17,6 +18,7 @@
 #include "console/plugin/colour_description.h"
 #include "console/plugin/glyph_dictionary.h"
 #include "console/question_reading/browser_dictionary.h"
+#include "console/question_reading/dictionary_browser.h"
 #include "console/question_reading/plugin_calls.h"
 #include "console/window/area_marking.h"
 #include "console/window/console_window.h"
@@ -34,6 +36,37 @@ inline const QString kMarkNeedsId = QStringLiteral("标记区域须先获取游�
 inline const QString kBuildNeedsId = QStringLiteral("生成字库须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
 inline const QString kLearnNeedsId = QStringLiteral("学字须先获取游戏ID\r\n拖动+字到游戏窗口即可获取ID");
 inline const QString kDictionaryBusy = QStringLiteral("字库正在更新，请稍候");
+inline const QString kNoInstalledBrowser =
+    QStringLiteral("生成字库须用系统安装的Chromium或Chrome浏览器，未找到可用的\r\n可改用[学字]");
+inline const QString kBrowserWithoutSandbox = QStringLiteral("以root身份运行：浏览器不带沙箱绘制字表");
+
+// The browser 生成字库 runs for the game window, or why there is none, for the message line.
+struct DictionaryBrowser {
+    std::string program;
+    QString refusal;
+};
+
+DictionaryBrowser dictionaryBrowserFor(platform::WindowHandle game) {
+    const question_reading::WindowsBrowser shown = question_reading::browserOfWindow(game);
+    // The player's own browser of another family: a dictionary drawn by Chromium would not read
+    // what it shows.
+    if (shown.known && !question_reading::isChromiumBrowser(shown.program))
+        return {{}, QStringLiteral("生成字库须用Chromium或Chrome浏览器（游戏窗口的程序：%1）\r\n可改用[学字]")
+                        .arg(QString::fromStdString(shown.program))};
+    const question_reading::InstalledBrowsers installed =
+        question_reading::findInstalledBrowsers(question_reading::browserSearchFolders());
+    for (const std::string& refused : installed.refused)
+        platform::reportError("Pictaro: not run for the dictionary: " + refused);
+    std::string program = question_reading::chooseBrowser(installed.programs, shown);
+    if (program.empty()) {
+        std::string searched;
+        for (std::string_view folder : question_reading::kBrowserFolders) searched += std::string(folder) + ", ";
+        platform::reportError("Pictaro: the dictionary needs Chromium or Google Chrome installed by the system, in " +
+                              searched + "or PATH; none is there");
+        return {{}, kNoInstalledBrowser};
+    }
+    return {std::move(program), {}};
+}
 
 void makeFolder(const std::filesystem::path& folder) {
     std::error_code ignored;  // a folder that cannot be made fails the write that follows, which tells
@@ -233,17 +266,18 @@ void ConsoleWindow::BuildDictionaryClick() {
     const platform::WindowHandle game = boundGameWindow(kBuildNeedsId);
     if (!game) return;
     if (!custom_.questionArea) return showMessage(kNeedsQuestionArea);
-    const std::string program = question_reading::browserProgramOfWindow(game);
-    if (!question_reading::isChromiumBrowser(program)) {
-        showMessage(QStringLiteral("生成字库须用Chromium或Chrome浏览器（游戏窗口的程序：%1）\r\n可改用[学字]")
-                        .arg(QString::fromStdString(program.empty() ? std::string("未知") : program)));
-        return;
-    }
     const std::optional<plugin::ColourDescription> colours = plugin::ColourDescription::parse(custom_.textColours);
     if (!colours) return showMessage(kNeedsQuestionArea);
+    const DictionaryBrowser browser = dictionaryBrowserFor(game);
+    if (browser.program.empty()) return showMessage(browser.refusal);
+    // Chromium starts as root only without its sandbox; the player is told so, and the log.
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot)
+        platform::reportError("Pictaro: running as root: the browser " + browser.program +
+                              " draws the dictionary's pages without its sandbox");
 
     question_reading::BrowserDictionaryRequest request;
-    request.browserProgram = program;
+    request.browserProgram = browser.program;
     request.family = custom_.fontFamily;
     request.pixelSize = custom_.fontSize;
     request.colours = *colours;
@@ -253,7 +287,8 @@ void ConsoleWindow::BuildDictionaryClick() {
     dictionaryWorkRuns_ = true;
     showMessage(QStringLiteral("正在生成字库（%1 %2px），约需一分钟，请稍候…")
                     .arg(QString::fromStdString(custom_.fontFamily))
-                    .arg(custom_.fontSize));
+                    .arg(custom_.fontSize) +
+                (asRoot ? QStringLiteral("\r\n") + kBrowserWithoutSandbox : QString()));
     makeFolder(customFolder_);
     const std::string path = customDictionary();
     dictionaryWork_.start([this, request, path](const platform::Worker& worker) {

@@ -77,6 +77,7 @@ const BackendTable table{
     .openWithDesktopHandler = memory::openWithDesktopHandler,
     .endProcess = memory::endProcess,
     .processExecutable = memory::processExecutable,
+    .processUserId = memory::processUserId,
     // Everything happens at the call: there is nothing to watch or to dispatch.
     .eventSourceFd = [] { return -1; },
     .dispatchEvents = [] {},

@@ -61,6 +61,7 @@ struct ProcessRecord {
     std::vector<ProcessCall> calls;
     std::vector<std::string> programs;                   // what startProgram finds
     std::map<std::uint32_t, std::string> executables;    // what processExecutable names
+    std::map<std::uint32_t, std::uint32_t> userIds;      // what processUserId names
     bool handlerOpens = true;                             // what the desktop's handler answers
 };
 

@@ -45,4 +45,12 @@ std::string processExecutable(std::uint32_t processId) {
     return it == known.end() ? std::string() : it->second;
 }
 
+void setProcessUserId(std::uint32_t processId, std::uint32_t userId) { record().userIds[processId] = userId; }
+
+std::optional<std::uint32_t> processUserId(std::uint32_t processId) {
+    auto& known = record().userIds;
+    auto it = known.find(processId);
+    return it == known.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
+}
+
 }  // namespace platform::memory

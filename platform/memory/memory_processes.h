@@ -2,6 +2,7 @@
 // The memory desktop's processes: every start, open and end is recorded, nothing runs.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,14 @@ void setDesktopHandlerOpens(bool opens);
 
 // The program file that processExecutable names for the process.
 void setProcessExecutable(std::uint32_t processId, std::string path);
+// The user that processUserId names for the process (none unless set).
+void setProcessUserId(std::uint32_t processId, std::uint32_t userId);
 
 // The backend side, reached through platform/processes.h.
 bool startProgram(std::string_view fileName);
 bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered);
 bool endProcess(std::uint32_t processId);
 std::string processExecutable(std::uint32_t processId);
+std::optional<std::uint32_t> processUserId(std::uint32_t processId);
 
 }  // namespace platform::memory

@@ -1,5 +1,7 @@
 #include "posix/posix_processes.h"
 
+#include "posix/process_handle.h"
+
 #include "platform/processes.h"
 
 #include "common/work_folder.h"
@@ -273,10 +275,7 @@ bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> a
     return spawnDetached("xdg-open", {"xdg-open", argument}, true, std::move(answered));
 }
 
-bool endProcess(std::uint32_t processId) {
-    // 0 and ids above INT_MAX (-1 among them) name process groups or every process.
-    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) return false;
-    const auto pid = static_cast<pid_t>(processId);
+bool endProcessById(pid_t pid) {
     if (::kill(pid, SIGTERM) != 0) return false;
     // A stopped program would see its SIGTERM only once continued.
     ::kill(pid, SIGCONT);
@@ -287,6 +286,25 @@ bool endProcess(std::uint32_t processId) {
     }
     if (processEnded(pid)) return true;
     return ::kill(pid, SIGKILL) == 0 || errno == ESRCH;
+}
+
+bool endProcess(std::uint32_t processId) {
+    // 0 and ids above INT_MAX (-1 among them) name process groups or every process.
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) return false;
+    const auto pid = static_cast<pid_t>(processId);
+    // Held by a descriptor from before the first signal: once the process has gone, its id may
+    // be given to another program within the grace, and the SIGKILL must not reach that one.
+    int error = 0;
+    const std::optional<ProcessHandle> process = ProcessHandle::open(pid, &error);
+    // No descriptors on this system: ENOSYS, or EPERM from a container's filter of unknown
+    // calls (pidfd_open itself never refuses for want of permission).
+    if (!process) return (error == ENOSYS || error == EPERM) && endProcessById(pid);
+    if (process->signal(SIGTERM) != 0) return false;
+    // A stopped program would see its SIGTERM only once continued.
+    process->signal(SIGCONT);
+    if (process->waitForEnd(kEndGrace)) return true;
+    const int killed = process->signal(SIGKILL);
+    return killed == 0 || killed == ESRCH;
 }
 
 ProgramRun runProgram(std::string_view program, const std::vector<std::string>& arguments,
@@ -360,6 +378,14 @@ std::string processExecutable(std::uint32_t processId) {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/" + std::to_string(processId) + "/exe", error);
     return error ? std::string() : exe.string();
+}
+
+std::optional<std::uint32_t> processUserId(std::uint32_t processId) {
+    if (processId == 0 || processId > static_cast<std::uint32_t>(INT_MAX)) return std::nullopt;
+    // The process's folder belongs to the user it runs as.
+    struct stat info {};
+    if (::stat(("/proc/" + std::to_string(processId)).c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint32_t>(info.st_uid);
 }
 
 }  // namespace platform::posix

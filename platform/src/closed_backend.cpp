@@ -70,6 +70,7 @@ const BackendTable table{
     },
     .endProcess = [](std::uint32_t) { return false; },
     .processExecutable = [](std::uint32_t) { return std::string(); },
+    .processUserId = [](std::uint32_t) { return std::optional<std::uint32_t>(); },
     .eventSourceFd = [] { return -1; },
     .dispatchEvents = [] {},
     .eventsMayBePending = [] { return false; },

@@ -126,6 +126,7 @@ struct BackendTable {
     bool (*openWithDesktopHandler)(std::string_view target, std::function<void(bool)> answered) = nullptr;
     bool (*endProcess)(std::uint32_t processId) = nullptr;
     std::string (*processExecutable)(std::uint32_t processId) = nullptr;
+    std::optional<std::uint32_t> (*processUserId)(std::uint32_t processId) = nullptr;
 
     // The layer's own events (platform/event_source.h, platform/window_thread.h).
     int (*eventSourceFd)() = nullptr;

@@ -21,6 +21,8 @@ bool endProcess(std::uint32_t processId) { return backend().endProcess(processId
 
 std::string processExecutable(std::uint32_t processId) { return backend().processExecutable(processId); }
 
+std::optional<std::uint32_t> processUserId(std::uint32_t processId) { return backend().processUserId(processId); }
+
 // Not the backend's: a program runs the same whichever desktop is open, or none (the character
 // sheets are drawn by a browser without a window).
 ProgramRun runProgram(std::string_view program, const std::vector<std::string>& arguments,

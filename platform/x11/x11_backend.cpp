@@ -86,6 +86,7 @@ const BackendTable table{
     .openWithDesktopHandler = posix::openWithDesktopHandler,
     .endProcess = posix::endProcess,
     .processExecutable = posix::processExecutable,
+    .processUserId = posix::processUserId,
     .eventSourceFd = x11::eventSourceFd,
     .dispatchEvents = x11::dispatchPendingEvents,
     .eventsMayBePending = x11::eventsMayBePending,

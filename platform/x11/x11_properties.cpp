@@ -3,10 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <cstring>
-
 #include "x11/x11_connection.h"
-#include "x11/x11_latin1.h"
 
 namespace platform::x11 {
 
@@ -56,13 +53,7 @@ std::optional<std::size_t> propertySize(Window window, Atom name) {
     return static_cast<std::size_t>(after);
 }
 
-std::vector<long> longItems(const Property& property) {
-    std::vector<long> items;
-    if (property.format != 32) return items;
-    items.resize(property.bytes.size() / sizeof(long));
-    std::memcpy(items.data(), property.bytes.data(), items.size() * sizeof(long));
-    return items;
-}
+std::vector<long> longItems(const Property& property) { return longItemsOf(property.format, property.bytes); }
 
 std::vector<long> readLongItems(Window window, Atom property, Atom wanted) {
     const std::optional<Property> read = readProperty(window, property, wanted);
@@ -70,8 +61,9 @@ std::vector<long> readLongItems(Window window, Atom property, Atom wanted) {
 }
 
 std::optional<std::string> textOf(const Property& property) {
-    if (property.type == atom("UTF8_STRING")) return property.bytes;
-    if (property.type == XA_STRING) return latin1ToUtf8(property.bytes);
+    if (property.type == atom("UTF8_STRING")) return textOf(TextEncoding::Utf8, property.format, property.bytes);
+    if (property.type == XA_STRING) return textOf(TextEncoding::Latin1, property.format, property.bytes);
+    if (property.format != 8) return std::nullopt;
     std::string bytes = property.bytes;
     XTextProperty text;
     text.value = reinterpret_cast<unsigned char*>(bytes.data());
@@ -84,7 +76,7 @@ std::optional<std::string> textOf(const Property& property) {
     std::string out;
     for (int i = 0; i < count; ++i) out += list[i];
     XFreeStringList(list);
-    return out;
+    return validUtf8(out);
 }
 
 }  // namespace platform::x11

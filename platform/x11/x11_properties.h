@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "x11/x11_property_values.h"
+
 namespace platform::x11 {
 
 struct Property {
@@ -29,15 +31,16 @@ std::optional<Property> readProperty(Window window, Atom property, Atom wanted =
 std::optional<std::size_t> propertySize(Window window, Atom property);
 
 // The items of a 32-bit property (atoms, windows, cardinals), one long each as Xlib hands them;
-// empty when the property's format is not 32.
+// empty when the property's format is not 32 (longItemsOf).
 std::vector<long> longItems(const Property& property);
 
 // The items of a 32-bit property of the wanted type; empty when it is missing, of another type or
 // format, or when the window has vanished.
 std::vector<long> readLongItems(Window window, Atom property, Atom wanted);
 
-// The text of a text property: UTF8_STRING as it is, STRING as Latin-1, other encodings
-// (COMPOUND_TEXT and the like) through Xlib; nothing when Xlib cannot convert it.
+// The text of an 8-bit text property, as valid UTF-8: UTF8_STRING and STRING as textOf of
+// x11_property_values.h says, other encodings (COMPOUND_TEXT and the like) through Xlib;
+// nothing for another format or when Xlib cannot convert it.
 std::optional<std::string> textOf(const Property& property);
 
 }  // namespace platform::x11

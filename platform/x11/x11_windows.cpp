@@ -47,6 +47,10 @@ std::vector<Window> childrenOf(Window window) {
 
 bool hasProperty(Window window, Atom property) { return readProperty(window, property).has_value(); }
 
+// Titles and class names longer than this are not names but a program's mischief: they read as
+// none rather than be copied on every look at the window.
+constexpr std::size_t kLongestName = 64 * 1024;
+
 // A window manager announces itself by owning WM_S<screen> (ICCCM).
 bool windowManagerRuns() {
     Display* d = display();
@@ -147,20 +151,18 @@ bool isWindow(WindowHandle window) {
 
 std::string windowClassName(WindowHandle window) {
     if (window == 0) return {};
-    ErrorTrap trap;
-    XClassHint hint{nullptr, nullptr};
-    Status status = XGetClassHint(display(), window, &hint);
-    std::string name = (status && hint.res_class) ? hint.res_class : "";
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-    return trap.failed() ? std::string() : name;
+    const std::optional<Property> hint = readProperty(window, XA_WM_CLASS, XA_STRING, kLongestName);
+    if (!hint) return {};
+    const std::optional<ClassHint> decoded = classHintOf(hint->format, hint->bytes);
+    return decoded ? decoded->className : std::string();
 }
 
 std::string windowTitle(WindowHandle window) {
     if (window == 0) return {};
-    if (auto utf8 = readProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"))) return utf8->bytes;
-    std::optional<Property> name = readProperty(window, XA_WM_NAME);
-    if (!name || name->format != 8) return {};
+    if (auto utf8 = readProperty(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), kLongestName))
+        if (std::optional<std::string> title = textOf(*utf8)) return *title;
+    std::optional<Property> name = readProperty(window, XA_WM_NAME, AnyPropertyType, kLongestName);
+    if (!name) return {};
     return textOf(*name).value_or(std::string());
 }
 
@@ -178,8 +180,10 @@ bool setWindowTitle(WindowHandle window, std::string_view utf8) {
 
 std::uint32_t windowProcessId(WindowHandle window) {
     if (window == 0) return 0;
-    const std::vector<long> pid = readLongItems(window, atom("_NET_WM_PID"), XA_CARDINAL);
-    return pid.empty() ? 0 : static_cast<std::uint32_t>(pid.front());
+    // One cardinal; a long list is no process id either.
+    constexpr std::size_t kLongestProcessId = 64;
+    const std::optional<Property> pid = readProperty(window, atom("_NET_WM_PID"), XA_CARDINAL, kLongestProcessId);
+    return pid ? processIdOf(longItems(*pid)) : 0;
 }
 
 WindowHandle windowFromPoint(Point p) {

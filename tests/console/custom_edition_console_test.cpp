@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +30,7 @@
 #include "console/window/console_window.h"
 #include "memory/memory_desktop.h"
 #include "memory/memory_placement.h"
+#include "memory/memory_processes.h"
 #include "memory/memory_screen.h"
 #include "platform/windows.h"
 #include "tests/console/console_fixture.h"
@@ -288,6 +291,21 @@ TEST_F(CustomEdition, MarkingAndLearningNeedABoundGameAndAMarkedArea) {
         window->标签1->clear();
         item->trigger();
         EXPECT_NE(message().find("须先标记题目区域"), std::string::npos);
+    }
+}
+
+// The game window's process is the player's and runs a browser of another family: a dictionary
+// drawn by Chromium would not read its text, so nothing is run and the player is told.
+TEST_F(CustomEdition, BuildingRefusesThePlayersOwnBrowserOfAnotherFamily) {
+    makeConsoleWithSettingsFile(std::string("custom_edition = yes\n") + kMarkedGame);
+    const platform::WindowHandle game = showGame();
+    const std::uint32_t process = platform::windowProcessId(game);
+    platform::memory::setProcessUserId(process, static_cast<std::uint32_t>(::geteuid()));
+    platform::memory::setProcessExecutable(process, "/usr/lib/firefox-esr/firefox-esr");
+    for (int i = 0; i < 2; ++i) {
+        window->生成字库菜单项->trigger();
+        EXPECT_NE(message().find("须用Chromium或Chrome浏览器"), std::string::npos) << message();
+        EXPECT_NE(message().find("firefox-esr"), std::string::npos) << message();
     }
 }
 

@@ -28,6 +28,7 @@ int zorvex_replay_cookie_lines(const std::uint8_t*, std::size_t);
 int zorvex_replay_notice(const std::uint8_t*, std::size_t);
 int zorvex_replay_portal_response(const std::uint8_t*, std::size_t);
 int zorvex_replay_web_address(const std::uint8_t*, std::size_t);
+int zorvex_replay_x11_properties(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -70,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs,
                                            Target{"mail", zorvex_replay_mail},
                                            Target{"glyph_dictionary", zorvex_replay_glyph_dictionary},
                                            Target{"text", zorvex_replay_text},
+                                           Target{"x11_properties", zorvex_replay_x11_properties},
                                            Target{"notice", zorvex_replay_notice},
                                            Target{"portal_response", zorvex_replay_portal_response},
                                            Target{"web_address", zorvex_replay_web_address},

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,12 +73,17 @@ ProgramRun runProgram(std::string_view program, const std::vector<std::string>& 
 
 // Ends the process: asks it to end first, so that it can tidy up (the drawing tool lets go of
 // the mouse button), and ends it without a say when it is still there after a moment (about
-// 1.5 s). False for an id that names no single process (0, or one that does not fit a process
-// id), or when the process cannot be ended.
+// 1.5 s). Both signals go to the process the id named at the call: one that has ended
+// meanwhile is not confused with a program that was given its id since. False for an id that
+// names no single process (0, or one that does not fit a process id), or when the process
+// cannot be ended.
 bool endProcess(std::uint32_t processId);
 
 // The full path of the program file that the process runs; "" when there is no such process
 // or its program cannot be read.
 std::string processExecutable(std::uint32_t processId);
+
+// The user the process runs as; nothing when there is no such process.
+std::optional<std::uint32_t> processUserId(std::uint32_t processId);
 
 }  // namespace platform

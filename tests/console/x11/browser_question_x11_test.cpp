@@ -19,6 +19,7 @@
 #include <QRadioButton>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -361,6 +362,8 @@ TEST_P(BuiltDictionary, ReadsEveryNewWordWhileTheButtonShowsAndTheLastWordStays)
 
     ASSERT_TRUE(page_->show("", false));
     ASSERT_TRUE(trigger("生成字库菜单项"));
+    // Chromium runs as root only without its sandbox, and the player is told.
+    EXPECT_EQ(label().find("不带沙箱") != std::string::npos, ::geteuid() == 0) << label();
     ASSERT_TRUE(pumpUntil([&] { return label().rfind("字库已生成", 0) == 0; }, 90s)) << label();
     // About a glyph for each of the 3,755 characters and the punctuation: a few draw alike.
     const auto dictionary = plugin::GlyphDictionary::load((customFolder() / "browser_text.txt").string());

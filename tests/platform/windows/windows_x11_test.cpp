@@ -7,6 +7,8 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,78 @@ TEST_F(X11Windows, TitlesAreReadFromLatin1AndWrittenToBothNameProperties) {
     XDestroyWindow(other, w);
     XDestroyWindow(other, bare);
     XSync(other, False);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Names and process ids as another program may set them, whatever they hold: a title is valid
+// UTF-8 (what is not becomes U+FFFD), a name property of the wrong format or of an absurd length
+// is none, a process id that no process can have is none.
+TEST_F(X11Windows, WhatAnotherProgramSetsIsReadAsValidNamesAndIds) {
+    struct Case {
+        const char* name;
+        std::function<void(Window)> set;
+        std::string title, className;
+        std::uint32_t pid;
+    };
+    const auto setBytes = [this](Window w, const char* property, Atom type, int format, const std::string& bytes) {
+        XChangeProperty(other, w, atom(property), type, format, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size() / (format == 32 ? sizeof(long) : format / 8)));
+    };
+    const auto setPid = [this](Window w, long pid) {
+        XChangeProperty(other, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+    };
+    const Atom utf8 = atom("UTF8_STRING");
+    const Case cases[] = {
+        {"NotUtf8", [&](Window w) { setBytes(w, "_NET_WM_NAME", utf8, 8, "ab\xFF"); }, "ab\xEF\xBF\xBD", "", 0},
+        {"NameOfFormat32",
+         [&](Window w) {
+             const long items[2] = {0x41414141, 0x42424242};
+             setBytes(w, "_NET_WM_NAME", utf8, 32, std::string(reinterpret_cast<const char*>(items), sizeof items));
+             XStoreName(other, w, "plain");
+         },
+         "plain", "", 0},
+        {"AbsurdlyLongName",
+         [&](Window w) {
+             setBytes(w, "_NET_WM_NAME", utf8, 8, std::string(1 << 20, 'x'));
+             XStoreName(other, w, "plain");
+         },
+         "plain", "", 0},
+        {"CompoundText",
+         [&](Window w) {
+             char* list[] = {const_cast<char*>("café")};
+             XTextProperty text{};
+             ASSERT_EQ(Xutf8TextListToTextProperty(other, list, 1, XCompoundTextStyle, &text), Success);
+             XSetWMName(other, w, &text);
+             XFree(text.value);
+         },
+         "café", "", 0},
+        {"ClassWithoutItsEnd", [&](Window w) { setBytes(w, "WM_CLASS", XA_STRING, 8, std::string("game\0Chromium", 13)); },
+         "", "Chromium", 0},
+        {"InstanceOnly", [&](Window w) { setBytes(w, "WM_CLASS", XA_STRING, 8, "chromium"); }, "", "", 0},
+        {"EveryProcess", [&](Window w) { setPid(w, -1); }, "", "", 0},
+        {"BeyondProcessIds", [&](Window w) { setPid(w, 0x80000000L); }, "", "", 0},
+        {"AProcess", [&](Window w) { setPid(w, 4242); }, "", "", 4242},
+        {"AListOfIds",
+         [&](Window w) {
+             const std::vector<long> ids(1000, 4242);
+             XChangeProperty(other, w, atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                             reinterpret_cast<const unsigned char*>(ids.data()), static_cast<int>(ids.size()));
+         },
+         "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w = make(0);
+        c.set(w);
+        XSync(other, False);
+        EXPECT_EQ(platform::windowTitle(w), c.title);
+        EXPECT_EQ(platform::windowClassName(w), c.className);
+        EXPECT_EQ(platform::windowProcessId(w), c.pid);
+        XDestroyWindow(other, w);
+        XSync(other, False);
+    }
     EXPECT_TRUE(errors.empty());
 }
 
