@@ -1,6 +1,5 @@
 // The commands of the main window's menu, buttons, slider and question field.
 #include <QApplication>
-#include <QFile>
 #include <QPointer>
 #include <QLineEdit>
 #include <QSlider>
@@ -11,6 +10,7 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/regular_file.h"
 #include "common/replace_file.h"
 #include "drawtool/state/drawing_options.h"
 #include "drawtool/preparation/preparation.h"
@@ -215,12 +215,14 @@ void TForm1::N17Click() {
 }
 
 void TForm1::ShowNotesInOwnWindow() {
-    QFile file(texts::kNotesFile);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The notes in the work folder may be anything the player put there: a FIFO or a device is
+    // missing notes, not a wait.
+    const common::RegularFileRead file = common::readRegularFile(texts::kNotesFile.toStdString(), common::kMaxTextFileBytes);
+    if (!file.ok()) {
         setStatus(texts::kNotesMissingStatus);
         return;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
     if (!NotesWindow1) NotesWindow1 = new NotesWindow(texts::kNotesTitle, text, this);
     NotesWindow1->show();
     NotesWindow1->raise();

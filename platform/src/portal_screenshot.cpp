@@ -13,6 +13,7 @@
 
 #include "common/ascii_text.h"
 #include "common/png.h"
+#include "common/regular_file.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -197,14 +198,12 @@ std::optional<std::string> localPath(const std::string& uri) {
 common::Picture readPicture(const std::string& uri) {
     const std::optional<std::string> path = localPath(uri);
     if (!path) fail(ScreenCaptureFailure::ServiceFailed, "a picture at " + uri + ", not a local file");
-    std::ifstream file(*path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    file.close();
+    const common::RegularFileRead file = common::readRegularFile(*path, common::PictureLimits{}.maxFileBytes());
     // Taken for this cut alone: it leaves nothing behind in the player's pictures.
     std::error_code ignored;
     std::filesystem::remove(*path, ignored);
     common::Picture picture;
-    if (bytes.empty() || !common::decodePng(bytes, picture))
+    if (!file.ok() || file.bytes.empty() || !common::decodePng(file.data(), picture))
         fail(ScreenCaptureFailure::ServiceFailed, "its picture " + *path + " cannot be read");
     return picture;
 }
