@@ -59,14 +59,15 @@ int openCappedLog(const std::filesystem::path& path, std::uint64_t cap, std::str
     std::error_code ignored;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
     // Truncated only once it is known to be a regular file of its own: O_TRUNC at open would cut
-    // a link's target.
+    // a link's target. The developer's eyes only: the pages' addresses are in it.
     const int logDescriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (logDescriptor < 0) {
         if (why) *why = describe(path.string(), errno);
         return -1;
     }
     struct stat status {};
-    if (::fstat(logDescriptor, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(logDescriptor, 0) != 0) {
+    if (::fstat(logDescriptor, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(logDescriptor, 0) != 0 ||
+        ::fchmod(logDescriptor, 0600) != 0) {
         if (why) *why = path.string() + ": not a regular file of its own";
         ::close(logDescriptor);
         return -1;
