@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/regular_file.h"
 #include "common/replace_file.h"
+#include "common/work_folder.h"
 #include "drawtool/state/drawing_options.h"
 #include "drawtool/preparation/preparation.h"
 #include "drawtool/window/dialogs.h"
@@ -33,6 +34,9 @@ namespace {
 // limit) leaves the earlier picture as it was, and the command ends in the error box.
 void saveQuestionPicture(const common::Picture& picture) {
     const std::string path = texts::kQuestionFile.toStdString();
+    // The working folder is then where the tool was started: not the player's to fill.
+    if (const std::string problem = common::workFolderProblem(); !problem.empty())
+        throw common::Error("Cannot write file \"" + path + "\": " + problem);
     if (common::replaceFile(path, common::writeBmp(picture), common::FileAccess::Shared)) return;
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw common::Error("Cannot create file \"" + path + "\"");

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "common/bmp.h"
+#include "common/work_folder.h"
 #include "drawtool/window/notes_window.h"
 #include "drawtool/window/open_filter.h"
 #include "drawtool/window/picture_view.h"
@@ -214,6 +215,23 @@ TEST_F(WindowTest, Button1CutShortKeepsTheEarlierTimu) {
     EXPECT_EQ(common::readBmpFile("timu.bmp"), earlier);
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_EQ(entry.path().filename().string().rfind("timu.bmp.", 0), std::string::npos) << entry.path();
+}
+
+// A work folder that could not be entered: F6截图后处理 writes no timu.bmp into the folder the
+// tool was started in, and the error box says why.
+TEST_F(WindowTest, Button1WritesNoTimuWhereTheWorkFolderCouldNotBeEntered) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::ofstream("a-file") << "x";
+    std::string error;
+    ASSERT_FALSE(common::enterWorkFolder(here / "a-file" / "work", error));
+    form->ShowCapturedRegion(grid(6, 4, 0xF0F0F0, 0x303030, leftHalfDark));
+    form->Button1Click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].error);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Cannot write file \"timu.bmp\": the work folder ")))
+        << dialogs.boxes[0].text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists("timu.bmp"));
+    ASSERT_TRUE(common::enterWorkFolder(here, error)) << error;
 }
 
 TEST_F(WindowTest, Button2RendersTheWordIntoTimu) {
