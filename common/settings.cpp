@@ -66,7 +66,10 @@ std::string_view keyOfLine(std::string_view line) {
 
 // Why the key and value cannot be a line of the file; nullptr when they can.
 const char* refusalOf(std::string_view key, std::string_view value) {
-    if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos) return "not a key";
+    // A key that starts as a comment or a section would make a line that sets nothing.
+    if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos || key.front() == ';' ||
+        key.front() == '#' || key.front() == '[')
+        return "not a key";
     if (value.find_first_of("\r\n") != std::string_view::npos) return "a value cannot hold a line break";
     return nullptr;
 }
