@@ -116,6 +116,13 @@ std::string linkTarget(std::string path) {
     return path;  // a loop of links: the rename then fails with its own reason
 }
 
+// The lock file of a settings file: hidden beside it, ".settings.ini.lock", so that it is never
+// taken for one of the file's temporary copies.
+std::string lockPathOf(const std::string& target) {
+    const std::filesystem::path file(target);
+    return (file.parent_path() / ("." + file.filename().string() + ".lock")).string();
+}
+
 // How long a store waits for another program's store to end; one takes milliseconds.
 constexpr std::chrono::seconds kSettingsLockLimit{5};
 
@@ -136,7 +143,7 @@ bool storeSettingInFile(const std::string& path, std::string_view key, std::stri
 
     // Read, changed and replaced under the lock: a store of another program in between would
     // otherwise be lost.
-    const std::optional<FileLock> lock = FileLock::acquire(target + ".lock", kSettingsLockLimit, why);
+    const std::optional<FileLock> lock = FileLock::acquire(lockPathOf(target), kSettingsLockLimit, why);
     if (!lock) return false;
     const RegularFileRead file = readRegularFile(target, kMaxSettingsFileBytes);
     if (!file.ok() && file.failure != RegularFileRead::Failure::Missing) {

@@ -89,9 +89,9 @@ private:
 // secrets. False (with *why) when it cannot be written, the file then as it was, and for a key
 // that is none or a value with a line break.
 // A settings file that is a link is replaced at the link's target, the link kept. Stores of
-// several programs are taken one at a time (a lock file beside the settings, path + ".lock"), so
-// that none loses another's value. A file that is there but cannot be read (a FIFO, a device, a
-// file beyond 1 MiB) is refused and left alone.
+// several programs are taken one at a time (a hidden lock file beside the settings,
+// ".settings.ini.lock"), so that none loses another's value. A file that is there but cannot
+// be read (a FIFO, a device, a file beyond 1 MiB) is refused and left alone.
 bool storeSettingInFile(const std::string& path, std::string_view key, std::string_view value, std::string* why = nullptr);
 
 // The settings text with key's lines set to value (or the line added at the end), every other
