@@ -142,6 +142,8 @@ TEST_F(SettingsFolder, ValuesThatWouldBreakTheFileAreRefused) {
     EXPECT_FALSE(settings.store("custom_prefix", "a\nmail_password = x", &why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(settings.store("a=b", "x"));
+    // Keys whose line would read as a comment or a section, and so set nothing.
+    for (const char* key : {"#game_host", ";game_host", "[console]"}) EXPECT_FALSE(settings.store(key, "x")) << key;
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(settings.value("custom_prefix"), std::nullopt);
 }
