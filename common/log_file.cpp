@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,30 +27,20 @@ namespace {
 
 std::string describe(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
-// Copies the pipe into the log until the cap, then only drains it, so that a writer never blocks
-// on a full pipe. Ends when every write end is closed.
-void copyIntoLog(int pipeEnd, int logDescriptor, std::uint64_t cap) {
-    std::uint64_t written = 0;
-    char buffer[16384];
+// How often the log's size is looked at: between two looks it may pass the cap by what is
+// written meanwhile, never by more.
+constexpr std::chrono::milliseconds kCapLook{250};
+
+// Cuts the log back to its first cap bytes whenever it has grown past them. The writers (this
+// process and the children it handed the descriptor to) append, so each write after a cut
+// lands at the cut's end, and the next look cuts it again: the file stays at the cap.
+[[noreturn]] void keepToCap(int logDescriptor, std::uint64_t cap) {
     for (;;) {
-        const ssize_t n = ::read(pipeEnd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        std::size_t keep = static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), cap - written));
-        for (std::size_t done = 0; done < keep;) {
-            const ssize_t w = ::write(logDescriptor, buffer + done, keep - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                keep = done;
-                written = cap;  // the disk refuses: the rest is dropped too
-                break;
-            }
-            done += static_cast<std::size_t>(w);
-        }
-        written = std::min(cap, written + keep);
+        std::this_thread::sleep_for(kCapLook);
+        struct stat status {};
+        if (::fstat(logDescriptor, &status) == 0 && static_cast<std::uint64_t>(status.st_size) > cap)
+            (void)!::ftruncate(logDescriptor, static_cast<off_t>(cap));
     }
-    ::close(pipeEnd);
-    ::close(logDescriptor);
 }
 
 }  // namespace
@@ -72,20 +62,23 @@ int openCappedLog(const std::filesystem::path& path, std::uint64_t cap, std::str
         ::close(logDescriptor);
         return -1;
     }
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        if (why) *why = describe("a pipe for " + path.string(), errno);
+    // The descriptor itself is what the writers get (Chromium's helpers inherit it, and may
+    // outlive us): the cap is kept from beside it rather than by standing between.
+    const int watched = ::fcntl(logDescriptor, F_DUPFD_CLOEXEC, 3);
+    if (watched < 0) {
+        if (why) *why = describe(path.string(), errno);
         ::close(logDescriptor);
         return -1;
     }
     try {
-        std::thread(copyIntoLog, ends[0], logDescriptor, cap).detach();
+        std::thread(keepToCap, watched, cap).detach();
     } catch (const std::system_error& error) {
         if (why) *why = path.string() + ": " + error.what();
-        for (int fd : {ends[0], ends[1], logDescriptor}) ::close(fd);
+        ::close(watched);
+        ::close(logDescriptor);
         return -1;
     }
-    return ends[1];
+    return logDescriptor;
 }
 
 }  // namespace common

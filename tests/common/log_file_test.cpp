@@ -1,7 +1,8 @@
 // The developers' log: started afresh at each run, never through a link (the truncation would
-// cut the link's target), never anything but a regular file, and kept to its cap.
+// cut the link's target), never anything but a regular file, and cut back to its cap.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,13 +31,12 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // The log's size once the copy has caught up with everything written.
-    static std::uintmax_t settledSize(const fs::path& path, std::uintmax_t expected) {
+    // The log's size once the cap has been kept (or 10 s have passed).
+    static std::uintmax_t sizeOnceCut(const fs::path& path, std::uintmax_t cap) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::error_code error;
-        while (fs::file_size(path, error) < expected && std::chrono::steady_clock::now() < deadline)
+        while (fs::file_size(path, error) != cap && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // and nothing more comes
         return fs::file_size(path, error);
     }
 
@@ -81,7 +81,13 @@ TEST_F(LogFile, StartsAfreshInANewFolderAndKeepsTheFirstCapBytes) {
     }
     ::waitpid(child, nullptr, 0);
     ::close(fd);
-    EXPECT_EQ(settledSize(log, kCap), kCap);
+    EXPECT_EQ(sizeOnceCut(log, kCap), kCap);
+    // Later lines are cut too, the run's first ones kept.
+    const int again = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(again, 0);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(::write(again, (line + "\n").data(), 1001), 1001);
+    ::close(again);
+    EXPECT_EQ(sizeOnceCut(log, kCap), kCap);
     EXPECT_EQ(text(log).substr(0, 1001), line + "\n") << "the last run's lines are gone";
 }
 
