@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "common/error.h"
+#include "common/regular_file.h"
 
 namespace common {
 namespace {
@@ -147,19 +147,9 @@ Picture readBmp(std::span<const std::uint8_t> bytes, const PictureLimits& limits
 }
 
 Picture readBmpFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) invalid();
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    // No valid file is larger than its largest picture: as many rows as the longest side, each of
-    // that many four-byte pixels.
-    constexpr std::streamoff kMaxSide = PictureLimits{}.maxSide;
-    constexpr std::streamoff kMaxFile = 14 + 124 + 16 + 1024 + kMaxSide * kMaxSide * 4;
-    if (length < 0 || length > kMaxFile) invalid();
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    if (length > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), length)) invalid();
-    return readBmp(bytes);
+    const RegularFileRead file = readRegularFile(path, PictureLimits{}.maxFileBytes());
+    if (!file.ok()) invalid();
+    return readBmp(file.data());
 }
 
 std::vector<std::uint8_t> writeBmp(const Picture& picture) {

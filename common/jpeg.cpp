@@ -2,11 +2,11 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include "common/regular_file.h"
 
 namespace common {
 namespace {
@@ -142,15 +142,9 @@ bool decodeJpeg(std::span<const std::uint8_t> bytes, Picture& out, const Picture
 }
 
 bool decodeJpegFile(const std::string& path, Picture& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length <= 0 || length > (std::streamoff{1} << 31)) return false;
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return false;
-    return decodeJpeg(bytes, out);
+    const PictureLimits limits;
+    const RegularFileRead file = readRegularFile(path, limits.maxFileBytes());
+    return file.ok() && decodeJpeg(file.data(), out, limits);
 }
 
 }  // namespace common

@@ -15,6 +15,12 @@ struct PictureLimits {
     bool fits(std::int64_t width, std::int64_t height) const {
         return width >= 0 && height >= 0 && width <= maxSide && height <= maxSide && width * height <= maxPixels;
     }
+
+    // The largest picture file read from disk: no picture within these limits needs more than
+    // four bytes a pixel (an uncompressed 32-bit BMP; a JPEG or PNG needs less), plus 1 MiB for
+    // headers, palette and what may lie between them (401 MiB by default). A larger file is
+    // refused by its size, before it is read.
+    std::uint64_t maxFileBytes() const { return 4 * static_cast<std::uint64_t>(maxPixels) + (1u << 20); }
 };
 
 }  // namespace common

@@ -1,14 +1,15 @@
 #include "common/settings.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/ascii_text.h"
+#include "common/file_lock.h"
+#include "common/regular_file.h"
 #include "common/replace_file.h"
 
 namespace common {
@@ -40,17 +41,12 @@ Settings Settings::fromText(std::string_view text) {
 }
 
 Settings Settings::fromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        // A missing file is where values the program keeps will go.
-        Settings settings;
-        settings.path_ = path;
-        return settings;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Settings settings = fromText(text.str());
+    // A missing file is where values the program keeps will go; one that cannot be read (a FIFO,
+    // a device, a folder, a file beyond the cap) gives no values either.
+    const RegularFileRead file = readRegularFile(path, kMaxSettingsFileBytes);
+    Settings settings = file.ok() ? fromText(file.bytes) : Settings{};
     settings.path_ = path;
+    if (!file.ok()) return settings;
     // Group and others must have no rights, and the file must be the user's own.
     struct stat status {};
     settings.ownerOnly_ = ::stat(path.c_str(), &status) == 0 && (status.st_mode & 077) == 0 &&
@@ -70,29 +66,17 @@ std::string_view keyOfLine(std::string_view line) {
 
 // Why the key and value cannot be a line of the file; nullptr when they can.
 const char* refusalOf(std::string_view key, std::string_view value) {
-    if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos) return "not a key";
+    // A key that starts as a comment or a section would make a line that sets nothing.
+    if (key.empty() || key.find_first_of("=\r\n") != std::string_view::npos || key.front() == ';' ||
+        key.front() == '#' || key.front() == '[')
+        return "not a key";
     if (value.find_first_of("\r\n") != std::string_view::npos) return "a value cannot hold a line break";
     return nullptr;
 }
 
 }  // namespace
 
-bool storeSettingInFile(const std::string& path, std::string_view key, std::string_view value, std::string* why) {
-    key = trimBlanks(key);
-    value = trimBlanks(value);
-    const char* refusal = path.empty() ? "the settings have no file" : refusalOf(key, value);
-    if (refusal) {
-        if (why) *why = refusal;
-        return false;
-    }
-
-    std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream read;
-        if (in) read << in.rdbuf();
-        text = read.str();
-    }
+std::string settingsTextWithValue(std::string_view text, std::string_view key, std::string_view value) {
     const std::string line = std::string(key) + " = " + std::string(value);
     std::string written;
     bool replaced = false;
@@ -113,10 +97,61 @@ bool storeSettingInFile(const std::string& path, std::string_view key, std::stri
         if (!written.empty() && written.back() != '\n') written += '\n';
         written += line + '\n';
     }
+    return written;
+}
+
+namespace {
+
+// The file a settings path stands for: a link (into a dotfiles folder, say) is followed to its
+// target, so that the replacement is made there and the link stays. A link to nowhere names the
+// file to be made.
+std::string linkTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return path;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) return path;
+        path = target.is_absolute() ? target.string() : (std::filesystem::path(path).parent_path() / target).string();
+    }
+    return path;  // a loop of links: the rename then fails with its own reason
+}
+
+// The lock file of a settings file: hidden beside it, ".settings.ini.lock", so that it is never
+// taken for one of the file's temporary copies.
+std::string lockPathOf(const std::string& target) {
+    const std::filesystem::path file(target);
+    return (file.parent_path() / ("." + file.filename().string() + ".lock")).string();
+}
+
+// How long a store waits for another program's store to end; one takes milliseconds.
+constexpr std::chrono::seconds kSettingsLockLimit{5};
+
+}  // namespace
+
+bool storeSettingInFile(const std::string& path, std::string_view key, std::string_view value, std::string* why) {
+    key = trimBlanks(key);
+    value = trimBlanks(value);
+    const char* refusal = path.empty() ? "the settings have no file" : refusalOf(key, value);
+    if (refusal) {
+        if (why) *why = refusal;
+        return false;
+    }
+    const std::string target = linkTarget(path);
     std::error_code error;
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
-    return replaceFile(path, written, FileAccess::OwnerOnly, why);
+    if (const std::filesystem::path folder = std::filesystem::path(target).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, error);
+
+    // Read, changed and replaced under the lock: a store of another program in between would
+    // otherwise be lost.
+    const std::optional<FileLock> lock = FileLock::acquire(lockPathOf(target), kSettingsLockLimit, why);
+    if (!lock) return false;
+    const RegularFileRead file = readRegularFile(target, kMaxSettingsFileBytes);
+    if (!file.ok() && file.failure != RegularFileRead::Failure::Missing) {
+        // Replacing what could not be read would lose every other value in it.
+        if (why) *why = "cannot read the settings: " + file.why;
+        return false;
+    }
+    return replaceFile(target, settingsTextWithValue(file.bytes, key, value), FileAccess::OwnerOnly, why);
 }
 
 bool Settings::store(std::string_view key, std::string_view value, std::string* why) {

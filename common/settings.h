@@ -43,7 +43,8 @@ public:
     static constexpr std::string_view kCustomFontFamily = "custom_font_family";
     static constexpr std::string_view kCustomFontSize = "custom_font_size";
 
-    // Reads the user's settings file; a missing or unreadable file gives no values.
+    // Reads the user's settings file; a missing or unreadable file gives no values, and so does
+    // one that is no regular file (a FIFO, a device) or is larger than 1 MiB.
     static Settings load();
     static Settings fromFile(const std::string& path);
     // "key = value" lines; blank lines, lines starting with ';' or '#', and [section] headers
@@ -87,7 +88,16 @@ private:
 // missing. The file is replaced whole and is readable by its owner alone afterwards: it may hold
 // secrets. False (with *why) when it cannot be written, the file then as it was, and for a key
 // that is none or a value with a line break.
+// A settings file that is a link is replaced at the link's target, the link kept. Stores of
+// several programs are taken one at a time (a hidden lock file beside the settings,
+// ".settings.ini.lock"), so that none loses another's value. A file that is there but cannot
+// be read (a FIFO, a device, a file beyond 1 MiB) is refused and left alone.
 bool storeSettingInFile(const std::string& path, std::string_view key, std::string_view value, std::string* why = nullptr);
+
+// The settings text with key's lines set to value (or the line added at the end), every other
+// line as it was: the text storeSettingInFile writes. Key and value must be a line's (trimmed,
+// no line break).
+std::string settingsTextWithValue(std::string_view text, std::string_view key, std::string_view value);
 
 // The value of a yes/no setting: 1, yes, true or on; 0, no, false or off (in any case, blanks
 // around ignored). Nothing for any other value, so that the feature keeps its default.

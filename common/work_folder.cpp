@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <system_error>
 
 namespace common {
@@ -20,18 +22,34 @@ std::optional<std::filesystem::path> sharedWorkFolder(const Settings& settings,
     return std::nullopt;
 }
 
+namespace {
+
+std::mutex problemLock;
+std::string problem;
+
+void setProblem(std::string text) {
+    std::lock_guard lock(problemLock);
+    problem = std::move(text);
+}
+
+}  // namespace
+
 bool enterWorkFolder(const std::filesystem::path& folder, std::string& error) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
-    if (made) {
-        error = made.message();
-        return false;
+    if (made) error = made.message();
+    else if (::chdir(folder.c_str()) != 0) error = std::strerror(errno);
+    else {
+        setProblem({});
+        return true;
     }
-    if (::chdir(folder.c_str()) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
+    setProblem("the work folder " + folder.string() + " cannot be used: " + error);
+    return false;
+}
+
+std::string workFolderProblem() {
+    std::lock_guard lock(problemLock);
+    return problem;
 }
 
 void linkIntoWorkFolder(const std::filesystem::path& file) {

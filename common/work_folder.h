@@ -23,8 +23,15 @@ std::optional<std::filesystem::path> sharedWorkFolder(const Settings& settings,
                                                       const std::filesystem::path& programFolder);
 
 // Makes folder (and its parents) and makes it the working folder; false, with the reason in
-// error, when either fails (the process then stays where it was).
+// error, when either fails (the process then stays where it was, and workFolderProblem says so
+// until a later call succeeds).
 bool enterWorkFolder(const std::filesystem::path& folder, std::string& error);
+
+// Why the work folder could not be entered ("the work folder X cannot be used: reason"); ""
+// when it was, or none was tried. While it is set, the working folder is the one the program was
+// started in, which is not the player's to fill: what would be written into the work folder
+// (timu.bmp) is refused with this text instead.
+std::string workFolderProblem();
 
 // Makes a link of that name in the working folder to file (which lies beside the program), so
 // that a file opened by bare name is found there too; an existing file or link is left alone.

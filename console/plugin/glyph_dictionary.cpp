@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "common/ascii_text.h"
+#include "common/regular_file.h"
 #include "common/replace_file.h"
 #include "console/plugin/glyph_encoding.h"
 #include "console/plugin/glyph_index.h"
@@ -212,23 +213,16 @@ std::optional<GlyphDictionary> GlyphDictionary::parse(std::string_view text, std
 }
 
 std::optional<GlyphDictionary> GlyphDictionary::load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open the glyph dictionary " + path;
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxDictionaryBytes) {
+    const common::RegularFileRead file = common::readRegularFile(path, kMaxDictionaryBytes);
+    if (file.failure == common::RegularFileRead::Failure::TooLarge) {
         if (error) *error = "the glyph dictionary " + path + " is larger than the dictionary limit";
         return std::nullopt;
     }
-    in.seekg(0);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) {
-        if (error) *error = "cannot read the glyph dictionary " + path;
+    if (!file.ok()) {
+        if (error) *error = "cannot open the glyph dictionary " + file.why;
         return std::nullopt;
     }
+    const std::string& bytes = file.bytes;
     std::string why;
     auto dictionary = parse(bytes, &why);
     if (!dictionary && error) *error = path + ": " + why;

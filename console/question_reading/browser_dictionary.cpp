@@ -11,6 +11,7 @@
 
 #include "common/ascii_text.h"
 #include "common/png.h"
+#include "common/regular_file.h"
 #include "common/replace_file.h"
 #include "console/plugin/builder/character_set.h"
 #include "platform/processes.h"
@@ -70,10 +71,10 @@ std::optional<common::Picture> drawPage(const std::string& program, const plugin
         return fail("the browser " + program + " took more than " + std::to_string(kSheetPageTimeLimit.count()) +
                     " s for a character sheet page");
     // Whatever its status, the screenshot tells whether it drew the page.
-    std::ifstream in(folder.path() / "page.png", std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const common::RegularFileRead shot =
+        common::readRegularFile((folder.path() / "page.png").string(), common::PictureLimits{}.maxFileBytes());
     common::Picture picture;
-    if (bytes.empty() || !common::decodePng(bytes, picture)) {
+    if (!shot.ok() || shot.bytes.empty() || !common::decodePng(shot.data(), picture)) {
         const std::string said = lastLine(run.output);
         return fail("the browser " + program + " " + platform::describe(run) + " without a picture of the page" +
                     (said.empty() ? "" : ": " + said));

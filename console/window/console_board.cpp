@@ -6,6 +6,7 @@
 #include "common/bmp.h"
 #include "common/error.h"
 #include "common/replace_file.h"
+#include "common/work_folder.h"
 #include "console/board/board_pictures.h"
 #include "console/window/console_window.h"
 #include "console/window/drawing_board.h"
@@ -20,8 +21,11 @@ inline const char* kQuestionFile = "timu.bmp";
 // to try another.
 inline const QString kNothingCaptured = QStringLiteral("错误：这张图片取不到！~\r\n请点其他数字按钮换一张");
 
+// With the reason when the work folder could not be entered at the start.
 QString cannotWrite(const std::string& path) {
-    return QStringLiteral("错误：无法写入") + QString::fromStdString(path) + QStringLiteral("！~");
+    const std::string problem = common::workFolderProblem();
+    return QStringLiteral("错误：无法写入") + QString::fromStdString(path) + QStringLiteral("！~") +
+           (problem.empty() ? QString() : QStringLiteral("\r\n") + QString::fromStdString(problem));
 }
 
 // The largest size a hidden control takes; the back board's pixels are kept only where they
@@ -51,7 +55,12 @@ void ConsoleWindow::ShowChosenPicture() {
         const picsearch::Bytes bytes = capture_.CapturePagePicture(browser, address);
 
         // The capture as captured (an empty capture: an empty file) in the working folder.
-        if (!common::replaceFile(kQuestionFile, bytes, common::FileAccess::Shared)) showMessage(cannotWrite(kQuestionFile));
+        // Never into the folder the console was started in, when the work folder could not be
+        // entered: that folder is not the player's to fill.
+        if (!common::workFolderProblem().empty())
+            showMessage(cannotWrite(kQuestionFile));
+        else if (!common::replaceFile(kQuestionFile, bytes, common::FileAccess::Shared))
+            showMessage(cannotWrite(kQuestionFile));
         // The picture is read from the captured bytes themselves, so that a file that could not
         // be written never brings back an older picture.
         try {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     if (auto folder = common::sharedWorkFolder(common::Settings::load(), common::runningProgramFolder())) {
         std::string error;
         if (!common::enterWorkFolder(*folder, error)) {
-            std::fprintf(stderr, "Pictaro: %s: %s\n", folder->c_str(), error.c_str());
+            std::fprintf(stderr, "Pictaro: %s; timu.bmp is written nowhere else\n", common::workFolderProblem().c_str());
         }
     }
     platform::qt::DesktopProgram program(argc, argv, {.texts = kHelp, .beforeApplication = [] {

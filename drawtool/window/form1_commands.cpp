@@ -1,6 +1,5 @@
 // The commands of the main window's menu, buttons, slider and question field.
 #include <QApplication>
-#include <QFile>
 #include <QPointer>
 #include <QLineEdit>
 #include <QSlider>
@@ -11,8 +10,10 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/regular_file.h"
 #include "common/replace_file.h"
 #include "common/web_address.h"
+#include "common/work_folder.h"
 #include "drawtool/state/drawing_options.h"
 #include "drawtool/preparation/preparation.h"
 #include "drawtool/window/dialogs.h"
@@ -34,6 +35,9 @@ namespace {
 // limit) leaves the earlier picture as it was, and the command ends in the error box.
 void saveQuestionPicture(const common::Picture& picture) {
     const std::string path = texts::kQuestionFile.toStdString();
+    // The working folder is then where the tool was started: not the player's to fill.
+    if (const std::string problem = common::workFolderProblem(); !problem.empty())
+        throw common::Error("Cannot write file \"" + path + "\": " + problem);
     if (common::replaceFile(path, common::writeBmp(picture), common::FileAccess::Shared)) return;
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw common::Error("Cannot create file \"" + path + "\"");
@@ -222,12 +226,14 @@ void TForm1::N17Click() {
 }
 
 void TForm1::ShowNotesInOwnWindow() {
-    QFile file(texts::kNotesFile);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The notes in the work folder may be anything the player put there: a FIFO or a device is
+    // missing notes, not a wait.
+    const common::RegularFileRead file = common::readRegularFile(texts::kNotesFile.toStdString(), common::kMaxTextFileBytes);
+    if (!file.ok()) {
         setStatus(texts::kNotesMissingStatus);
         return;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
     if (!NotesWindow1) NotesWindow1 = new NotesWindow(texts::kNotesTitle, text, this);
     NotesWindow1->show();
     NotesWindow1->raise();

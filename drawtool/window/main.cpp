@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
             // "打开帮助说明" opens the notes in the working folder: there they lead to the program's.
             common::linkIntoWorkFolder(programFolder / drawtool::texts::kNotesFile.toStdString());
         } else {
-            std::fprintf(stderr, "zorvex: %s: %s\n", folder->c_str(), error.c_str());
+            std::fprintf(stderr, "zorvex: %s; timu.bmp is written nowhere else\n", common::workFolderProblem().c_str());
         }
     }
     drawtool::releaseHeldButtonOnExit();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/png.h"
+#include "common/regular_file.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -165,14 +166,12 @@ portal::ScreenshotResponse awaitResponse(DBusConnection* connection, const std::
 }
 
 common::Picture readPicture(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    file.close();
+    const common::RegularFileRead file = common::readRegularFile(path, common::PictureLimits{}.maxFileBytes());
     // Taken for this cut alone: it leaves nothing behind in the player's pictures.
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     common::Picture picture;
-    if (bytes.empty() || !common::decodePng(bytes, picture))
+    if (!file.ok() || file.bytes.empty() || !common::decodePng(file.data(), picture))
         fail(ScreenCaptureFailure::ServiceFailed, "its picture " + path + " cannot be read");
     return picture;
 }

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "common/settings.h"
 
@@ -140,6 +142,8 @@ TEST_F(SettingsFolder, ValuesThatWouldBreakTheFileAreRefused) {
     EXPECT_FALSE(settings.store("custom_prefix", "a\nmail_password = x", &why));
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(settings.store("a=b", "x"));
+    // Keys whose line would read as a comment or a section, and so set nothing.
+    for (const char* key : {"#game_host", ";game_host", "[console]"}) EXPECT_FALSE(settings.store(key, "x")) << key;
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(settings.value("custom_prefix"), std::nullopt);
 }
@@ -148,6 +152,88 @@ TEST(Settings, SettingsGivenAsTextKeepAStoredValueInMemoryOnly) {
     auto settings = common::Settings::fromText("game_class = chromium\n");
     EXPECT_FALSE(settings.store("custom_edition", "yes"));
     EXPECT_EQ(settings.value("custom_edition"), "yes");
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file kept in a dotfiles folder, linked from where the programs look.
+TEST_F(SettingsFolder, AStoreThroughALinkReplacesTheTargetAndKeepsTheLink) {
+    const std::filesystem::path dotfiles = folder / "dotfiles";
+    std::filesystem::create_directories(dotfiles);
+    std::filesystem::create_directories(folder / "zorvex");
+    std::ofstream(dotfiles / "zorvex.ini") << "game_host = g.example\n";
+    std::filesystem::create_symlink("../dotfiles/zorvex.ini", path);  // relative, as dotfile tools make them
+
+    auto settings = common::Settings::fromFile(path);
+    EXPECT_EQ(settings.value("game_host"), "g.example") << "read through the link";
+    ASSERT_TRUE(settings.store("custom_prefix", "题目："));
+    EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link stays";
+    EXPECT_EQ(readAll((dotfiles / "zorvex.ini").string()), "game_host = g.example\ncustom_prefix = 题目：\n");
+    // A later edit of the dotfile counts.
+    std::ofstream(dotfiles / "zorvex.ini", std::ios::app) << "notice_host = n.example\n";
+    EXPECT_EQ(common::Settings::fromFile(path).value("notice_host"), "n.example");
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "zorvex"))
+        EXPECT_TRUE(entry.path() == path || entry.path().extension() == ".lock") << entry.path();
+}
+
+// A link to a file not made yet: the store makes it there.
+TEST_F(SettingsFolder, AStoreThroughALinkToNothingMakesTheTarget) {
+    std::filesystem::create_directories(folder / "zorvex");
+    const std::filesystem::path target = folder / "elsewhere" / "settings.ini";
+    std::filesystem::create_symlink(target, path);
+    ASSERT_TRUE(common::storeSettingInFile(path, "game_host", "g.example"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readAll(target.string()), "game_host = g.example\n");
+}
+
+// A file that is there but cannot be read is never replaced by one holding a single value.
+TEST_F(SettingsFolder, AFileThatCannotBeReadIsLeftAsItIs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    std::filesystem::create_directories(folder / "zorvex");
+    std::ofstream(path) << "mail_user = quiz\n";
+    ::chmod(path.c_str(), 0200);
+    std::string why;
+    EXPECT_FALSE(common::storeSettingInFile(path, "game_host", "g.example", &why));
+    EXPECT_NE(why.find("cannot read"), std::string::npos) << why;
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(readAll(path), "mail_user = quiz\n");
+}
+
+// Two programs storing different keys at the same moment: each store is read, changed and
+// written whole before the other's begins, so no value is lost.
+TEST_F(SettingsFolder, TwoProgramsStoringAtOnceLoseNoValue) {
+    constexpr int kRounds = 1000;
+    std::filesystem::create_directories(folder / "zorvex");
+    for (int round = 0; round < kRounds; ++round) {
+        std::filesystem::remove(path);
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        std::vector<pid_t> writers;
+        for (const char* key : {"first", "second"}) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Both start together, at the close of the pipe.
+                ::close(pipeEnds[1]);
+                char ignored;
+                (void)!::read(pipeEnds[0], &ignored, 1);
+                ::_exit(common::storeSettingInFile(path, key, std::to_string(round)) ? 0 : 1);
+            }
+            writers.push_back(child);
+        }
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        for (pid_t writer : writers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        const auto settings = common::Settings::fromFile(path);
+        ASSERT_EQ(settings.value("first"), std::to_string(round)) << "round " << round;
+        ASSERT_EQ(settings.value("second"), std::to_string(round)) << "round " << round;
+    }
 }
 
 }  // namespace

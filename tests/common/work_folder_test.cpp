@@ -115,6 +115,10 @@ TEST_F(WorkFolder, EnteringMakesTheFolderAndMovesThere) {
     EXPECT_FALSE(common::enterWorkFolder(root_ / "a-file" / "below", error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(fs::current_path(), before) << "a failure leaves the process where it was";
+    EXPECT_EQ(common::workFolderProblem(), "the work folder " + (root_ / "a-file" / "below").string() +
+                                               " cannot be used: " + error);
+    ASSERT_TRUE(common::enterWorkFolder(before, error)) << error;
+    EXPECT_EQ(common::workFolderProblem(), "") << "entered at last";
 }
 
 TEST_F(WorkFolder, FilesBesideTheProgramAreReachedFromTheWorkFolderByBareName) {

@@ -12,6 +12,9 @@
 #include <thread>
 #include <utility>
 
+#include <fstream>
+
+#include "common/work_folder.h"
 #include "common/bmp.h"
 #include "console/board/board_pictures.h"
 #include "console/window/console_timer.h"
@@ -150,6 +153,26 @@ TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
     EXPECT_EQ(window->ZoomFactor, 1.0);
     EXPECT_EQ(window->CurrentPicture, resultPicture(2));
     EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(2));
+}
+
+// A work folder that could not be entered: the console works in the folder it was started in,
+// which is not the player's to fill. The pick is shown, but no timu.bmp goes there, and the
+// message says why.
+TEST_F(SearchPanel, AWorkFolderThatCouldNotBeEnteredGetsNoTimuInTheStartFolder) {
+    std::ofstream(folder / "a-file") << "x";
+    std::string error;
+    ASSERT_FALSE(common::enterWorkFolder(folder / "a-file" / "work", error));
+    drawingToolTitled("本次题目是：猫");
+    makeConsole();
+    searchAndWaitForTheList();
+    window->按钮[3]->click();
+    EXPECT_EQ(window->CurrentPicture, resultPicture(4));
+    EXPECT_FALSE(std::filesystem::exists("timu.bmp")) << "written into the start folder";
+    EXPECT_FALSE(window->标签1->isHidden());
+    EXPECT_TRUE(window->标签1->text().contains(QStringLiteral("无法写入timu.bmp")));
+    EXPECT_TRUE(window->标签1->text().contains(QString::fromStdString((folder / "a-file" / "work").string())))
+        << window->标签1->text().toStdString();
+    ASSERT_TRUE(common::enterWorkFolder(folder / "work", error)) << error;
 }
 
 // "缩小" shrinks the shown picture by 0.9 and draws it again, centred, and hands the new board

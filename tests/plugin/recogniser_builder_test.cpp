@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/common/strange_files.h"
 #include "common/bmp.h"
 #include "console/plugin/builder/builder_cli.h"
 #include "console/plugin/builder/character_set.h"
@@ -182,6 +183,17 @@ TEST_F(BuilderCommand, BuildsADictionaryFromAFontFile) {
               0)
         << err_.str();
     EXPECT_EQ(GlyphDictionary::load(path("n.txt"))->glyphs().size(), 3u);
+}
+
+// A list of characters that is a FIFO is a list that cannot be read, said at once.
+TEST_F(BuilderCommand, ACharactersFileThatIsAFifoCannotBeRead) {
+    ASSERT_TRUE(strange_files::makeFifo(path("chars.txt")));
+    strange_files::FifoWatch watch(path("chars.txt"));
+    EXPECT_EQ(run({"font", "--font", kDefaultFontFile, "--size", "12", "--characters-file", path("chars.txt"),
+                   "--output", path("d.txt")}),
+              1);
+    EXPECT_FALSE(watch.waited()) << "the builder waited for a writer";
+    EXPECT_NE(err_.str().find("cannot read " + path("chars.txt") + ": a FIFO"), std::string::npos) << err_.str();
 }
 
 struct BadCommand {

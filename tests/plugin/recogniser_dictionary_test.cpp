@@ -9,6 +9,7 @@
 
 #include "console/plugin/glyph_dictionary.h"
 #include "console/plugin/text_recogniser.h"
+#include "tests/common/strange_files.h"
 #include "tests/plugin/recogniser_fixture.h"
 
 namespace plugin {
@@ -106,6 +107,33 @@ TEST(GlyphDictionaryFile, LoadSaysWhichFileIsMissingOrBad) {
     EXPECT_FALSE(GlyphDictionary::load(path.string(), &error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     std::filesystem::remove(path);
+}
+
+// The console loads KEdata/kestDMtext.txt on its window thread: a FIFO, a device or a folder
+// there is a dictionary that cannot be opened, said at once; a file beyond the limit is refused
+// by its size.
+TEST(GlyphDictionaryFile, AFifoADeviceAFolderOrAHugeFileIsRefusedAtOnce) {
+    const auto folder = std::filesystem::temp_directory_path() / ("recognition_strange_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "folder");
+    ASSERT_TRUE(strange_files::makeFifo(folder / "fifo"));
+    std::filesystem::create_symlink("/dev/zero", folder / "zero");
+    ASSERT_TRUE(strange_files::makeSparse(folder / "huge", 3ull << 30));
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    for (const Case& c : {Case{"fifo", "cannot open the glyph dictionary"}, Case{"zero", "cannot open the glyph dictionary"},
+                          Case{"folder", "cannot open the glyph dictionary"}, Case{"huge", "larger than the dictionary limit"}}) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (folder / c.file).string();
+        std::string error;
+        strange_files::FifoWatch watch(folder / "fifo");
+        EXPECT_FALSE(GlyphDictionary::load(path, &error));
+        EXPECT_FALSE(watch.waited()) << "the load waited for a writer";
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GlyphDictionaryFile, SaveThenLoadKeepsEveryGlyph) {

@@ -8,6 +8,7 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/regular_file.h"
 #include "console/plugin/builder/character_set.h"
 #include "console/plugin/builder/dictionary_builder.h"
 #include "console/plugin/builder/font_face.h"
@@ -121,13 +122,13 @@ int runFont(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::string error;
     std::optional<std::vector<std::string>> characters;
     if (args.has("--characters-file")) {
-        std::ifstream in(args.get("--characters-file"), std::ios::binary);
-        std::stringstream text;
-        if (!in || !(text << in.rdbuf())) {
-            err << "font: cannot read " << args.get("--characters-file") << "\n";
+        const common::RegularFileRead text =
+            common::readRegularFile(args.get("--characters-file"), common::kMaxTextFileBytes);
+        if (!text.ok()) {
+            err << "font: cannot read " << text.why << "\n";
             return 1;
         }
-        characters = characterSetFromText(text.str(), &error);
+        characters = characterSetFromText(text.bytes, &error);
     } else {
         characters = characterSetByNames(args.has("--characters") ? args.get("--characters") : "default", &error);
     }

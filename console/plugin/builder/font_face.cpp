@@ -1,5 +1,7 @@
 #include "console/plugin/builder/font_face.h"
 
+#include <sys/stat.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -45,6 +47,11 @@ std::optional<FontFace> FontFace::open(const std::string& path, int faceIndex, s
         return std::nullopt;
     }
     if (faceIndex < 0) faceIndex = 0;
+    // FreeType's own open would wait on a FIFO for good.
+    if (struct stat status {}; ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (error) *error = "the font " + path + " is not a regular file";
+        return std::nullopt;
+    }
     if (FT_New_Face(state->library, path.c_str(), faceIndex, &state->face) != 0) {
         if (error) *error = "cannot open face " + std::to_string(faceIndex) + " of the font " + path;
         return std::nullopt;

@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/log_file.h"
 #include "platform/errors.h"
 #include "platform/web_page_engine.h"
 
@@ -54,7 +55,7 @@ void sortMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 void divertDiagnostics(const std::filesystem::path& log) {
     std::error_code ignored;
     if (log.has_parent_path()) std::filesystem::create_directories(log.parent_path(), ignored);
-    const int logDescriptor = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    const int logDescriptor = common::openCappedLog(log);  // never through a link; 4 MiB a run
     if (logDescriptor < 0) return;
     const int terminal = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     FILE* terminalStream = terminal >= 0 ? ::fdopen(terminal, "w") : nullptr;

@@ -168,5 +168,26 @@ TEST_F(ConsoleEmbedding, ChromiumsDiagnosticsGoToTheLogAndTheConsolesOwnLinesToT
     std::filesystem::remove_all(state);
 }
 
+// A log that is a link (another program's, or one planted to make the console cut a file) is
+// neither truncated nor written through: the console's diagnostics then stay on the terminal.
+TEST_F(ConsoleEmbedding, ALogThatIsALinkLeavesItsTargetAlone) {
+    const std::filesystem::path state = programs_->path() / "linked-state";
+    const std::filesystem::path precious = programs_->path() / "precious.txt";
+    std::filesystem::create_directories(state / "zorvex");
+    std::ofstream(precious) << "the player's own file\n";
+    std::filesystem::create_symlink(precious, state / "zorvex" / "Pictaro.log");
+    RunningProgram console(programs_->path() / "Pictaro", programs_->path(),
+                           {{"XDG_CONFIG_HOME", (programs_->path() / "config").string()},
+                            {"XDG_STATE_HOME", state.string()}},
+                           programs_->path() / "linked-terminal.txt");
+    ASSERT_NE(waitForWindow([&] { return platform::findTopLevelWindow("TPictaroConsole"); }), 0u);
+    std::this_thread::sleep_for(3s);  // Chromium's first lines
+    console.kill(SIGTERM);
+    EXPECT_TRUE(console.waitExit(10s));
+    EXPECT_EQ(fileText(precious), "the player's own file\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(state / "zorvex" / "Pictaro.log"));
+    std::filesystem::remove_all(state);
+}
+
 }  // namespace
 }  // namespace consolex11

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "common/bmp.h"
+#include "common/work_folder.h"
 #include "drawtool/window/notes_window.h"
 #include "drawtool/window/open_filter.h"
 #include "drawtool/window/picture_view.h"
@@ -21,6 +22,7 @@
 #include "platform/memory/memory_processes.h"
 #include "platform/windows.h"
 #include "platform/window_manager.h"
+#include "tests/common/strange_files.h"
 #include "tests/drawtool/window/window_fixture.h"
 
 namespace windowtest {
@@ -166,6 +168,27 @@ TEST_F(WindowTest, ATimuThatIsAFolderIsReportedAsAFolder) {
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("“timu.bmp”是一个文件夹，不是图片文件"));
 }
 
+// A timu.bmp that is a FIFO or a device (put there by another program) is refused as an invalid
+// picture at once: the window thread never waits for a writer nor reads without end.
+TEST_F(WindowTest, ATimuThatIsAFifoOrADeviceIsRefusedAtOnce) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "/dev/zero");
+        dialogs.boxes.clear();
+        std::filesystem::remove("timu.bmp");
+        if (fifo) ASSERT_TRUE(strange_files::makeFifo("timu.bmp"));
+        else std::filesystem::create_symlink("/dev/zero", "timu.bmp");
+        {
+            strange_files::FifoWatch watch("timu.bmp");
+            form->Button4Click();
+            EXPECT_FALSE(watch.waited()) << "the window thread waited for a writer";
+        }
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_TRUE(dialogs.boxes[0].error);
+        EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Bitmap image is not valid"));
+    }
+    std::filesystem::remove("timu.bmp");
+}
+
 TEST_F(WindowTest, Button1SavesTheShownPictureAsTimuAndPreparesIt) {
     const common::Picture capture = grid(6, 4, 0xF0F0F0, 0x303030, leftHalfDark);
     form->ShowCapturedRegion(capture);
@@ -192,6 +215,23 @@ TEST_F(WindowTest, Button1CutShortKeepsTheEarlierTimu) {
     EXPECT_EQ(common::readBmpFile("timu.bmp"), earlier);
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_EQ(entry.path().filename().string().rfind("timu.bmp.", 0), std::string::npos) << entry.path();
+}
+
+// A work folder that could not be entered: F6截图后处理 writes no timu.bmp into the folder the
+// tool was started in, and the error box says why.
+TEST_F(WindowTest, Button1WritesNoTimuWhereTheWorkFolderCouldNotBeEntered) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::ofstream("a-file") << "x";
+    std::string error;
+    ASSERT_FALSE(common::enterWorkFolder(here / "a-file" / "work", error));
+    form->ShowCapturedRegion(grid(6, 4, 0xF0F0F0, 0x303030, leftHalfDark));
+    form->Button1Click();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].error);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith(QStringLiteral("Cannot write file \"timu.bmp\": the work folder ")))
+        << dialogs.boxes[0].text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists("timu.bmp"));
+    ASSERT_TRUE(common::enterWorkFolder(here, error)) << error;
 }
 
 TEST_F(WindowTest, Button2RendersTheWordIntoTimu) {
@@ -336,6 +376,23 @@ TEST_F(WindowTest, HostsAreTakenAsWrittenOrRefused) {
         EXPECT_EQ(recordedProcessCalls(), expected);
     }
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// Notes that are a FIFO are notes that cannot be read: the status says so, nothing waits.
+TEST_F(WindowTest, NotesThatAreAFifoAreReportedMissingAtOnce) {
+    const std::filesystem::path notes = std::filesystem::u8path("更新说明.txt");
+    ASSERT_TRUE(strange_files::makeFifo(notes));
+    platform::memory::setDesktopHandlerOpens(false);
+    {
+        strange_files::FifoWatch watch(notes);
+        form->N17Click();
+        platform::dispatchPlatformEvents();
+        EXPECT_FALSE(watch.waited()) << "the window thread waited for a writer";
+    }
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("找不到帮助说明：更新说明.txt"));
+    EXPECT_TRUE(form->NotesWindow1.isNull());
+    platform::memory::setDesktopHandlerOpens(true);
+    std::filesystem::remove(notes);
 }
 
 TEST_F(WindowTest, UnsetHostsOpenNothing) {
