@@ -125,7 +125,11 @@ TEST(SaveSetting, TheSavedFileIsReadableByItsOwnerAlone) {
         ::umask(c.umask);
         ASSERT_TRUE(drawtool::SaveSetting(path.string(), "line_mode", "1"));
         EXPECT_EQ(modeOf(path), 0600u);
-        EXPECT_EQ(filesIn(path.parent_path()), std::vector<std::string>{"settings.ini"});
+        // Beside it only the empty lock that two programs saving at once share, also the player's alone.
+        EXPECT_EQ(filesIn(path.parent_path()), (std::vector<std::string>{".settings.ini.lock", "settings.ini"}));
+        const std::filesystem::path lock = path.parent_path() / ".settings.ini.lock";
+        EXPECT_EQ(modeOf(lock), 0600u);
+        EXPECT_EQ(std::filesystem::file_size(lock), 0u);
     }
     ::umask(saved);
     std::filesystem::remove_all(folder);
