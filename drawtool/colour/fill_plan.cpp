@@ -1,0 +1,150 @@
+#include "drawtool/colour/fill_plan.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "drawtool/colour/palette.h"
+#include "drawtool/preparation/preparation.h"
+
+namespace drawtool {
+namespace {
+
+// Frames a swatch click is given: the press and the release in frames of their own, so that
+// the page has taken the colour before the next stroke's press.
+constexpr std::int64_t kSwatchClickFrames = 2;
+
+}  // namespace
+
+std::int32_t ColourPlan::strokeCount() const {
+    std::int32_t count = 0;
+    for (const ColourPhase& phase : phases) count += static_cast<std::int32_t>(phase.strokes.size());
+    return count;
+}
+
+std::int64_t ColourPlan::frames() const {
+    std::int64_t frames = 0;
+    for (const ColourPhase& phase : phases) {
+        frames += kSwatchClickFrames;
+        for (const LineStroke& stroke : phase.strokes)
+            frames += std::max<std::int64_t>(0, static_cast<std::int64_t>(stroke.vertices.size()) - 2);
+    }
+    return frames;
+}
+
+std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int height, int region, int brushWidth) {
+    const int reach = BrushReach(brushWidth);
+    auto inner = [&](int x, int y) {
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        return regions.label[i] == region && regions.distance[i] > reach;
+    };
+    // Covered: an inner pixel some stroke's band already paints.
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * height, 0);
+    std::vector<LineStroke> strokes;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!inner(x, y) || covered[static_cast<std::size_t>(y) * width + x]) continue;
+            // The band's centre as far down as the brush's reach, while the column stays inner.
+            int row = y;
+            while (row - y < reach && row + 1 < height && inner(x, row + 1)) ++row;
+            int left = x, right = x;
+            while (left > 0 && inner(left - 1, row)) --left;
+            while (right + 1 < width && inner(right + 1, row)) ++right;
+            LineStroke stroke;
+            stroke.vertices.push_back({left, row});
+            if (right > left) stroke.vertices.push_back({right, row});
+            strokes.push_back(std::move(stroke));
+            for (int cy = std::max(0, row - reach); cy <= std::min(height - 1, row + reach); ++cy)
+                for (int cx = left; cx <= right; ++cx)
+                    if (inner(cx, cy)) covered[static_cast<std::size_t>(cy) * width + cx] = 1;
+        }
+    // The round ends of the rows leave the region's edge between two rows bare: one more stroke
+    // round the edge, a pixel deeper than the brush reaches, since line mode's segments may run
+    // a pixel beside their pixels.
+    PixelMask edge(width, height);
+    auto deeper = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        const std::size_t i = static_cast<std::size_t>(y) * width + x;
+        return regions.label[i] == region && regions.distance[i] > reach + 1;
+    };
+    bool anyEdge = false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (deeper(x, y) && (!deeper(x - 1, y) || !deeper(x + 1, y) || !deeper(x, y - 1) || !deeper(x, y + 1))) {
+                edge.set(x, y);
+                anyEdge = true;
+            }
+    if (anyEdge && reach > 0)
+        for (LineStroke& stroke : PlanLineStrokes(edge).strokes) strokes.push_back(std::move(stroke));
+    return strokes;
+}
+
+ColourPlan PlanColourDrawing(const common::Picture& picture, const PixelMask& darkLines,
+                             const std::vector<common::Colour>& palette, common::Colour canvas, int brushWidth,
+                             const PixelMask& drawable) {
+    ColourPlan plan;
+    ReducedPicture reduced = ReducePicture(picture, palette, canvas, brushWidth);
+    const int w = reduced.width, h = reduced.height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!drawable.at(x, y)) reduced.index[static_cast<std::size_t>(y) * w + x] = kCanvasIndex;
+    const Regions regions = FindRegions(reduced);
+
+    // Colours by how much they fill, each colour's regions by size, both biggest first.
+    std::vector<std::int64_t> areaOf(palette.size(), 0);
+    std::vector<int> order(regions.indexOf.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (std::size_t r = 0; r < regions.indexOf.size(); ++r)
+        if (regions.indexOf[r] != kCanvasIndex) areaOf[static_cast<std::size_t>(regions.indexOf[r])] += regions.sizeOf[r];
+    std::stable_sort(order.begin(), order.end(), [&](int p, int q) {
+        return regions.sizeOf[static_cast<std::size_t>(p)] > regions.sizeOf[static_cast<std::size_t>(q)];
+    });
+    std::vector<int> colours(palette.size());
+    std::iota(colours.begin(), colours.end(), 0);
+    std::stable_sort(colours.begin(), colours.end(), [&](int p, int q) {
+        return areaOf[static_cast<std::size_t>(p)] > areaOf[static_cast<std::size_t>(q)];
+    });
+    for (int colour : colours) {
+        if (areaOf[static_cast<std::size_t>(colour)] == 0) continue;
+        ColourPhase phase{colour, {}};
+        for (int region : order) {
+            if (regions.indexOf[static_cast<std::size_t>(region)] != colour) continue;
+            auto strokes = FillStrokes(regions, w, h, region, brushWidth);
+            phase.strokes.insert(phase.strokes.end(), strokes.begin(), strokes.end());
+        }
+        if (!phase.strokes.empty()) plan.phases.push_back(std::move(phase));
+    }
+
+    // The preview: the reduction, then the lines as wide as the brush paints them.
+    plan.preview.reset(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int index = reduced.at(x, y);
+            plan.preview.setPixel(x, y, index == kCanvasIndex ? canvas : palette[static_cast<std::size_t>(index)]);
+        }
+    const int darkest = darkestColour(palette);
+    PixelMask lines(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (darkLines.at(x, y) && drawable.at(x, y)) lines.set(x, y);
+    if (darkest >= 0 && lines.count() > 0) {
+        ColourPhase phase{darkest, PlanLineStrokes(lines).strokes};
+        // The lines continue the last fill when that was in the darkest colour already.
+        if (!plan.phases.empty() && plan.phases.back().swatch == darkest)
+            plan.phases.back().strokes.insert(plan.phases.back().strokes.end(), phase.strokes.begin(),
+                                              phase.strokes.end());
+        else
+            plan.phases.push_back(std::move(phase));
+        const int reach = BrushReach(brushWidth);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!lines.at(x, y)) continue;
+                for (int dy = -reach; dy <= reach; ++dy)
+                    for (int dx = -reach; dx <= reach; ++dx)
+                        if (plan.preview.contains(x + dx, y + dy) && dx * dx + dy * dy <= reach * reach + reach)
+                            plan.preview.setPixel(x + dx, y + dy, palette[static_cast<std::size_t>(darkest)]);
+            }
+    }
+    return plan;
+}
+
+}  // namespace drawtool

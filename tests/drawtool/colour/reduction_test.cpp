@@ -1,0 +1,89 @@
+// The picture reduced to the palette: nearest colours, the canvas left out, regions too thin for
+// the brush merged into the neighbour they share most border with.
+#include <gtest/gtest.h>
+
+#include "drawtool/colour/colour_reduction.h"
+#include "tests/drawtool/colour/colour_fixture.h"
+
+namespace colourtest {
+namespace {
+using drawtool::kCanvasIndex;
+
+const std::vector<common::Colour> kPalette{kRed, kGreen, kBlue, kBlack, kWhite, kYellow};
+
+// The reduction as text: each pixel the palette letter, '.' for the canvas.
+std::vector<std::string> asText(const drawtool::ReducedPicture& reduced) {
+    const char letters[] = "RGB#WY";
+    std::vector<std::string> rows;
+    for (int y = 0; y < reduced.height; ++y) {
+        std::string row;
+        for (int x = 0; x < reduced.width; ++x) {
+            const int index = reduced.at(x, y);
+            row += index == kCanvasIndex ? '.' : letters[index];
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(ReducePicture, ThinRegionsMergeIntoANeighbourAndTheCanvasIsLeftOut) {
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> picture;
+        common::Colour canvas;
+        int brush;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"brush 1 keeps every pixel",
+         {"RRB..", "RRB..", "....."}, kWhite, 1,
+         {"RRB..", "RRB..", "....."}},
+        {"a line one pixel wide through red goes red",
+         {"RRRRRRR", "RRRRRRR", "RRRRRRR", "BBBBBBB", "RRRRRRR", "RRRRRRR", "RRRRRRR"}, kWhite, 3,
+         {"RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR"}},
+        {"a speck goes to the region round it, the canvas too",
+         {".......", ".......", "...G...", ".......", "......."}, kWhite, 3,
+         {".......", ".......", ".......", ".......", "......."}},
+        {"a thin sliver between red and green joins the longer border",
+         {"RRRRRRGGG", "RRRRRRGGG", "RRRRBBGGG", "RRRRRRGGG", "RRRRRRGGG"}, kWhite, 3,
+         {"RRRRRRGGG", "RRRRRRGGG", "RRRRRRGGG", "RRRRRRGGG", "RRRRRRGGG"}},
+        {"a region as deep as the reach stays",
+         {"...........", ".GGGGGGGGG.", ".GGGGGGGGG.", ".GGGGGGGGG.", "..........."}, kWhite, 3,
+         {"...........", ".GGGGGGGGG.", ".GGGGGGGGG.", ".GGGGGGGGG.", "..........."}},
+        {"a marked canvas colour is left out, white is drawn",
+         {"YYYYY", "YYYYY", "WWWWW", "WWWWW"}, kYellow, 1,
+         {".....", ".....", "WWWWW", "WWWWW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::Picture picture = inkPicture(c.picture);
+        EXPECT_EQ(asText(drawtool::ReducePicture(picture, kPalette, c.canvas, c.brush)), c.expected);
+    }
+}
+
+TEST(ReducePicture, PictureColoursGoToTheNearestSwatchAndPaleOnesToTheCanvas) {
+    common::Picture picture(4, 1);
+    picture.setPixel(0, 0, 0x1010E0);  // a red
+    picture.setPixel(1, 0, 0x60E060);  // a light green
+    picture.setPixel(2, 0, 0xF4F4F4);  // nearly white: the canvas
+    picture.setPixel(3, 0, 0x202020);  // nearly black
+    EXPECT_EQ(asText(drawtool::ReducePicture(picture, {kRed, kGreen, kBlue, kBlack}, kWhite, 1)),
+              std::vector<std::string>{"RG.#"});
+}
+
+TEST(FindRegions, DepthIsTheDistanceToTheNearestOtherPixel) {
+    const drawtool::ReducedPicture reduced =
+        drawtool::ReducePicture(inkPicture({"RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRR", "RRRRRRB"}),
+                                kPalette, kWhite, 1);
+    const drawtool::Regions regions = drawtool::FindRegions(reduced);
+    ASSERT_EQ(regions.sizeOf.size(), 2u);
+    EXPECT_EQ(regions.sizeOf[0], 48);
+    EXPECT_EQ(regions.depthOf[0], 3) << "the centre is four pixels from the picture's edge, three from the blue corner";
+    EXPECT_EQ(regions.distance[3 * 7 + 3], 3);
+    EXPECT_EQ(regions.distance[0], 1) << "on the picture's edge";
+    EXPECT_EQ(regions.distance[5 * 7 + 5], 1) << "beside the blue corner";
+    EXPECT_EQ(regions.depthOf[1], 1);
+}
+
+}  // namespace
+}  // namespace colourtest
