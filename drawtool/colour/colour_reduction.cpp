@@ -14,7 +14,9 @@ constexpr int kMergePasses = 8;
 
 }  // namespace
 
-int BrushReach(int brushWidth) { return std::max(0, (brushWidth - 1) / 2); }
+int BrushReach(int brushWidth) { return std::max(0, brushWidth / 2); }
+
+int BrushBand(int brushWidth) { return std::max(0, (brushWidth - 1) / 2); }
 
 Regions FindRegions(const ReducedPicture& reduced) {
     const int w = reduced.width, h = reduced.height;
@@ -96,7 +98,8 @@ ReducedPicture ReducePicture(const common::Picture& picture, const std::vector<c
                               (palette[static_cast<std::size_t>(found)] & 0xFFFFFF) == (canvas & 0xFFFFFF);
         reduced.index[i] = isCanvas ? kCanvasIndex : found;
     }
-    const int reach = BrushReach(brushWidth);
+    // Thin: no pixel deep enough for the brush to cover it whole without leaving the region.
+    const int reach = BrushBand(brushWidth);
     if (reach == 0 || n == 0) return reduced;
     const int w = reduced.width;
     for (int pass = 0; pass < kMergePasses; ++pass) {

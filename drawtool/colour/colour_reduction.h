@@ -18,8 +18,11 @@ struct ReducedPicture {
     int at(int x, int y) const { return index[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// How far from a stroke's centre line the brush surely paints: (width - 1) / 2 whole pixels.
+// How far from a stroke's centre pixel the brush touches pixels at all: width / 2 (a round brush
+// of even width covers the outermost pixels by half).
 int BrushReach(int brushWidth);
+// How far from it the brush covers pixels whole: (width - 1) / 2.
+int BrushBand(int brushWidth);
 
 // Each region's pixels (4-connected, one index) and, per pixel, the chessboard distance to the
 // nearest pixel of another region or beyond the picture (1 at a region's edge).
@@ -35,7 +38,7 @@ Regions FindRegions(const ReducedPicture& reduced);
 
 // The reduction: palette colours by nearest CIELAB distance, the canvas's colour counted as one
 // more colour that is left out (also when the palette has it); then every region no pixel of
-// which lies deeper than the brush's reach is merged into the neighbour it shares the longest
+// which lies deeper than the brush's band (BrushBand) is merged into the neighbour it shares the longest
 // border with (one thick enough, where there is one), until none is left or no merge helps. The
 // canvas round the picture goes on beyond it, so canvas that reaches the edge is never thin.
 ReducedPicture ReducePicture(const common::Picture& picture, const std::vector<common::Colour>& palette,

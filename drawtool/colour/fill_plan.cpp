@@ -32,10 +32,13 @@ std::int64_t ColourPlan::frames() const {
 }
 
 std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int height, int region, int brushWidth) {
-    const int reach = BrushReach(brushWidth);
+    // Beside another region the brush may touch its border pixels by half (they are that
+    // region's edge either way); at the picture's edge it must not touch beyond it at all.
+    const int reach = BrushReach(brushWidth), band = BrushBand(brushWidth);
+    auto fromEdge = [&](int x, int y) { return std::min(std::min(x + 1, y + 1), std::min(width - x, height - y)); };
     auto inner = [&](int x, int y) {
         const std::size_t i = static_cast<std::size_t>(y) * width + x;
-        return regions.label[i] == region && regions.distance[i] > reach;
+        return regions.label[i] == region && regions.distance[i] > band && fromEdge(x, y) > reach;
     };
     // Covered: an inner pixel some stroke's band already paints.
     std::vector<std::uint8_t> covered(static_cast<std::size_t>(width) * height, 0);
@@ -43,9 +46,9 @@ std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int heigh
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             if (!inner(x, y) || covered[static_cast<std::size_t>(y) * width + x]) continue;
-            // The band's centre as far down as the brush's reach, while the column stays inner.
+            // The band's centre as far down as the brush covers whole, while the column stays inner.
             int row = y;
-            while (row - y < reach && row + 1 < height && inner(x, row + 1)) ++row;
+            while (row - y < band && row + 1 < height && inner(x, row + 1)) ++row;
             int left = x, right = x;
             while (left > 0 && inner(left - 1, row)) --left;
             while (right + 1 < width && inner(right + 1, row)) ++right;
@@ -53,7 +56,7 @@ std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int heigh
             stroke.vertices.push_back({left, row});
             if (right > left) stroke.vertices.push_back({right, row});
             strokes.push_back(std::move(stroke));
-            for (int cy = std::max(0, row - reach); cy <= std::min(height - 1, row + reach); ++cy)
+            for (int cy = std::max(0, row - band); cy <= std::min(height - 1, row + band); ++cy)
                 for (int cx = left; cx <= right; ++cx)
                     if (inner(cx, cy)) covered[static_cast<std::size_t>(cy) * width + cx] = 1;
         }
@@ -64,7 +67,7 @@ std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int heigh
     auto deeper = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= width || y >= height) return false;
         const std::size_t i = static_cast<std::size_t>(y) * width + x;
-        return regions.label[i] == region && regions.distance[i] > reach + 1;
+        return regions.label[i] == region && regions.distance[i] > band + 1 && fromEdge(x, y) > reach + 1;
     };
     bool anyEdge = false;
     for (int y = 0; y < height; ++y)
@@ -122,10 +125,18 @@ ColourPlan PlanColourDrawing(const common::Picture& picture, const PixelMask& da
             plan.preview.setPixel(x, y, index == kCanvasIndex ? canvas : palette[static_cast<std::size_t>(index)]);
         }
     const int darkest = darkestColour(palette);
+    // A line's brush reaches beside it: lines are kept where the brush stays on the picture and
+    // off what the pen may not touch (a pixel more, as line mode's segments run a pixel beside).
+    const int lineReach = BrushReach(brushWidth) + 1;
     PixelMask lines(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (darkLines.at(x, y) && drawable.at(x, y)) lines.set(x, y);
+        for (int x = 0; x < w; ++x) {
+            if (!darkLines.at(x, y)) continue;
+            bool clear = true;
+            for (int dy = -lineReach; dy <= lineReach && clear; ++dy)
+                for (int dx = -lineReach; dx <= lineReach && clear; ++dx) clear = drawable.at(x + dx, y + dy);
+            if (clear) lines.set(x, y);
+        }
     if (darkest >= 0 && lines.count() > 0) {
         ColourPhase phase{darkest, PlanLineStrokes(lines).strokes};
         // The lines continue the last fill when that was in the darkest colour already.

@@ -47,10 +47,11 @@ TEST(FillStrokes, ARectangleIsFilledRowsABrushWidthApartInsideItsEdge) {
 }
 
 // What a brush of the width paints along the strokes: every pixel whose centre lies within half
-// the width of a stroke's segment.
+// the width of a stroke's segment (one whose centre lies on the brush's edge is painted by half,
+// which a neighbouring region's border pixel may be).
 PixelMask brushPaint(const std::vector<drawtool::LineStroke>& strokes, int width, int height, int brush) {
     PixelMask painted(width, height);
-    const double half = (brush - 1) / 2.0 + 0.5;
+    const double half = brush / 2.0;
     auto segment = [&](Point a, Point b) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
@@ -114,6 +115,27 @@ TEST(FillStrokes, TheBrushStaysInsideAndCoversMostOfAnyShape) {
             }
         EXPECT_EQ(outside, 0);
         EXPECT_GE(deepCovered, deep * 95 / 100) << deepCovered << " of " << deep << " (area " << area << ")";
+    }
+}
+
+// At the picture's edge the brush touches nothing beyond it, not even by half: what lies there is
+// the game's canvas, where a half-painted pixel is a stray mark.
+TEST(FillStrokes, AtThePicturesEdgeTheBrushTouchesNothingBeyond) {
+    for (int brush : {2, 4, 5, 10}) {
+        SCOPED_TRACE(brush);
+        common::Picture picture(40, 30);
+        fillRect(picture, 0, 0, 40, 30, kGreen);
+        const auto regions = drawtool::FindRegions(drawtool::ReducePicture(picture, {kGreen}, kWhite, brush));
+        const auto strokes = drawtool::FillStrokes(regions, 40, 30, 0, brush);
+        ASSERT_FALSE(strokes.empty());
+        const double half = brush / 2.0;
+        for (const auto& stroke : strokes)
+            for (Point p : stroke.vertices) {
+                EXPECT_GE(p.x - half, -0.5) << p.x << "," << p.y;
+                EXPECT_GE(p.y - half, -0.5) << p.x << "," << p.y;
+                EXPECT_LE(p.x + half, 39.5) << p.x << "," << p.y;
+                EXPECT_LE(p.y + half, 29.5) << p.x << "," << p.y;
+            }
     }
 }
 
