@@ -8,7 +8,11 @@
 // the picture's edge included, do not count; a channel may differ by 8), and the stray groups (8-connected groups of at least
 // 4 painted pixels outside the picture's area). The last line is the cartoon's.
 //
-//     colour_drawing_bench [pictures folder]
+//     colour_drawing_bench [pictures folder] [screenshot.png]
+//
+// With a screenshot file, the game page with the cartoon drawn is written there.
+#include <QImage>
+#include <QString>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include "drawtool/preparation/preparation.h"
 #include "platform/backend.h"
 #include "platform/input.h"
+#include "platform/qt/picture_image.h"
 #include "platform/screen.h"
 #include "tests/support/colour_game_page.h"
 #include "tests/support/halved_picture.h"
@@ -108,6 +113,23 @@ Figures measure(const common::Picture& preview, const common::Picture& canvas) {
             if (near(canvas.pixel(kLeft + x, kTop + y), wanted, kChannelSlack)) ++right;
         }
     f.share = f.counted ? 100.0 * right / f.counted : 0;
+    if (std::getenv("COLOUR_BENCH_DEBUG")) {
+        long missByDepth[8] = {};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const common::Colour wanted = preview.pixel(x, y);
+                if (near(canvas.pixel(kLeft + x, kTop + y), wanted, kChannelSlack)) continue;
+                int depth = 0;
+                for (int r = 1; r < 8 && depth == 0; ++r)
+                    for (int dy = -r; dy <= r && depth == 0; ++dy)
+                        for (int dx = -r; dx <= r && depth == 0; ++dx)
+                            if (!preview.contains(x + dx, y + dy) || preview.pixel(x + dx, y + dy) != wanted) depth = r;
+                ++missByDepth[depth];
+            }
+        std::printf("  misses by distance to a border:");
+        for (long m : missByDepth) std::printf(" %ld", m);
+        std::printf("\n");
+    }
     // Stray: painted pixels outside the picture's area, in 8-connected groups of 4 or more.
     const int cw = canvas.width(), ch = canvas.height();
     std::vector<char> seen(static_cast<std::size_t>(cw) * ch, 0);
@@ -153,6 +175,7 @@ void click(platform::Point p) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ZORVEX_BENCH_PICTURES;
+    const std::string screenshot = argc > 2 ? argv[2] : "";
     testsupport::XvfbDisplay display(1280, 800);
     testsupport::WindowManager windowManager;
     platform::openBackend(platform::BackendKind::X11);
@@ -213,7 +236,21 @@ int main(int argc, char** argv) {
                         "(%ld counted), %d stray\n",
                         f.seconds, f.share, f.counted, f.stray);
             std::fflush(stdout);
-            if (&subject == &subjects.front()) cartoonFigures = f;
+            if (&subject == &subjects.front()) {
+                cartoonFigures = f;
+                if (!screenshot.empty()) {
+                    // The page from the palette's corner to the canvas's far corner.
+                    const common::Picture shot = platform::captureScreen();
+                    const platform::Point end = game.canvasPoint(ColourGamePage::kCanvasWidth, ColourGamePage::kCanvasHeight);
+                    const int x0 = area.left - 10, y0 = area.top - 10;
+                    common::Picture page(end.x + 10 - x0, end.y + 10 - y0);
+                    for (int y = 0; y < page.height(); ++y)
+                        for (int x = 0; x < page.width(); ++x)
+                            if (shot.contains(x0 + x, y0 + y)) page.setPixel(x, y, shot.pixel(x0 + x, y0 + y));
+                    if (!platform::qt::toImage(page).save(QString::fromStdString(screenshot)))
+                        std::fprintf(stderr, "cannot write %s\n", screenshot.c_str());
+                }
+            }
         }
         std::printf("colour drawing on a browser canvas: %.1f s, %.1f%% of pixels in their palette colour, %d stray\n",
                     cartoonFigures.seconds, cartoonFigures.share, cartoonFigures.stray);

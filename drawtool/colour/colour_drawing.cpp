@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/error.h"
+#include "drawtool/colour/cielab.h"
 #include "drawtool/line_mode/line_drawing.h"
 #include "drawtool/preparation/preparation.h"
 #include "drawtool/tracing/drawing_area.h"
@@ -12,9 +13,18 @@
 
 namespace drawtool {
 
-PixelMask DarkLinesOf(DrawToolState& state, const common::Picture& picture) {
+PixelMask DarkLinesOf(DrawToolState& state, const common::Picture& picture, const std::vector<common::Colour>& palette,
+                      common::Colour canvas) {
     common::Picture prepared = picture;
     PreparePicture(state, prepared);
+    std::vector<common::Colour> candidates = palette;
+    candidates.push_back(canvas);
+    NearestColour nearest(candidates);
+    const int darkest = darkestColour(palette);
+    for (int y = 0; y < prepared.height(); ++y)
+        for (int x = 0; x < prepared.width(); ++x)
+            if (prepared.pixel(x, y) != common::kWhite && nearest(picture.pixel(x, y)) != darkest)
+                prepared.setPixel(x, y, common::kWhite);
     ThinLines(prepared);
     PixelMask lines(prepared.width(), prepared.height());
     for (int y = 0; y < prepared.height(); ++y)
@@ -36,7 +46,8 @@ ColourPlan PlanColourDrawingAt(DrawToolState& state, const common::Picture& pict
                                Point origin) {
     std::vector<common::Colour> palette;
     for (const Swatch& s : colours.swatches) palette.push_back(s.colour);
-    return PlanColourDrawing(picture, DarkLinesOf(state, picture), palette, colours.canvas, colours.brushWidth,
+    return PlanColourDrawing(picture, DarkLinesOf(state, picture, palette, colours.canvas), palette, colours.canvas,
+                             colours.brushWidth,
                              DrawableArea(state, picture.width(), picture.height(), origin));
 }
 

@@ -10,9 +10,11 @@
 
 namespace drawtool {
 
-// The dark lines of the ordinary preparation (threshold, 镂空 and 细化 as the player set them),
-// thinned to one pixel: a wide brush drawn along them covers them.
-PixelMask DarkLinesOf(DrawToolState& state, const common::Picture& picture);
+// The dark lines of the ordinary preparation (threshold, 镂空 and 细化 as the player set them)
+// that the palette's darkest colour stands for, thinned to one pixel: a wide brush drawn along
+// them covers them. A red apple is dark to the threshold, but it is the apple, not its outline.
+PixelMask DarkLinesOf(DrawToolState& state, const common::Picture& picture, const std::vector<common::Colour>& palette,
+                      common::Colour canvas);
 
 // Where the pen may go with the picture at origin (on the screen, off the tool's own window).
 PixelMask DrawableArea(const DrawToolState& state, int width, int height, Point origin);

@@ -61,13 +61,14 @@ std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int heigh
                     if (inner(cx, cy)) covered[static_cast<std::size_t>(cy) * width + cx] = 1;
         }
     // The round ends of the rows leave the region's edge between two rows bare: one more stroke
-    // round the edge, a pixel deeper than the brush reaches, since line mode's segments may run
-    // a pixel beside their pixels.
+    // round the edge. Line mode's segments may run a pixel beside their pixels: over a
+    // neighbour's border pixel that is no matter (a smaller neighbour is drawn later, over it),
+    // beyond the picture's edge it would be, so there the stroke keeps a pixel further in.
     PixelMask edge(width, height);
     auto deeper = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= width || y >= height) return false;
         const std::size_t i = static_cast<std::size_t>(y) * width + x;
-        return regions.label[i] == region && regions.distance[i] > band + 1 && fromEdge(x, y) > reach + 1;
+        return regions.label[i] == region && regions.distance[i] > band && fromEdge(x, y) > reach + 1;
     };
     bool anyEdge = false;
     for (int y = 0; y < height; ++y)

@@ -19,6 +19,7 @@ int zorvex_replay_page_pictures(const std::uint8_t*, std::size_t);
 int zorvex_replay_mail(const std::uint8_t*, std::size_t);
 int zorvex_replay_glyph_dictionary(const std::uint8_t*, std::size_t);
 int zorvex_replay_text(const std::uint8_t*, std::size_t);
+int zorvex_replay_palette(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs,
                                            Target{"page_pictures", zorvex_replay_page_pictures},
                                            Target{"mail", zorvex_replay_mail},
                                            Target{"glyph_dictionary", zorvex_replay_glyph_dictionary},
-                                           Target{"text", zorvex_replay_text}),
+                                           Target{"text", zorvex_replay_text},
+                                           Target{"palette", zorvex_replay_palette}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -122,6 +122,28 @@ TEST_F(ColourDrawingTest, ASwatchOutOfReachIsSaidBeforeAnythingIsDrawn) {
     EXPECT_THROW(drawtool::DrawInColour(state, plan, tooFew, {100, 200}), common::Error);
 }
 
+// The dark lines are those of the palette's darkest colour: a red disc is dark to the threshold,
+// yet only its black ring is a line, thinned.
+TEST(DarkLinesOf, OnlyWhatTheDarkestColourStandsForIsALine) {
+    common::Picture picture(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int d = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+            if (d <= 225) picture.setPixel(x, y, kRed);
+            else if (d <= 289) picture.setPixel(x, y, kBlack);
+        }
+    drawtool::DrawToolState state;  // threshold 160: red is dark too
+    const drawtool::PixelMask lines = drawtool::DarkLinesOf(state, picture, {kRed, kBlack, kWhite}, kWhite);
+    EXPECT_FALSE(lines.at(20, 20)) << "the disc's middle is no line";
+    EXPECT_GT(lines.count(), 60);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (lines.at(x, y)) {
+                const int d = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+                EXPECT_TRUE(d > 225 && d <= 289) << x << "," << y;
+            }
+}
+
 // The whole way from a picture: the reduced plan drawn at the start point clicks swatches only
 // of colours the picture has and draws nothing where the canvas colour is.
 TEST_F(ColourDrawingTest, APictureIsPlannedAndDrawnInItsColours) {
