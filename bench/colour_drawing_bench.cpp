@@ -126,6 +126,10 @@ Figures measure(const common::Picture& preview, const common::Picture& canvas) {
                             if (!preview.contains(x + dx, y + dy) || preview.pixel(x + dx, y + dy) != wanted) depth = r;
                 ++missByDepth[depth];
             }
+        static int shown = 0;
+        ++shown;
+        platform::qt::toImage(preview).save(QString("/tmp/colour_preview_%1.png").arg(shown));
+        platform::qt::toImage(canvas).save(QString("/tmp/colour_canvas_%1.png").arg(shown));
         std::printf("  misses by distance to a border:");
         for (long m : missByDepth) std::printf(" %ld", m);
         std::printf("\n");

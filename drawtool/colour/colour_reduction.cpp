@@ -8,9 +8,9 @@
 namespace drawtool {
 namespace {
 
-// Merging passes at most: each pass merges every thin region of the one before, so the few
-// left after that are slivers between other slivers (a noisy photograph's).
-constexpr int kMergePasses = 8;
+// Merging passes at most: a sliver between slivers (a noisy photograph's) goes into a bigger one
+// each pass, so chains of them end within a few passes.
+constexpr int kMergePasses = 32;
 
 }  // namespace
 
@@ -132,6 +132,10 @@ ReducedPicture ReducePicture(const common::Picture& picture, const std::vector<c
         for (const auto& [key, length] : border) {
             const auto from = static_cast<std::size_t>(key >> 32);
             const int to = static_cast<int>(key & 0xFFFFFFFFu);
+            // A thin region goes into a thin one only when that one is bigger: no two slivers swap
+            // colours for ever.
+            const auto fromSize = regions.sizeOf[from], toSize = regions.sizeOf[static_cast<std::size_t>(to)];
+            if (thin(to) && (toSize < fromSize || (toSize == fromSize && to < static_cast<int>(from)))) continue;
             const std::pair<bool, int> score{!thin(to), length};
             if (into[from] < 0 || score > best[from]) {
                 into[from] = to;

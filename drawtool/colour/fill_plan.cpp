@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "drawtool/colour/palette.h"
 #include "drawtool/preparation/preparation.h"
@@ -13,7 +14,56 @@ namespace {
 // the page has taken the colour before the next stroke's press.
 constexpr std::int64_t kSwatchClickFrames = 2;
 
+// How far along the edge one segment may reach: long enough for straight edges, short enough that
+// a chord stays near a bend.
+constexpr int kEdgeReach = 24;
+
 }  // namespace
+
+std::vector<LineStroke> TraceEdgeStrokes(const PixelMask& area, PixelMask edge) {
+    std::vector<LineStroke> strokes;
+    // The next untraced edge pixel beside p, the side neighbours first.
+    auto next = [&](Point p) -> std::optional<Point> {
+        constexpr int order[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+        for (const auto& o : order)
+            if (edge.at(p.x + o[0], p.y + o[1])) return Point{p.x + o[0], p.y + o[1]};
+        return std::nullopt;
+    };
+    for (int y = 0; y < edge.height(); ++y)
+        for (int x = 0; x < edge.width(); ++x) {
+            if (!edge.at(x, y)) continue;
+            LineStroke stroke;
+            Point at{x, y};
+            edge.set(x, y, false);
+            stroke.vertices.push_back(at);
+            for (;;) {
+                // Walk the edge ahead (without taking it yet), then go as far along it as a
+                // segment on the area reaches.
+                std::vector<Point> ahead;
+                Point walk = at;
+                while (static_cast<int>(ahead.size()) < kEdgeReach) {
+                    const auto step = next(walk);
+                    if (!step) break;
+                    edge.set(step->x, step->y, false);
+                    ahead.push_back(*step);
+                    walk = *step;
+                }
+                if (ahead.empty()) break;
+                std::size_t reached = 0;
+                for (std::size_t i = ahead.size(); i-- > 0;)
+                    if (SegmentStaysOn(area, at, ahead[i])) {
+                        reached = i;
+                        break;
+                    }
+                // What lies beyond the reached point goes back to be walked again.
+                for (std::size_t i = reached + 1; i < ahead.size(); ++i) edge.set(ahead[i].x, ahead[i].y, true);
+                at = ahead[reached];
+                stroke.vertices.push_back(at);
+            }
+            strokes.push_back(std::move(stroke));
+        }
+    return strokes;
+}
 
 std::int32_t ColourPlan::strokeCount() const {
     std::int32_t count = 0;
@@ -60,25 +110,19 @@ std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int heigh
                 for (int cx = left; cx <= right; ++cx)
                     if (inner(cx, cy)) covered[static_cast<std::size_t>(cy) * width + cx] = 1;
         }
-    // The round ends of the rows leave the region's edge between two rows bare: one more stroke
-    // round the edge. Line mode's segments may run a pixel beside their pixels: over a
-    // neighbour's border pixel that is no matter (a smaller neighbour is drawn later, over it),
-    // beyond the picture's edge it would be, so there the stroke keeps a pixel further in.
-    PixelMask edge(width, height);
-    auto deeper = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= width || y >= height) return false;
-        const std::size_t i = static_cast<std::size_t>(y) * width + x;
-        return regions.label[i] == region && regions.distance[i] > band && fromEdge(x, y) > reach + 1;
-    };
-    bool anyEdge = false;
+    // The round ends of the rows leave the region's edge between two rows bare: strokes round
+    // the edge of the rows' pixels, each segment on those pixels (a chord may cut inside, never
+    // outside), so that the brush stays as far in as the rows'.
+    PixelMask rows(width, height), edge(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (deeper(x, y) && (!deeper(x - 1, y) || !deeper(x + 1, y) || !deeper(x, y - 1) || !deeper(x, y + 1))) {
+            if (inner(x, y)) rows.set(x, y);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rows.at(x, y) && (!rows.at(x - 1, y) || !rows.at(x + 1, y) || !rows.at(x, y - 1) || !rows.at(x, y + 1)))
                 edge.set(x, y);
-                anyEdge = true;
-            }
-    if (anyEdge && reach > 0)
-        for (LineStroke& stroke : PlanLineStrokes(edge).strokes) strokes.push_back(std::move(stroke));
+    if (reach > 0)
+        for (LineStroke& stroke : TraceEdgeStrokes(rows, edge)) strokes.push_back(std::move(stroke));
     return strokes;
 }
 

@@ -61,6 +61,22 @@ TEST(ReducePicture, ThinRegionsMergeIntoANeighbourAndTheCanvasIsLeftOut) {
     }
 }
 
+// Slivers beside slivers (a noisy photograph's) end in a thick region, not swapping colours for
+// ever: no region the brush cannot fill is left.
+TEST(ReducePicture, SliversBesideSliversAllEndInThickRegions) {
+    for (int redRows : {6, 0}) {  // beside a thick red region, and slivers alone
+        SCOPED_TRACE(redRows);
+        common::Picture picture(24, 14);
+        fillRect(picture, 0, 0, 24, redRows, kRed);
+        const common::Colour stripes[] = {kGreen, kBlue, kYellow};
+        for (int x = 0; x < 24; ++x) fillRect(picture, x, redRows, 1, 14 - redRows, stripes[x % 3]);
+        const auto reduced = drawtool::ReducePicture(picture, kPalette, kWhite, 3);
+        const auto regions = drawtool::FindRegions(reduced);
+        for (std::size_t r = 0; r < regions.depthOf.size(); ++r)
+            EXPECT_GT(regions.depthOf[r], 1) << "region " << r << " of size " << regions.sizeOf[r];
+    }
+}
+
 TEST(ReducePicture, PictureColoursGoToTheNearestSwatchAndPaleOnesToTheCanvas) {
     common::Picture picture(4, 1);
     picture.setPixel(0, 0, 0x1010E0);  // a red
