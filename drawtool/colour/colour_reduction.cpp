@@ -12,95 +12,9 @@ namespace {
 // each pass, so chains of them end within a few passes.
 constexpr int kMergePasses = 32;
 
-}  // namespace
-
-int BrushReach(int brushWidth) { return std::max(0, brushWidth / 2); }
-
-int BrushBand(int brushWidth) { return std::max(0, (brushWidth - 1) / 2); }
-
-Regions FindRegions(const ReducedPicture& reduced) {
-    const int w = reduced.width, h = reduced.height;
-    const std::size_t n = static_cast<std::size_t>(w) * h;
-    Regions regions;
-    regions.label.assign(n, -1);
-    regions.distance.assign(n, 0);
-    std::vector<int> stack;
-    for (std::size_t start = 0; start < n; ++start) {
-        if (regions.label[start] >= 0) continue;
-        const int id = static_cast<int>(regions.indexOf.size());
-        const int index = reduced.index[start];
-        regions.indexOf.push_back(index);
-        int size = 0;
-        bool edge = false;
-        regions.label[start] = id;
-        stack.assign(1, static_cast<int>(start));
-        while (!stack.empty()) {
-            const int at = stack.back();
-            stack.pop_back();
-            ++size;
-            const int x = at % w, y = at / w;
-            edge = edge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            auto visit = [&](int nx, int ny) {
-                const std::size_t ni = static_cast<std::size_t>(ny) * w + nx;
-                if (regions.label[ni] >= 0 || reduced.index[ni] != index) return;
-                regions.label[ni] = id;
-                stack.push_back(static_cast<int>(ni));
-            };
-            if (x > 0) visit(x - 1, y);
-            if (x + 1 < w) visit(x + 1, y);
-            if (y > 0) visit(x, y - 1);
-            if (y + 1 < h) visit(x, y + 1);
-        }
-        regions.sizeOf.push_back(size);
-        regions.touchesEdge.push_back(edge);
-    }
-    // Chessboard distance in two passes: a neighbour of another region, or beyond the picture,
-    // counts as distance 0.
-    auto& d = regions.distance;
-    const auto& label = regions.label;
-    auto near = [&](int x, int y, int l) {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        return label[i] == l ? d[i] : 0;
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            const int l = label[i];
-            d[i] = 1 + std::min({near(x - 1, y, l), near(x - 1, y - 1, l), near(x, y - 1, l), near(x + 1, y - 1, l)});
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            const int l = label[i];
-            d[i] = std::min(d[i], 1 + std::min({near(x + 1, y, l), near(x + 1, y + 1, l), near(x, y + 1, l),
-                                                near(x - 1, y + 1, l)}));
-        }
-    regions.depthOf.assign(regions.indexOf.size(), 0);
-    for (std::size_t i = 0; i < n; ++i) regions.depthOf[static_cast<std::size_t>(label[i])] =
-        std::max(regions.depthOf[static_cast<std::size_t>(label[i])], d[i]);
-    return regions;
-}
-
-ReducedPicture ReducePicture(const common::Picture& picture, const std::vector<common::Colour>& palette,
-                             common::Colour canvas, int brushWidth) {
-    ReducedPicture reduced{picture.width(), picture.height(), {}};
-    const std::size_t n = static_cast<std::size_t>(reduced.width) * reduced.height;
-    reduced.index.resize(n);
-    // The canvas's colour is the last candidate; the palette's own swatch of that colour is the
-    // canvas too, since drawing it would change nothing.
-    std::vector<common::Colour> candidates = palette;
-    candidates.push_back(canvas & 0xFFFFFF);
-    NearestColour nearest(candidates);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int found = nearest(picture.data()[i]);
-        const bool isCanvas = found == static_cast<int>(palette.size()) ||
-                              (palette[static_cast<std::size_t>(found)] & 0xFFFFFF) == (canvas & 0xFFFFFF);
-        reduced.index[i] = isCanvas ? kCanvasIndex : found;
-    }
-    // Thin: no pixel deep enough for the brush to cover it whole without leaving the region.
-    const int reach = BrushBand(brushWidth);
-    if (reach == 0 || n == 0) return reduced;
+// Merges every thin region (no pixel deeper than reach) into a neighbour, pass after pass.
+void mergeThinRegions(ReducedPicture& reduced, int reach) {
+    const std::size_t n = reduced.index.size();
     const int w = reduced.width;
     for (int pass = 0; pass < kMergePasses; ++pass) {
         const Regions regions = FindRegions(reduced);
@@ -154,6 +68,183 @@ ReducedPicture ReducePicture(const common::Picture& picture, const std::vector<c
         }
         if (!changed) break;
     }
+}
+
+// A region's pixels the brush reaches from where its centre may go (deeper than the band, and off
+// the picture's edge by the reach), within the band, along the region. The others, but for the
+// picture's outermost pixels that no brush reaches whole, take the colour of the region beside
+// them, nearest first. True when any changed.
+bool giveAwayUnreachableParts(ReducedPicture& reduced, int brushWidth) {
+    const int w = reduced.width, h = reduced.height, band = BrushBand(brushWidth), reach = BrushReach(brushWidth);
+    const Regions regions = FindRegions(reduced);
+    const std::size_t n = reduced.index.size();
+    auto fromEdge = [&](int x, int y) { return std::min(std::min(x + 1, y + 1), std::min(w - x, h - y)); };
+    constexpr int kFar = 1 << 20;
+    std::vector<int> toCentre(n, kFar);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            if (regions.distance[i] > band && fromEdge(x, y) > reach) toCentre[i] = 0;
+        }
+    auto near = [&](int x, int y, int label) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return kFar;
+        const std::size_t i = static_cast<std::size_t>(y) * w + x;
+        return regions.label[i] == label ? toCentre[i] : kFar;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            const int l = regions.label[i];
+            toCentre[i] = std::min(toCentre[i], 1 + std::min({near(x - 1, y, l), near(x - 1, y - 1, l), near(x, y - 1, l),
+                                                             near(x + 1, y - 1, l)}));
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            const int l = regions.label[i];
+            toCentre[i] = std::min(toCentre[i], 1 + std::min({near(x + 1, y, l), near(x + 1, y + 1, l), near(x, y + 1, l),
+                                                             near(x - 1, y + 1, l)}));
+        }
+    // Unreachable: farther than the band from every centre of a region that has centres. The
+    // canvas is never drawn and keeps its pixels; a region without centres is a sliver, merged
+    // already where it could be.
+    std::vector<char> unreachable(n, 0);
+    bool any = false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            const auto r = static_cast<std::size_t>(regions.label[i]);
+            if (regions.indexOf[r] == kCanvasIndex || regions.depthOf[r] <= band) continue;
+            if (toCentre[i] > band && toCentre[i] < kFar && fromEdge(x, y) > reach - band) {
+                unreachable[i] = 1;
+                any = true;
+            }
+        }
+    if (!any) return false;
+    // Nearest first: each round, an unreachable pixel beside a pixel of another region (or one
+    // given away already) takes its colour.
+    std::vector<int> originalLabel = regions.label;
+    for (int round = 0; round < 4 * (band + 1) && any; ++round) {
+        any = false;
+        std::vector<std::pair<std::size_t, int>> taken;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * w + x;
+                if (!unreachable[i]) continue;
+                const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+                for (const auto& q : next) {
+                    if (q[0] < 0 || q[1] < 0 || q[0] >= w || q[1] >= h) continue;
+                    const std::size_t j = static_cast<std::size_t>(q[1]) * w + q[0];
+                    if (unreachable[j] || originalLabel[j] == originalLabel[i]) continue;
+                    taken.push_back({i, reduced.index[j]});
+                    break;
+                }
+            }
+        for (const auto& [i, index] : taken) {
+            reduced.index[i] = index;
+            unreachable[i] = 0;
+            originalLabel[i] = -1;  // given away: its neighbours may take from it
+            any = true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int BrushReach(int brushWidth) { return std::max(0, brushWidth / 2); }
+
+int BrushBand(int brushWidth) { return std::max(0, (brushWidth - 1) / 2); }
+
+Regions FindRegions(const ReducedPicture& reduced) {
+    const int w = reduced.width, h = reduced.height;
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    Regions regions;
+    regions.label.assign(n, -1);
+    regions.distance.assign(n, 0);
+    std::vector<int> stack;
+    for (std::size_t start = 0; start < n; ++start) {
+        if (regions.label[start] >= 0) continue;
+        const int id = static_cast<int>(regions.indexOf.size());
+        const int index = reduced.index[start];
+        regions.indexOf.push_back(index);
+        int size = 0;
+        bool edge = false;
+        regions.label[start] = id;
+        stack.assign(1, static_cast<int>(start));
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            ++size;
+            const int x = at % w, y = at / w;
+            edge = edge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            auto visit = [&](int nx, int ny) {
+                const std::size_t ni = static_cast<std::size_t>(ny) * w + nx;
+                if (regions.label[ni] >= 0 || reduced.index[ni] != index) return;
+                regions.label[ni] = id;
+                stack.push_back(static_cast<int>(ni));
+            };
+            if (x > 0) visit(x - 1, y);
+            if (x + 1 < w) visit(x + 1, y);
+            if (y > 0) visit(x, y - 1);
+            if (y + 1 < h) visit(x, y + 1);
+        }
+        regions.sizeOf.push_back(size);
+        regions.touchesEdge.push_back(edge);
+    }
+    // Distance in two passes with steps of 3 along a row or column and 4 along a diagonal (in
+    // thirds of a pixel), near enough to the straight-line distance that a slanted border is
+    // seen as near as it is: a neighbour of another region, or beyond the picture, is 0.
+    auto& d = regions.distance;
+    const auto& label = regions.label;
+    auto near = [&](int x, int y, int l) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        const std::size_t i = static_cast<std::size_t>(y) * w + x;
+        return label[i] == l ? d[i] : 0;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            const int l = label[i];
+            d[i] = std::min({3 + near(x - 1, y, l), 4 + near(x - 1, y - 1, l), 3 + near(x, y - 1, l),
+                             4 + near(x + 1, y - 1, l)});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            const int l = label[i];
+            d[i] = std::min({d[i], 3 + near(x + 1, y, l), 4 + near(x + 1, y + 1, l), 3 + near(x, y + 1, l),
+                             4 + near(x - 1, y + 1, l)});
+        }
+    for (std::size_t i = 0; i < n; ++i) d[i] = (d[i] + 1) / 3;  // whole pixels, rounded
+    regions.depthOf.assign(regions.indexOf.size(), 0);
+    for (std::size_t i = 0; i < n; ++i) regions.depthOf[static_cast<std::size_t>(label[i])] =
+        std::max(regions.depthOf[static_cast<std::size_t>(label[i])], d[i]);
+    return regions;
+}
+
+ReducedPicture ReducePicture(const common::Picture& picture, const std::vector<common::Colour>& palette,
+                             common::Colour canvas, int brushWidth) {
+    ReducedPicture reduced{picture.width(), picture.height(), {}};
+    const std::size_t n = static_cast<std::size_t>(reduced.width) * reduced.height;
+    reduced.index.resize(n);
+    // The canvas's colour is the last candidate; the palette's own swatch of that colour is the
+    // canvas too, since drawing it would change nothing.
+    std::vector<common::Colour> candidates = palette;
+    candidates.push_back(canvas & 0xFFFFFF);
+    NearestColour nearest(candidates);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int found = nearest(picture.data()[i]);
+        const bool isCanvas = found == static_cast<int>(palette.size()) ||
+                              (palette[static_cast<std::size_t>(found)] & 0xFFFFFF) == (canvas & 0xFFFFFF);
+        reduced.index[i] = isCanvas ? kCanvasIndex : found;
+    }
+    const int band = BrushBand(brushWidth);
+    if (band == 0 || n == 0) return reduced;
+    mergeThinRegions(reduced, band);
+    // Parts of a region the brush cannot reach without leaving it (a ragged edge's spikes) go to
+    // the regions beside them, which then merge like any sliver.
+    if (giveAwayUnreachableParts(reduced, brushWidth)) mergeThinRegions(reduced, band);
     return reduced;
 }
 

@@ -24,8 +24,9 @@ int BrushReach(int brushWidth);
 // How far from it the brush covers pixels whole: (width - 1) / 2.
 int BrushBand(int brushWidth);
 
-// Each region's pixels (4-connected, one index) and, per pixel, the chessboard distance to the
-// nearest pixel of another region or beyond the picture (1 at a region's edge).
+// Each region's pixels (4-connected, one index) and, per pixel, the distance to the nearest pixel
+// of another region or beyond the picture, in whole pixels (1 at a region's edge; a chamfer
+// distance within a few per cent of the straight-line one).
 struct Regions {
     std::vector<int> label;     // per pixel
     std::vector<int> distance;  // per pixel

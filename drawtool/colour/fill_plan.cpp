@@ -1,6 +1,7 @@
 #include "drawtool/colour/fill_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <optional>
 
@@ -49,9 +50,20 @@ std::vector<LineStroke> TraceEdgeStrokes(const PixelMask& area, PixelMask edge) 
                     walk = *step;
                 }
                 if (ahead.empty()) break;
+                // The chord must also pass within a pixel of the edge pixels it skips: cutting
+                // deeper inside would leave the edge beyond them bare.
+                auto hugsTheEdge = [&](std::size_t last) {
+                    const double dx = ahead[last].x - at.x, dy = ahead[last].y - at.y;
+                    const double length = std::sqrt(dx * dx + dy * dy);
+                    for (std::size_t k = 0; k < last; ++k) {
+                        const double off = std::abs((ahead[k].x - at.x) * dy - (ahead[k].y - at.y) * dx) / length;
+                        if (off > 1.0) return false;
+                    }
+                    return true;
+                };
                 std::size_t reached = 0;
                 for (std::size_t i = ahead.size(); i-- > 0;)
-                    if (SegmentStaysOn(area, at, ahead[i])) {
+                    if (hugsTheEdge(i) && SegmentStaysOn(area, at, ahead[i])) {
                         reached = i;
                         break;
                     }
@@ -111,8 +123,8 @@ std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int heigh
                     if (inner(cx, cy)) covered[static_cast<std::size_t>(cy) * width + cx] = 1;
         }
     // The round ends of the rows leave the region's edge between two rows bare: strokes round
-    // the edge of the rows' pixels, each segment on those pixels (a chord may cut inside, never
-    // outside), so that the brush stays as far in as the rows'.
+    // the edge of the rows' pixels, each segment on those pixels (a chord may cut a pixel inside,
+    // never outside), so that the brush stays as far in as the rows'.
     PixelMask rows(width, height), edge(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

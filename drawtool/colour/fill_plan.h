@@ -34,8 +34,9 @@ struct ColourPlan {
 // stroke round the region's edge, where the rows' round ends leave gaps.
 std::vector<LineStroke> FillStrokes(const Regions& regions, int width, int height, int region, int brushWidth);
 
-// Strokes along the edge pixels (a ring of area's pixels), each segment on area's pixels: from
-// each vertex as far along the edge as a segment on area reaches (24 steps at most).
+// Strokes along the edge pixels (a ring of area's pixels), each segment on area's pixels and
+// within a pixel of the edge pixels it passes: from each vertex as far along the edge as such a
+// segment reaches (24 steps at most).
 std::vector<LineStroke> TraceEdgeStrokes(const PixelMask& area, PixelMask edge);
 
 // Plans the drawing of picture in the palette's colours. darkLines: the pixels of the ordinary

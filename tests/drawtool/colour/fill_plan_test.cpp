@@ -148,6 +148,45 @@ TEST(FillStrokes, AtThePicturesEdgeTheBrushTouchesNothingBeyond) {
     }
 }
 
+// The edge strokes stay on the area and pass within a pixel of every edge pixel, also round a
+// ragged edge (a disc with notches), where a long chord would cut a bump off.
+TEST(TraceEdgeStrokes, SegmentsStayOnTheAreaAndHugEveryEdgePixel) {
+    PixelMask area(40, 40), edge(40, 40);
+    auto inside = [](int x, int y) {
+        const int d = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+        const bool notch = (x > 28 && std::abs(y - 20) < 2) || (y < 10 && std::abs(x - 20) < 3);
+        return d <= 225 && !notch;
+    };
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (inside(x, y)) area.set(x, y);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (area.at(x, y) && (!area.at(x - 1, y) || !area.at(x + 1, y) || !area.at(x, y - 1) || !area.at(x, y + 1)))
+                edge.set(x, y);
+    const auto strokes = drawtool::TraceEdgeStrokes(area, edge);
+    ASSERT_FALSE(strokes.empty());
+    auto distanceToSegment = [](Point p, Point a, Point b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+        const double t = len > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len, 0.0, 1.0) : 0.0;
+        return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+    };
+    for (const auto& stroke : strokes)
+        for (std::size_t i = 1; i < stroke.vertices.size(); ++i)
+            EXPECT_TRUE(drawtool::SegmentStaysOn(area, stroke.vertices[i - 1], stroke.vertices[i]));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            if (!edge.at(x, y)) continue;
+            double nearest = 1e9;
+            for (const auto& stroke : strokes) {
+                nearest = std::min(nearest, distanceToSegment({x, y}, stroke.vertices.front(), stroke.vertices.front()));
+                for (std::size_t i = 1; i < stroke.vertices.size(); ++i)
+                    nearest = std::min(nearest, distanceToSegment({x, y}, stroke.vertices[i - 1], stroke.vertices[i]));
+            }
+            EXPECT_LE(nearest, 1.5) << x << "," << y;
+        }
+}
+
 TEST(PlanColourDrawing, ColoursAndRegionsBiggestFirstThenTheLinesInTheDarkestColour) {
     // Green fills most; red has a big and a small region; brown is the darkest swatch.
     common::Picture picture(40, 20);

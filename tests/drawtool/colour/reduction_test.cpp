@@ -77,6 +77,19 @@ TEST(ReducePicture, SliversBesideSliversAllEndInThickRegions) {
     }
 }
 
+// A spike of a region thinner than the brush (a ragged edge's) goes to the region round it; the
+// region's body, which the brush covers, stays.
+TEST(ReducePicture, ASpikeTheBrushCannotReachGoesToTheRegionBesideIt) {
+    common::Picture picture(30, 20);
+    fillRect(picture, 0, 0, 30, 20, kBlue);
+    fillRect(picture, 2, 5, 12, 10, kRed);   // the body, deep enough for a brush 5 wide
+    fillRect(picture, 14, 9, 12, 2, kRed);   // a spike 2 px thick, 12 long
+    const auto reduced = drawtool::ReducePicture(picture, kPalette, kWhite, 5);
+    EXPECT_EQ(reduced.at(8, 10), 0) << "the body stays red";
+    EXPECT_EQ(reduced.at(20, 9), 2) << "the spike goes blue";
+    EXPECT_EQ(reduced.at(24, 10), 2);
+}
+
 TEST(ReducePicture, PictureColoursGoToTheNearestSwatchAndPaleOnesToTheCanvas) {
     common::Picture picture(4, 1);
     picture.setPixel(0, 0, 0x1010E0);  // a red
@@ -94,8 +107,9 @@ TEST(FindRegions, DepthIsTheDistanceToTheNearestOtherPixel) {
     const drawtool::Regions regions = drawtool::FindRegions(reduced);
     ASSERT_EQ(regions.sizeOf.size(), 2u);
     EXPECT_EQ(regions.sizeOf[0], 48);
-    EXPECT_EQ(regions.depthOf[0], 3) << "the centre is four pixels from the picture's edge, three from the blue corner";
-    EXPECT_EQ(regions.distance[3 * 7 + 3], 3);
+    EXPECT_EQ(regions.depthOf[0], 4) << "the centre is four pixels from the picture's edge and from the blue corner";
+    EXPECT_EQ(regions.distance[3 * 7 + 3], 4);
+    EXPECT_EQ(regions.distance[4 * 7 + 4], 3) << "three diagonal steps are about four pixels, two about three";
     EXPECT_EQ(regions.distance[0], 1) << "on the picture's edge";
     EXPECT_EQ(regions.distance[5 * 7 + 5], 1) << "beside the blue corner";
     EXPECT_EQ(regions.depthOf[1], 1);
