@@ -113,27 +113,6 @@ Figures measure(const common::Picture& preview, const common::Picture& canvas) {
             if (near(canvas.pixel(kLeft + x, kTop + y), wanted, kChannelSlack)) ++right;
         }
     f.share = f.counted ? 100.0 * right / f.counted : 0;
-    if (std::getenv("COLOUR_BENCH_DEBUG")) {
-        long missByDepth[8] = {};
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const common::Colour wanted = preview.pixel(x, y);
-                if (near(canvas.pixel(kLeft + x, kTop + y), wanted, kChannelSlack)) continue;
-                int depth = 0;
-                for (int r = 1; r < 8 && depth == 0; ++r)
-                    for (int dy = -r; dy <= r && depth == 0; ++dy)
-                        for (int dx = -r; dx <= r && depth == 0; ++dx)
-                            if (!preview.contains(x + dx, y + dy) || preview.pixel(x + dx, y + dy) != wanted) depth = r;
-                ++missByDepth[depth];
-            }
-        static int shown = 0;
-        ++shown;
-        platform::qt::toImage(preview).save(QString("/tmp/colour_preview_%1.png").arg(shown));
-        platform::qt::toImage(canvas).save(QString("/tmp/colour_canvas_%1.png").arg(shown));
-        std::printf("  misses by distance to a border:");
-        for (long m : missByDepth) std::printf(" %ld", m);
-        std::printf("\n");
-    }
     // Stray: painted pixels outside the picture's area, in 8-connected groups of 4 or more.
     const int cw = canvas.width(), ch = canvas.height();
     std::vector<char> seen(static_cast<std::size_t>(cw) * ch, 0);

@@ -196,21 +196,30 @@ ColourPlan PlanColourDrawing(const common::Picture& picture, const PixelMask& da
         }
     if (darkest >= 0 && lines.count() > 0) {
         ColourPhase phase{darkest, PlanLineStrokes(lines).strokes};
+        // In the preview, the lines as the brush paints them along their segments: the pixels
+        // whose centre lies within half the width less half a pixel (those it covers whole).
+        const double radius = brushWidth / 2.0 - 0.5;
+        const common::Colour ink = palette[static_cast<std::size_t>(darkest)];
+        auto paintSegment = [&](Point a, Point b) {
+            const int r = static_cast<int>(std::ceil(radius));
+            const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+            for (int y = std::max(0, std::min(a.y, b.y) - r); y <= std::min(h - 1, std::max(a.y, b.y) + r); ++y)
+                for (int x = std::max(0, std::min(a.x, b.x) - r); x <= std::min(w - 1, std::max(a.x, b.x) + r); ++x) {
+                    const double t = length > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+                    const double ex = a.x + t * dx - x, ey = a.y + t * dy - y;
+                    if (ex * ex + ey * ey <= radius * radius) plan.preview.setPixel(x, y, ink);
+                }
+        };
+        for (const LineStroke& stroke : phase.strokes) {
+            paintSegment(stroke.vertices.front(), stroke.vertices.front());
+            for (std::size_t i = 1; i < stroke.vertices.size(); ++i) paintSegment(stroke.vertices[i - 1], stroke.vertices[i]);
+        }
         // The lines continue the last fill when that was in the darkest colour already.
         if (!plan.phases.empty() && plan.phases.back().swatch == darkest)
             plan.phases.back().strokes.insert(plan.phases.back().strokes.end(), phase.strokes.begin(),
                                               phase.strokes.end());
         else
             plan.phases.push_back(std::move(phase));
-        const int reach = BrushReach(brushWidth);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (!lines.at(x, y)) continue;
-                for (int dy = -reach; dy <= reach; ++dy)
-                    for (int dx = -reach; dx <= reach; ++dx)
-                        if (plan.preview.contains(x + dx, y + dy) && dx * dx + dy * dy <= reach * reach + reach)
-                            plan.preview.setPixel(x + dx, y + dy, palette[static_cast<std::size_t>(darkest)]);
-            }
     }
     return plan;
 }
