@@ -27,6 +27,7 @@
 #include "platform/input.h"
 #include "platform/qt/picture_image.h"
 #include "platform/screen.h"
+#include "tests/support/colour_fidelity.h"
 #include "tests/support/colour_game_page.h"
 #include "tests/support/halved_picture.h"
 #include "tests/support/window_manager.h"
@@ -37,8 +38,6 @@ using Clock = std::chrono::steady_clock;
 using testsupport::ColourGamePage;
 
 constexpr int kLeft = 20, kTop = 20;  // the picture's top-left pixel on the canvas
-constexpr int kChannelSlack = 8;
-constexpr int kPaintedSlack = 24;  // a pixel this far from white in a channel is painted
 
 struct Subject {
     std::string name;
@@ -83,67 +82,10 @@ Subject loaded(const std::string& folder, const std::string& file, const std::st
     return {name, picture};
 }
 
-bool near(common::Colour p, common::Colour q, int slack) {
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > slack) return false;
-    return true;
-}
-
-struct Figures {
+struct Figures : testsupport::ColourFidelity {
     double seconds = 0;
-    double share = 0;
-    int stray = 0;
     int phases = 0, strokes = 0;
-    long counted = 0;
 };
-
-Figures measure(const common::Picture& preview, const common::Picture& canvas) {
-    Figures f;
-    long right = 0;
-    const int w = preview.width(), h = preview.height();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const common::Colour wanted = preview.pixel(x, y);
-            bool border = false;
-            for (int dy = -1; dy <= 1 && !border; ++dy)
-                for (int dx = -1; dx <= 1 && !border; ++dx)
-                    border = !preview.contains(x + dx, y + dy) || preview.pixel(x + dx, y + dy) != wanted;
-            if (border) continue;
-            ++f.counted;
-            if (near(canvas.pixel(kLeft + x, kTop + y), wanted, kChannelSlack)) ++right;
-        }
-    f.share = f.counted ? 100.0 * right / f.counted : 0;
-    // Stray: painted pixels outside the picture's area, in 8-connected groups of 4 or more.
-    const int cw = canvas.width(), ch = canvas.height();
-    std::vector<char> seen(static_cast<std::size_t>(cw) * ch, 0);
-    auto outsidePainted = [&](int x, int y) {
-        const bool inside = x >= kLeft && y >= kTop && x < kLeft + w && y < kTop + h;
-        return !inside && !near(canvas.pixel(x, y), common::kWhite, kPaintedSlack);
-    };
-    for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x) {
-            if (seen[static_cast<std::size_t>(y) * cw + x] || !outsidePainted(x, y)) continue;
-            int size = 0;
-            std::vector<std::pair<int, int>> stack{{x, y}};
-            seen[static_cast<std::size_t>(y) * cw + x] = 1;
-            while (!stack.empty()) {
-                auto [px, py] = stack.back();
-                stack.pop_back();
-                ++size;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = px + dx, ny = py + dy;
-                        if (nx < 0 || ny < 0 || nx >= cw || ny >= ch) continue;
-                        char& s = seen[static_cast<std::size_t>(ny) * cw + nx];
-                        if (s || !outsidePainted(nx, ny)) continue;
-                        s = 1;
-                        stack.push_back({nx, ny});
-                    }
-            }
-            if (size >= 4) ++f.stray;
-        }
-    return f;
-}
 
 void click(platform::Point p) {
     platform::setCursorPosition(p);
@@ -208,7 +150,8 @@ int main(int argc, char** argv) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             const long releases = state.strokeCount + static_cast<long>(plan.phases.size());
             const common::Picture canvas = game.settled(releases);
-            Figures f = measure(plan.preview, canvas);
+            Figures f;
+            static_cast<testsupport::ColourFidelity&>(f) = testsupport::MeasureColourCanvas(plan.preview, canvas, kLeft, kTop);
             f.seconds = seconds;
             f.phases = static_cast<int>(plan.phases.size());
             f.strokes = plan.strokeCount();
