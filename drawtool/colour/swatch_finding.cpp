@@ -121,4 +121,50 @@ SwatchSearch FindSwatches(const common::Picture& area) {
     return search;
 }
 
+std::optional<int> FindWidestBrush(const common::Picture& area) {
+    const int w = area.width(), h = area.height();
+    // Dark: below the middle grey in every channel's mean; 8-connected, as a small disc's
+    // antialiased rim may touch only at corners.
+    auto dark = [&](int x, int y) {
+        const common::Colour c = area.pixel(x, y);
+        return (static_cast<int>(c & 0xFF) + static_cast<int>((c >> 8) & 0xFF) + static_cast<int>((c >> 16) & 0xFF)) < 3 * 128;
+    };
+    std::vector<char> seen(static_cast<std::size_t>(w) * h, 0);
+    std::optional<int> widest;
+    std::vector<std::pair<int, int>> stack;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[static_cast<std::size_t>(y0) * w + x0] || !dark(x0, y0)) continue;
+            int left = x0, right = x0, top = y0, bottom = y0;
+            long count = 0;
+            bool edge = false;
+            stack.assign(1, {x0, y0});
+            seen[static_cast<std::size_t>(y0) * w + x0] = 1;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                edge = edge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        char& s = seen[static_cast<std::size_t>(ny) * w + nx];
+                        if (s || !dark(nx, ny)) continue;
+                        s = 1;
+                        stack.push_back({nx, ny});
+                    }
+            }
+            const int width = right - left + 1, height = bottom - top + 1;
+            // Round: as wide as high, and filling more of its square than a ring or a cross.
+            const bool round = std::abs(width - height) <= std::max(1, width / 8) && count * 10 >= 6L * width * height;
+            if (!edge && round && (!widest || width > *widest)) widest = width;
+        }
+    return widest;
+}
+
 }  // namespace drawtool

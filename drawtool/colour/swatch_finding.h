@@ -1,6 +1,7 @@
 #pragma once
 // Finding the swatches in a picture of the game's palette: cells of one colour, set apart by
 // borders or gaps, alike in size and laid out in rows.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,13 @@ struct SwatchSearch {
 };
 
 SwatchSearch FindSwatches(const common::Picture& area);
+
+}  // namespace drawtool
+
+namespace drawtool {
+
+// The widest of the game's brush sizes in a picture of its brush buttons: the widest dark round
+// mark (as wide as high, filling most of its square), in pixels; nothing when none shows.
+std::optional<int> FindWidestBrush(const common::Picture& area);
 
 }  // namespace drawtool

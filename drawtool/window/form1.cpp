@@ -182,6 +182,7 @@ void TForm1::buildMenu() {
     LineModeItem = option("LineModeItem", QStringLiteral("直线模式"), state.lineMode, &TForm1::LineModeItemClick);
     FailsafeItem = option("FailsafeItem", QStringLiteral("鼠标移动即停止"), state.failsafe, &TForm1::FailsafeItemClick);
     PaletteItem = item(N6, "PaletteItem", QStringLiteral("标记调色板…"), {}, &TForm1::PaletteItemClick);
+    BrushItem = item(N6, "BrushItem", QStringLiteral("标记画笔大小…"), {}, &TForm1::BrushItemClick);
 
     N9 = MainMenu1->addMenu(QStringLiteral("工具"));
     N9->setObjectName(QStringLiteral("N9"));

@@ -94,6 +94,7 @@ public:
     QAction* FailsafeItem = nullptr;
     // Drawing in colour: marking the game's palette (设置) and the drawing (工具).
     QAction* PaletteItem = nullptr;
+    QAction* BrushItem = nullptr;
     QAction* ColourDrawItem = nullptr;
     QMenu* N9 = nullptr;
     QAction* F41 = nullptr;
@@ -156,6 +157,7 @@ public slots:
     void LineModeItemClick(bool checked);
     void FailsafeItemClick(bool checked);
     void PaletteItemClick();
+    void BrushItemClick();
     void ColourDrawItemClick();
     void F41Click();
     void F21Click();
@@ -179,6 +181,8 @@ public slots:
     // 标记调色板: the swatches found in the region dragged at topLeft (screen pixels) are outlined
     // and numbered in the preview and kept, relative to the window under them.
     void TakeMarkedPalette(const common::Picture& region, platform::Point topLeft);
+    // 标记画笔大小: the widest brush size shown in the region becomes brush_width.
+    void TakeMarkedBrushes(const common::Picture& region);
     // 彩色画图 at the start point.
     void DrawInColourAtStart();
 
@@ -227,6 +231,7 @@ private:
     common::Settings settings_;
     // The palette marked while the program runs (the settings file's until then).
     std::string markedPalette_;
+    int markedBrushWidth_ = 0;  // 0: the settings' brush_width
     std::string settingsPath_;
     platform::WindowHandle handle_ = 0;
     bool drawing_ = false;

@@ -123,6 +123,32 @@ void TForm1::TakeMarkedPalette(const common::Picture& region, platform::Point to
     QTimer::singleShot(kWindowLookInterval, this, [look] { (*look)(kWindowLookTries); });
 }
 
+void TForm1::BrushItemClick() {
+    runCommand([&] {
+        setStatus(QStringLiteral("执行：标记画笔大小"));
+        if (Form2) Form2->deleteLater();
+        Form2 = new TForm2([this](const common::Picture& region) { runCommand([&] { TakeMarkedBrushes(region); }); },
+                           [this](const QString& why) { state.appendLog(why.toStdString()); });
+        Form2->Timer1->start();
+    });
+}
+
+void TForm1::TakeMarkedBrushes(const common::Picture& region) {
+    const std::optional<int> widest = FindWidestBrush(region);
+    if (!widest || *widest > 64) {
+        const std::string said = "标记画笔大小：框中没有找到画笔（圆点）";
+        state.appendLog(said);
+        setStatus(QString::fromStdString(said));
+        return;
+    }
+    markedBrushWidth_ = *widest;
+    if (!SaveSetting(settingsPath_, kBrushWidthKey, std::to_string(*widest)))
+        state.appendLog("设置文件无法写入：" + (settingsPath_.empty() ? std::string("（无配置目录）") : settingsPath_));
+    const std::string said = "已标记画笔：最粗" + std::to_string(*widest) + "像素，彩色画图用它填色";
+    state.appendLog(said);
+    setStatus(QString::fromStdString(said));
+}
+
 void TForm1::ColourDrawItemClick() {
     runCommand([&] {
         if (!drawing_) DrawInColourAtStart();
@@ -137,6 +163,7 @@ void TForm1::DrawInColourAtStart() {
     ColourSettings colours = readColourSettings(settings_);
     if (!markedPalette_.empty())
         if (auto swatches = parsePaletteText(markedPalette_)) colours.swatches = std::move(*swatches);
+    if (markedBrushWidth_ > 0) colours.brushWidth = markedBrushWidth_;
     if (colours.swatches.empty()) {
         setStatus(QStringLiteral("未标记调色板：请先 设置 → 标记调色板…"));
         return;

@@ -105,3 +105,35 @@ TEST(FindSwatches, TooFewOrTooManyCellsAreSaid) {
 
 }  // namespace
 }  // namespace colourtest
+
+namespace colourtest {
+namespace {
+
+// Brush-size buttons: light squares each holding a black disc as wide as the brush.
+common::Picture brushButtons(std::initializer_list<int> sizes) {
+    common::Picture picture(20 + 36 * static_cast<int>(sizes.size()), 40);
+    fillRect(picture, 0, 0, picture.width(), picture.height(), 0xE8E8E8);
+    int left = 10;
+    for (int size : sizes) {
+        fillRect(picture, left, 5, 30, 30, 0xFAFAFA);
+        const double r = size / 2.0, cx = left + 15, cy = 20;
+        for (int y = 5; y < 35; ++y)
+            for (int x = left; x < left + 30; ++x)
+                if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) picture.setPixel(x, y, kBlack);
+        left += 36;
+    }
+    return picture;
+}
+
+TEST(FindWidestBrush, TheWidestRoundMarkIsTheBrush) {
+    EXPECT_EQ(drawtool::FindWidestBrush(brushButtons({3, 6, 10})), 10);
+    EXPECT_EQ(drawtool::FindWidestBrush(brushButtons({12, 4})), 12);
+    EXPECT_EQ(drawtool::FindWidestBrush(brushButtons({})), std::nullopt);
+    // A bar is no brush: only the disc beside it counts.
+    common::Picture withBar = brushButtons({6});
+    fillRect(withBar, 2, 37, 50, 2, kBlack);
+    EXPECT_EQ(drawtool::FindWidestBrush(withBar), 6);
+}
+
+}  // namespace
+}  // namespace colourtest

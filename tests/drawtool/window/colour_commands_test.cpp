@@ -162,5 +162,25 @@ TEST_F(ColourCommandTest, ARectangleWithoutAPaletteSaysSoAndKeepsNothing) {
     EXPECT_EQ(fileText(folder / "settings.ini").find("palette"), std::string::npos);
 }
 
+// 标记画笔大小: the widest round mark among the game's brush buttons becomes brush_width.
+TEST_F(ColourCommandTest, TheWidestMarkedBrushIsKept) {
+    common::Picture buttons(120, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) buttons.setPixel(x, y, 0xF0F0F0);
+    int left = 10;
+    for (int size : {4, 8, 12}) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = left; x < left + 30; ++x)
+                if ((x + 0.5 - (left + 15)) * (x + 0.5 - (left + 15)) + (y + 0.5 - 20) * (y + 0.5 - 20) <= size * size / 4.0)
+                    buttons.setPixel(x, y, 0);
+        left += 36;
+    }
+    form->TakeMarkedBrushes(buttons);
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("已标记画笔：最粗12像素，彩色画图用它填色"));
+    EXPECT_NE(fileText(folder / "settings.ini").find("brush_width = 12"), std::string::npos);
+    form->TakeMarkedBrushes(common::Picture(50, 20));
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("标记画笔大小：框中没有找到画笔（圆点）"));
+}
+
 }  // namespace
 }  // namespace windowtest
