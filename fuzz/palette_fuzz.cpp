@@ -1,7 +1,8 @@
 // fuzz_palette: what drawing in colour reads from outside. The input is read as a palette setting
 // (written back and read again, it is the same list) and as a small picture of a marked palette
 // (its first two bytes the size, then three bytes a pixel, over again): the swatches found lie in
-// the picture with their colours, and the picture reduced to them and planned stays inside it.
+// the picture with their colours, a brush found is no wider than the picture, and the picture
+// reduced to them and planned stays inside it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -44,6 +45,7 @@ void markedPicture(const std::uint8_t* data, std::size_t size) {
         palette.push_back(s.colour);
     }
     check(found.problem.empty() == (found.swatches.size() >= 8 && found.swatches.size() <= 64));
+    if (const auto widest = drawtool::FindWidestBrush(picture)) check(*widest >= 1 && *widest <= width);
     if (palette.empty()) palette = {0x000000, 0x0000FF};
     drawtool::PixelMask everywhere(width, height), lines(width, height);
     for (int y = 0; y < height; ++y)
