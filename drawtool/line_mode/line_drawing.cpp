@@ -28,12 +28,8 @@ int FrameInterval(const DrawToolState& state) {
     return frame + frame / 2;
 }
 
-void DrawLines(DrawToolState& state, const common::Picture& picture, int originX, int originY) {
-    ButtonUpOnLeaving buttonUp(state);
-    const LinePlan plan = PlanLineStrokes(PixelsToPaint(state, picture, originX, originY));
-    const int interval = FrameInterval(state);
-    DrawingSession session(state, static_cast<std::int32_t>(plan.strokes.size()), plan.frames(),
-                           [interval] { return interval; });
+bool SendLineStroke(DrawToolState& state, DrawingSession& session, const LineStroke& stroke, Point origin,
+                    int interval) {
     // Two positions of a held button go out at least the interval apart, counted from the last
     // move: a busy moment is not made up by sending the next one sooner.
     using Clock = std::chrono::steady_clock;
@@ -44,39 +40,47 @@ void DrawLines(DrawToolState& state, const common::Picture& picture, int originX
         session.stepDone();
     };
     auto waitInterval = [&] { platform::waitMilliseconds(interval); };
-    auto screen = [&](Point p) { return Point{originX + p.x, originY + p.y}; };
+    auto screen = [&](Point p) { return Point{origin.x + p.x, origin.y + p.y}; };
 
-    for (const LineStroke& stroke : plan.strokes) {
-        if (state.cancelRequested == 1) break;
-        if (!session.betweenMoves()) break;
-        // With the button up the page draws nothing, and it takes a press or a release in the
-        // order it came, never joined with a move: the move to the start, the press, the first
-        // segment and the release go on without a wait.
-        session.moveTo(screen(stroke.vertices.front()));
-        if (!session.betweenMoves(waitInterval)) break;
-        platform::pressLeftButton();
-        state.penIsDown = true;
-        bool whole = true;
-        for (std::size_t i = 1; i < stroke.vertices.size() && whole; ++i) {
-            if (i >= 2) frame();
-            whole = session.betweenMoves(waitInterval);
-            if (whole) {
-                session.moveTo(screen(stroke.vertices[i]));
-                lastMove = Clock::now();
-            }
+    if (state.cancelRequested == 1) return false;
+    if (!session.betweenMoves()) return false;
+    // With the button up the page draws nothing, and it takes a press or a release in the
+    // order it came, never joined with a move: the move to the start, the press, the first
+    // segment and the release go on without a wait.
+    session.moveTo(screen(stroke.vertices.front()));
+    if (!session.betweenMoves(waitInterval)) return false;
+    platform::pressLeftButton();
+    state.penIsDown = true;
+    bool whole = true;
+    for (std::size_t i = 1; i < stroke.vertices.size() && whole; ++i) {
+        if (i >= 2) frame();
+        whole = session.betweenMoves(waitInterval);
+        if (whole) {
+            session.moveTo(screen(stroke.vertices[i]));
+            lastMove = Clock::now();
         }
-        if (state.penIsDown) {
-            platform::releaseLeftButton();
-            state.penIsDown = false;
-        }
-        ++state.strokeCount;
-        session.strokeDone();
-        state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
-        if (!whole || session.ended()) break;
-        // F2 and every other command reach a running drawing here, between strokes.
-        platform::letPendingEventsRun();
-        if (!session.betweenStrokes()) break;
     }
+    if (state.penIsDown) {
+        platform::releaseLeftButton();
+        state.penIsDown = false;
+    }
+    ++state.strokeCount;
+    session.strokeDone();
+    state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
+    if (!whole || session.ended()) return false;
+    // F2 and every other command reach a running drawing here, between strokes.
+    platform::letPendingEventsRun();
+    return session.betweenStrokes();
+}
+
+void DrawLines(DrawToolState& state, const common::Picture& picture, int originX, int originY) {
+    ButtonUpOnLeaving buttonUp(state);
+    const LinePlan plan = PlanLineStrokes(PixelsToPaint(state, picture, originX, originY));
+    const int interval = FrameInterval(state);
+    DrawingSession session(state, static_cast<std::int32_t>(plan.strokes.size()), plan.frames(),
+                           [interval] { return interval; });
+    for (const LineStroke& stroke : plan.strokes)
+        if (!SendLineStroke(state, session, stroke, {originX, originY}, interval)) break;
     session.finish();
 }
 

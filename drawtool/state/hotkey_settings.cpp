@@ -16,6 +16,8 @@ constexpr std::array<HotKeyActionInfo, kHotKeyActionCount> kActions{{
     {HotKeyAction::Stop, "hotkey_stop", "F2", 4},
     {HotKeyAction::Draw, "hotkey_draw", "F4", 5},
     {HotKeyAction::Pause, "hotkey_pause", "F3", 6},
+    // 彩色画图; not Ctrl+F4, which closes a browser's tab.
+    {HotKeyAction::Colour, "hotkey_colour", "Shift+F4", 7},
 }};
 
 std::optional<std::uint32_t> modifierOf(const std::string& part) {

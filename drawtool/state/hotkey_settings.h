@@ -13,8 +13,8 @@
 namespace drawtool {
 
 // What a hotkey does, in the order of the window's hotkey atoms (the order they are registered in).
-enum class HotKeyAction { Line, Mark, Circle, Stop, Draw, Pause };
-inline constexpr int kHotKeyActionCount = 6;
+enum class HotKeyAction { Line, Mark, Circle, Stop, Draw, Pause, Colour };
+inline constexpr int kHotKeyActionCount = 7;
 
 // A key with its modifiers, in the values of platform/hotkeys.h.
 struct KeyCombination {

@@ -67,7 +67,7 @@ bool DrawingSession::pause(const std::function<void()>& pressFrame) {
         platform::releaseLeftButton();
         state_.penIsDown = false;
     }
-    if (state_.showProgress) state_.showProgress("已暂停 " + strokesText(strokesDone_, strokesFound_) + " F3继续");
+    if (state_.showProgress) state_.showProgress(phase_ + "已暂停 " + strokesText(strokesDone_, strokesFound_) + " F3继续");
     for (;;) {
         // F2 while paused ends the drawing; the button is already up.
         if (state_.cancelRequested == 1) {
@@ -113,6 +113,11 @@ ButtonUpOnLeaving::~ButtonUpOnLeaving() {
     }
 }
 
+void DrawingSession::setPhase(std::string phase) {
+    phase_ = std::move(phase);
+    report(true);
+}
+
 void DrawingSession::stepDone() {
     if (stepsLeft_ > 0) --stepsLeft_;
     report(false);
@@ -135,7 +140,7 @@ void DrawingSession::finish() {
 std::string DrawingSession::progressText() const {
     const std::int64_t perStep = millisecondsPerStep_ ? std::max(0, millisecondsPerStep_()) : 0;
     const std::int64_t secondsLeft = (stepsLeft_ * perStep + 999) / 1000;
-    return "已画" + strokesText(strokesDone_, strokesFound_) + " 剩" + std::to_string(secondsLeft) + "秒";
+    return phase_ + "已画" + strokesText(strokesDone_, strokesFound_) + " 剩" + std::to_string(secondsLeft) + "秒";
 }
 
 void DrawingSession::report(bool now) {

@@ -31,6 +31,9 @@ public:
     // At a scan position, the button up: pauses while F3 asks. False when F2 came while paused.
     bool betweenStrokes();
 
+    // What the status bar says before the strokes (a drawing in colour: which colour it is at).
+    void setPhase(std::string phase);
+
     void stepDone();
     void strokeDone();
     // The drawing ended early by the failsafe; nothing more is to be drawn.
@@ -56,6 +59,7 @@ private:
     std::int64_t stepsLeft_;
     std::function<int()> millisecondsPerStep_;
     std::function<void()> checkBeforePress_;
+    std::string phase_;
     bool put_ = false;  // the cursor has been put somewhere by this drawing
     Point lastPut_;
     bool ended_ = false;

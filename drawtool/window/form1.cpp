@@ -181,11 +181,17 @@ void TForm1::buildMenu() {
     };
     LineModeItem = option("LineModeItem", QStringLiteral("直线模式"), state.lineMode, &TForm1::LineModeItemClick);
     FailsafeItem = option("FailsafeItem", QStringLiteral("鼠标移动即停止"), state.failsafe, &TForm1::FailsafeItemClick);
+    PaletteItem = item(N6, "PaletteItem", QStringLiteral("标记调色板…"), {}, &TForm1::PaletteItemClick);
+    BrushItem = item(N6, "BrushItem", QStringLiteral("标记画笔大小…"), {}, &TForm1::BrushItemClick);
 
     N9 = MainMenu1->addMenu(QStringLiteral("工具"));
     N9->setObjectName(QStringLiteral("N9"));
     F41 = item(N9, "F41", QStringLiteral("开始绘图 F4"), {}, &TForm1::F41Click);
     F21 = item(N9, "F21", QStringLiteral("取消绘图 F2"), {}, &TForm1::F21Click);
+    ColourDrawItem = item(N9, "ColourDrawItem",
+                          QStringLiteral("彩色画图 ") +
+                              QString::fromStdString(hotkeys_.hotkeys[static_cast<std::size_t>(HotKeyAction::Colour)].name),
+                          {}, &TForm1::ColourDrawItemClick);
     N12 = item(N9, "N12", QStringLiteral("网络搜图"), QKeySequence(Qt::Key_F5), &TForm1::N12Click);
     N11 = item(N9, "N11", QStringLiteral("屏幕切图"), QKeySequence(Qt::Key_F6), &TForm1::N11Click);
 

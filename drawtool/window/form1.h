@@ -76,8 +76,9 @@ public:
 
     // Program-wide state, kept current from the controls.
     DrawToolState state;
-    // Atoms of "0" to "5" as the hotkeys of the system, and of "6" for F3, the pause of our own.
-    std::array<std::int32_t, 7> HotkeyAtoms{};
+    // Atoms of "0" to "5" as the hotkeys of the system, and of "6" for F3, the pause of our own,
+    // "7" for 彩色画图.
+    std::array<std::int32_t, 8> HotkeyAtoms{};
 
     QMenuBar* MainMenu1 = nullptr;
     QMenu* N1 = nullptr;
@@ -93,6 +94,10 @@ public:
     QAction* LineModeSeparator = nullptr;
     QAction* LineModeItem = nullptr;
     QAction* FailsafeItem = nullptr;
+    // Drawing in colour: marking the game's palette (设置) and the drawing (工具).
+    QAction* PaletteItem = nullptr;
+    QAction* BrushItem = nullptr;
+    QAction* ColourDrawItem = nullptr;
     QMenu* N9 = nullptr;
     QAction* F41 = nullptr;
     QAction* F21 = nullptr;
@@ -153,6 +158,9 @@ public slots:
     void N8Click();
     void LineModeItemClick(bool checked);
     void FailsafeItemClick(bool checked);
+    void PaletteItemClick();
+    void BrushItemClick();
+    void ColourDrawItemClick();
     void F41Click();
     void F21Click();
     void N12Click();
@@ -171,6 +179,14 @@ public slots:
     void Edit2KeyUp();
 
     void ChoosePicture();
+
+    // 标记调色板: the swatches found in the region dragged at topLeft (screen pixels) are outlined
+    // and numbered in the preview and kept, relative to the window under them.
+    void TakeMarkedPalette(const common::Picture& region, platform::Point topLeft);
+    // 标记画笔大小: the widest brush size shown in the region becomes brush_width.
+    void TakeMarkedBrushes(const common::Picture& region);
+    // 彩色画图 at the start point.
+    void DrawInColourAtStart();
 
     // The hotkeys as the settings place them.
     const HotKeySetup& hotKeySetup() const { return hotkeys_; }
@@ -218,6 +234,9 @@ private:
     void saveOption(std::string_view key, bool on);
 
     common::Settings settings_;
+    // The palette marked while the program runs (the settings file's until then).
+    std::string markedPalette_;
+    int markedBrushWidth_ = 0;  // 0: the settings' brush_width
     std::string settingsPath_;
     platform::WindowHandle handle_ = 0;
     bool drawing_ = false;

@@ -167,6 +167,11 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
         case HotKeyAction::Stop:
             state.cancelRequested = 1;
             break;
+        case HotKeyAction::Colour:
+            if (drawing_) break;
+            state.startPoint = platform::cursorPosition();
+            DrawInColourAtStart();
+            break;
         case HotKeyAction::Pause:
             // Pauses a running drawing and resumes it; while no drawing runs it does nothing.
             if (drawing_) state.pauseRequested = state.pauseRequested ? 0 : 1;

@@ -30,6 +30,7 @@ int zorvex_replay_portal_response(const std::uint8_t*, std::size_t);
 int zorvex_replay_web_address(const std::uint8_t*, std::size_t);
 int zorvex_replay_x11_properties(const std::uint8_t*, std::size_t);
 int zorvex_replay_settings(const std::uint8_t*, std::size_t);
+int zorvex_replay_palette(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -72,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeptInputs,
                                            Target{"mail", zorvex_replay_mail},
                                            Target{"glyph_dictionary", zorvex_replay_glyph_dictionary},
                                            Target{"text", zorvex_replay_text},
+                                           Target{"palette", zorvex_replay_palette},
                                            Target{"settings", zorvex_replay_settings},
                                            Target{"x11_properties", zorvex_replay_x11_properties},
                                            Target{"notice", zorvex_replay_notice},

@@ -44,14 +44,34 @@ TEST(HotKeySettings, DefaultsMovedKeysAndUnusableValues) {
         "hotkey_draw = F8\nhotkey_line = Ctrl+Shift+L\nhotkey_stop = Banana\nhotkey_pause = F8\n"));
     std::vector<std::string> names;
     for (const auto& hotkey : setup.hotkeys) names.push_back(hotkey.name);
-    // In the order of the window's hotkey atoms: line, mark, circle, stop, draw, pause.
-    EXPECT_EQ(names, (std::vector<std::string>{"Ctrl+Shift+L", "Alt+2", "Ctrl+2", "F2", "F8", "F3"}));
+    // In the order of the window's hotkey atoms: line, mark, circle, stop, draw, pause, colour.
+    EXPECT_EQ(names, (std::vector<std::string>{"Ctrl+Shift+L", "Alt+2", "Ctrl+2", "F2", "F8", "F3", "Shift+F4"}));
     EXPECT_EQ(setup.problems, (std::vector<std::string>{"热键设置 hotkey_stop = Banana 无法识别，仍用 F2",
                                                          "热键设置 hotkey_pause = F8 与其他热键相同，仍用 F3"}));
 
     const auto defaults = drawtool::configuredHotKeys(common::Settings::fromText(""));
     EXPECT_TRUE(defaults.problems.empty());
     EXPECT_EQ(defaults.hotkeys[static_cast<std::size_t>(HotKeyAction::Draw)].name, "F4");
+    EXPECT_EQ(defaults.hotkeys[static_cast<std::size_t>(HotKeyAction::Colour)].name, "Shift+F4");
+    EXPECT_EQ(drawtool::hotKeyActionInfo(HotKeyAction::Colour).atomIndex, 7);
+}
+
+// Shift+F4 draws in colour while F4 with any other modifiers still draws in black; the colour
+// hotkey moves like the others.
+TEST(HotKeySettings, ShiftF4DrawsInColourBesideF4) {
+    using A = std::optional<HotKeyAction>;
+    const auto defaults = drawtool::configuredHotKeys(common::Settings::fromText(""));
+    EXPECT_EQ(drawtool::actionForPress(defaults, {platform::kModShift, platform::kVkF4}), A(HotKeyAction::Colour));
+    EXPECT_EQ(drawtool::actionForPress(defaults, {0, platform::kVkF4}), A(HotKeyAction::Draw));
+    EXPECT_EQ(drawtool::actionForPress(defaults, {platform::kModControl | platform::kModShift, platform::kVkF4}),
+              A(HotKeyAction::Draw));
+    const auto moved = drawtool::configuredHotKeys(common::Settings::fromText("hotkey_colour = F9\n"));
+    EXPECT_EQ(drawtool::actionForPress(moved, {0, 0x78}), A(HotKeyAction::Colour));
+    EXPECT_EQ(drawtool::actionForPress(moved, {platform::kModShift, platform::kVkF4}), A(HotKeyAction::Draw));
+    EXPECT_EQ(drawtool::actionForSentKey(moved, {platform::kModShift, platform::kVkF4}), A(HotKeyAction::Colour))
+        << "its default name";
+    const auto clash = drawtool::configuredHotKeys(common::Settings::fromText("hotkey_colour = F4\n"));
+    EXPECT_EQ(clash.problems, std::vector<std::string>{"热键设置 hotkey_colour = F4 与其他热键相同，仍用 Shift+F4"});
 }
 
 TEST(HotKeySettings, APressAndASentKeyFindTheirAction) {

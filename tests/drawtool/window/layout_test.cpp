@@ -133,8 +133,11 @@ TEST_F(WindowTest, MenuItemsInOrderWithCaptionsAndShortcuts) {
         {"N1", "文件", {{"N3", "打开"}, {"N18", "启动游戏"}, {"N15", "进入网页画猜"}, {"N4", "-"}, {"N5", "退出"}}},
         {"N6", "设置",
          {{"N7", "开启置顶"}, {"N8", "取消置顶"}, {"LineModeSeparator", "-"}, {"LineModeItem", "直线模式"},
-          {"FailsafeItem", "鼠标移动即停止"}}},
-        {"N9", "工具", {{"F41", "开始绘图 F4"}, {"F21", "取消绘图 F2"}, {"N12", "网络搜图"}, {"N11", "屏幕切图"}}},
+          {"FailsafeItem", "鼠标移动即停止"}, {"PaletteItem", "标记调色板…"},
+          {"BrushItem", "标记画笔大小…"}}},
+        {"N9", "工具",
+         {{"F41", "开始绘图 F4"}, {"F21", "取消绘图 F2"}, {"ColourDrawItem", "彩色画图 Shift+F4"}, {"N12", "网络搜图"},
+          {"N11", "屏幕切图"}}},
         {"N2", "功能热键", {{"N10", "快捷键"}, {"N13", "-"}, {"N14", "关于"}}},
         {"N16", "帮助", {{"N17", "打开帮助说明"}}},
     };
@@ -169,11 +172,12 @@ TEST_F(WindowTest, CreationRegistersTheHotkeysInOrderAndStartsSkelm) {
     const std::vector<HotKeyRegistration> expected = {
         {h, atoms[1], 2, 0x31}, {h, atoms[2], 1, 0x32}, {h, atoms[3], 2, 0x32}, {h, atoms[4], 0, 0x71}, {h, atoms[5], 0, 0x73},
         {h, atoms[6], 0, 0x72},  // F3, the pause
+        {h, atoms[7], 4, 0x73},  // Shift+F4, the drawing in colour
     };
     EXPECT_EQ(platform::memory::registeredHotKeys(), expected);
-    // Distinct atoms of "0" .. "6".
-    for (int i = 0; i < 7; ++i)
-        for (int j = i + 1; j < 7; ++j) EXPECT_NE(atoms[i], atoms[j]);
+    // Distinct atoms of "0" .. "7".
+    for (int i = 0; i < 8; ++i)
+        for (int j = i + 1; j < 8; ++j) EXPECT_NE(atoms[i], atoms[j]);
     const auto& calls = platform::memory::recordedProcessCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), (platform::memory::ProcessCall{platform::memory::ProcessCall::Kind::Start, "Skelm.dll", 0}));

@@ -45,7 +45,7 @@ TEST_F(WindowTest, HotkeysHeldByAnotherCopyAreNamedAndTakenOverWhenItQuits) {
     EXPECT_EQ(logLines(*form).back(), QStringLiteral("已接管全部热键"));
     EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("已接管全部热键"));
     EXPECT_FALSE(form->HotKeyRetry->isActive());
-    EXPECT_EQ(platform::memory::registeredHotKeys().size(), 6u);
+    EXPECT_EQ(platform::memory::registeredHotKeys().size(), 7u);
     EXPECT_TRUE(platform::memory::pressHotKey(kModAlt, platform::kVk2));
 }
 
@@ -53,7 +53,7 @@ TEST_F(WindowTest, WithEveryHotkeyFreeNothingIsReported) {
     EXPECT_TRUE(logLines(*form).isEmpty());
     EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("  F4 开始画图 F2 停止画图"));
     EXPECT_FALSE(form->HotKeyRetry->isActive());
-    EXPECT_EQ(platform::memory::registeredHotKeys().size(), 6u);
+    EXPECT_EQ(platform::memory::registeredHotKeys().size(), 7u);
 }
 
 TEST_F(WindowTest, AScreenThatShrinksKeepsTheWindowWholeOnIt) {
