@@ -29,7 +29,8 @@ constexpr common::ProgramTexts kHelp{
     "canvas with the mouse. Needs an X11 display.\n"
     "\n"
     "Hotkeys, in any window: F4 draw from the pointer, F2 stop, F3 pause, Alt+2 mark the\n"
-    "canvas, Ctrl+1 line, Ctrl+2 circle. Menu: F1 open a picture, F5 search pictures, F6 screen cut.\n"
+    "canvas, Ctrl+1 line, Ctrl+2 circle, Shift+F4 draw in the game's colours. Menu: F1 open a\n"
+    "picture, F5 search pictures, F6 screen cut.\n"
     "\n"
     "Settings: $XDG_CONFIG_HOME/zorvex/settings.ini, each key also as ZORVEX_<KEY>.\n"
     "Work folder (\"timu.bmp\"): the program folder when writable, else\n"
@@ -39,13 +40,14 @@ constexpr common::ProgramTexts kHelp{
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
-    "  --send KEY     hand a hotkey (F4, F2, F3, Alt+2, Ctrl+1, Ctrl+2, or the key a hotkey_*\n"
+    "  --send KEY     hand a hotkey (F4, F2, F3, Alt+2, Ctrl+1, Ctrl+2, Shift+F4, or the key a hotkey_*\n"
     "                 setting gives it) to the running zorvex, for the desktop's own shortcuts\n",
     "绘图工具：读入图片（BMP 或 JPEG 文件、屏幕区域、题目文字或控制台存下的“timu.bmp”），\n"
     "把图片变成黑色线条，再用鼠标画进游戏的画板。需要 X11 显示。\n"
     "\n"
     "热键（任何窗口中有效）：F4 从鼠标处开始绘图，F2 停止，F3 暂停，Alt+2 标记画板，\n"
-    "Ctrl+1 画直线，Ctrl+2 画圆。菜单：F1 打开图片，F5 网络搜图，F6 屏幕切图。\n"
+    "Ctrl+1 画直线，Ctrl+2 画圆，Shift+F4 用游戏调色板彩色画图。菜单：F1 打开图片，F5 网络搜图，\n"
+    "F6 屏幕切图。\n"
     "\n"
     "设置：$XDG_CONFIG_HOME/zorvex/settings.ini，每一项也可用环境变量 ZORVEX_<KEY> 给出。\n"
     "工作文件夹（“timu.bmp”所在处）：程序文件夹可写时就是它，否则是\n"
@@ -55,7 +57,7 @@ constexpr common::ProgramTexts kHelp{
     "\n"
     "  -h, --help     显示本说明并退出\n"
     "  -V, --version  显示版本并退出\n"
-    "  --send KEY     把热键（F4、F2、F3、Alt+2、Ctrl+1、Ctrl+2，或 hotkey_* 设置给它的键）\n"
+    "  --send KEY     把热键（F4、F2、F3、Alt+2、Ctrl+1、Ctrl+2、Shift+F4，或 hotkey_* 设置给它的键）\n"
     "                 交给正在运行的 zorvex，供桌面自己的快捷键使用\n",
     "[--send KEY]"};
 
