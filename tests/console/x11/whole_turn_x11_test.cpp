@@ -4,7 +4,8 @@
 // "↖图片转到绘画窗口" and F4 over the canvas draw exactly the dark pixels of that file. The
 // results page comes as sites build theirs: pictures in the page itself, a list that a script
 // fetches by a second request that answers late, or pictures that get their address only when
-// they come into view.
+// they come into view. A word recognised from the test game loads its page ahead of "搜图", and
+// a word changed before it searches only the new word.
 #include <gtest/gtest.h>
 
 #include <signal.h>
