@@ -2,7 +2,9 @@
 // (Chromium) beside the static engine in one run, under Xvfb, with the resident memory each
 // engine adds (the web engine's helper processes counted). Each control's first search comes
 // 3 s after the control was made, as when a player types the word; a line gives the web engine's
-// first search against its later ones, and the last line the ratio of the median loads.
+// first search against its later ones; two lines give 搜图 to the filled list on a page whose list
+// answers late, with and without the word's page loaded ahead; the last line the ratio of the
+// median loads.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -34,6 +36,7 @@ using namespace std::chrono_literals;
 
 constexpr int kPictures = 100;
 constexpr int kRounds = 7;
+constexpr int kSearchRounds = 5;
 
 long long residentOfEngine() {
     long long bytes = testsupport::residentBytes(::getpid());
@@ -81,6 +84,28 @@ double loadMilliseconds(platform::PageControl& control, const std::string& addre
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (!loaded) std::fprintf(stderr, "page_engine_bench: a load did not end\n");
     return ms;
+}
+
+// 搜图 as the console has it: navigate, then the list fills on the tick 1000 ms after the
+// page-loaded notification; milliseconds from the press to the tick.
+double searchToListMilliseconds(platform::PageControl& control, const std::string& address) {
+    bool ticked = false;
+    QTimer tick;
+    tick.setSingleShot(true);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticked = true; });
+    control.setPageLoadedHandler([&](const std::string&) { tick.start(1000); });
+    const auto started = Clock::now();
+    control.navigate(address);
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        platform::dispatchPlatformEvents();
+        if (ticked || Clock::now() - started > 60s) loop.quit();
+    });
+    watch.start(1);
+    loop.exec();
+    if (!ticked) std::fprintf(stderr, "page_engine_bench: a search did not end\n");
+    return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 
 // The window thread runs its loop with nothing asked of it, as while a player types; the longest
@@ -132,6 +157,23 @@ Figures measure(const char* name, platform::PageEngine engine, const std::string
     return figures;
 }
 
+// 搜图 on the web engine, on a results page whose list a script fetches and the server answers
+// 1.5 s later; each round a new word, with its page loaded ahead from 2 s before the press, or
+// not; the median, in milliseconds.
+double searchWithWordKnownBefore(const std::string& pageAddress, bool loadAhead) {
+    platform::PageControl control(0, platform::webPageEngine());
+    idle(3s);
+    std::vector<double> times;
+    for (int i = 0; i < kSearchRounds; ++i) {
+        const std::string address = pageAddress + (loadAhead ? "&ahead=" : "&word=") + std::to_string(i);
+        if (loadAhead) control.loadAhead(address);
+        idle(2s);
+        times.push_back(searchToListMilliseconds(control, address));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,11 +192,23 @@ int main(int argc, char** argv) {
     }
     server.add("/i", testsupport::respond(page + "</body></html>"));
     const std::string address = server.url("/i?ie=utf-8&src=hao_360so&q=cat");
+    // The same pictures, as a list the page fetches once it has loaded.
+    std::string list = "[";
+    for (int n = 1; n <= kPictures; ++n) list += std::string(n > 1 ? "," : "") + "\"/p/" + std::to_string(n) + ".png\"";
+    server.add("/list.json", testsupport::respond(list + "]", "application/json").delayed(1500));
+    server.add("/d", testsupport::respond(
+                         "<html><body><div id=list></div><script>fetch('/list.json').then(function (r) { return r.json(); })"
+                         ".then(function (list) { for (const src of list) { const a = document.createElement('a');"
+                         " a.href = '#'; const img = document.createElement('img'); img.src = src; a.appendChild(img);"
+                         " document.getElementById('list').appendChild(a); } });</script></body></html>"));
+    const std::string dataBuilt = server.url("/d?ie=utf-8&src=hao_360so&q=cat");
 
     std::printf("results page of %d pictures on loopback\n", kPictures);
     const Figures staticFigures = measure("static", platform::staticPageEngine(), address);
     const Figures webFigures = measure("web", platform::webPageEngine(), address);
     std::printf("first search vs later search on the web engine: %.1fx\n", webFigures.first / std::max(webFigures.median, 0.001));
+    std::printf("搜图 to the list without the page loaded ahead: %.0f ms\n", searchWithWordKnownBefore(dataBuilt, false));
+    std::printf("搜图 to the list with the word known 2 s before: %.0f ms\n", searchWithWordKnownBefore(dataBuilt, true));
     std::printf("web engine load time vs static: %.1fx\n", webFigures.median / std::max(staticFigures.median, 0.001));
     platform::closeBackend();
     return 0;

@@ -290,6 +290,7 @@ void ConsoleWindow::ShowRecognisedWord(const std::string& word) {
     答案编辑框->setText(QString::fromStdString(utf8));
     if (state.DrawingToolWindow != kNoWindow && state.DrawingToolWindow != 0)
         platform::setWindowTitle(state.DrawingToolWindow, utf8);
+    LoadAheadNow();
 }
 
 }  // namespace console

@@ -6,6 +6,9 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include <optional>
+#include <string_view>
+
 #include "common/settings.h"
 #include "common/text936.h"
 #include "console/search/search_address.h"
@@ -53,19 +56,26 @@ std::string titleAsRead(platform::WindowHandle window) {
     return title;
 }
 
+// The word between the title's first full-width colon and the next; nothing without a colon.
+std::optional<std::string_view> questionInTitle(std::string_view title) {
+    const int colon = common::findOccurrence(title, kFullWidthColon);
+    if (colon == 0) return std::nullopt;
+    std::string_view rest = title.substr(static_cast<std::size_t>(colon - 1) + kFullWidthColon.size());
+    const int next = common::findOccurrence(rest, kFullWidthColon);
+    if (next != 0) rest = rest.substr(0, static_cast<std::size_t>(next - 1));
+    return rest;
+}
+
 }  // namespace
 
 void ConsoleWindow::FetchQuestion() {
     const std::string title = titleAsRead(state.DrawingToolWindow);
-    const int colon = common::findOccurrence(title, kFullWidthColon);
-    if (colon == 0) {
+    const std::optional<std::string_view> question = questionInTitle(title);
+    if (!question) {
         setWindowTitle(kTitleWithoutQuestion);
         return;
     }
-    std::string_view rest = std::string_view(title).substr(static_cast<std::size_t>(colon - 1) + kFullWidthColon.size());
-    const int next = common::findOccurrence(rest, kFullWidthColon);
-    if (next != 0) rest = rest.substr(0, static_cast<std::size_t>(next - 1));
-    答案编辑框->setText(QString::fromStdString(common::cp936ToUtf8(rest)));
+    答案编辑框->setText(QString::fromStdString(common::cp936ToUtf8(*question)));
 }
 
 void ConsoleWindow::StartPictureSearch() {
@@ -86,10 +96,42 @@ void ConsoleWindow::StartPictureSearch() {
         showMessage(kInvalidSearchHost);
         return;
     }
+    // The same word is not loaded ahead again after its search.
+    aheadCandidate_ = aheadAddress_ = *address;
     showMessage(kLoading);
     超文本浏览框1->navigate(*address);
     列表框1->clear();
 }
+
+std::string ConsoleWindow::searchAddressNow() const {
+    const std::string title = titleAsRead(state.DrawingToolWindow);
+    const std::optional<std::string_view> question = questionInTitle(title);
+    const std::string word = question ? std::string(*question) : common::utf8ToCp936(答案编辑框->text().toStdString());
+    const std::optional<std::string> host = settings_.value(common::Settings::kSearchHost);
+    if (word.empty() || !host) return {};
+    return searchAddress(*host, word, 简笔画选择框->isChecked()).value_or(std::string());
+}
+
+void ConsoleWindow::loadAheadAt(const std::string& address) {
+    aheadCandidate_ = address;
+    if (address == aheadAddress_ || !超文本浏览框1) return;
+    aheadAddress_ = address;
+    if (address.empty())
+        超文本浏览框1->dropLoadAhead();
+    else
+        超文本浏览框1->loadAhead(address);
+}
+
+void ConsoleWindow::LoadAheadTick() {
+    // A word being typed changes from tick to tick: only one that stood since the last tick loads.
+    const std::string address = searchAddressNow();
+    if (address != aheadCandidate_)
+        aheadCandidate_ = address;
+    else
+        loadAheadAt(address);
+}
+
+void ConsoleWindow::LoadAheadNow() { loadAheadAt(searchAddressNow()); }
 
 void ConsoleWindow::ArmAddressTimer() { 去地址时钟->setTimerInterval(1000); }
 

@@ -149,6 +149,8 @@ void ConsoleWindow::buildControls() {
     手动识题时钟 = timer("手动识题时钟");
     控制台时钟 = timer("控制台时钟");
     控制台时钟->setTimerInterval(5000);
+    预载时钟 = timer("预载时钟");
+    预载时钟->setTimerInterval(250);
 }
 
 void ConsoleWindow::connectControls() {
@@ -159,6 +161,8 @@ void ConsoleWindow::connectControls() {
     connect(获取题目按钮, &QPushButton::clicked, this, &ConsoleWindow::FetchQuestion);
     connect(取地址按钮, &QPushButton::clicked, this, &ConsoleWindow::FillResultList);
     connect(去地址时钟, &QTimer::timeout, this, &ConsoleWindow::AddressTimerTick);
+    connect(预载时钟, &QTimer::timeout, this, &ConsoleWindow::LoadAheadTick);
+    connect(简笔画选择框, &QCheckBox::toggled, this, &ConsoleWindow::LoadAheadNow);
     // A selection the player makes; the result buttons select without this signal.
     connect(列表框1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) ShowChosenPicture();

@@ -94,6 +94,8 @@ public:
     ConsoleTimer* 时钟_检测可答题1 = nullptr;
     ConsoleTimer* 手动识题时钟 = nullptr;
     ConsoleTimer* 控制台时钟 = nullptr;
+    // Looks for a new word a few times a second, so that its results page loads ahead.
+    ConsoleTimer* 预载时钟 = nullptr;
     std::unique_ptr<ServiceWindow> 服务窗口;
     // The 自定义 edition's menu, on a right click in 分组框1.
     QMenu* 识题菜单 = nullptr;
@@ -117,6 +119,9 @@ public slots:
     void AddressTimerTick();
     void FillResultList();
     void ResultButtonClick(int k);
+    // A word that stood for a tick loads ahead; a recognised word loads at once.
+    void LoadAheadTick();
+    void LoadAheadNow();
     // Board and "timu.bmp".
     void ShowChosenPicture();
     void DrawIntoBoard(const common::Picture& picture);
@@ -165,6 +170,9 @@ private:
     // The selected item's address as the library gave it (code page 936); empty when none.
     std::string selectedAddress() const;
     QString resultMessage(int firstNewItem) const;
+    // The results page 搜图 would ask for now; empty without a word or a host that serves.
+    std::string searchAddressNow() const;
+    void loadAheadAt(const std::string& address);
     void showMessage(const QString& text);
     void connectNotice();
 
@@ -198,6 +206,8 @@ private:
     std::string programFolder_;
     std::string boardFolder_;  // where the board's "timu.bmp" goes: the shared work folder
     std::string drawingToolProgram_;
+    std::string aheadCandidate_;  // the address the last tick found
+    std::string aheadAddress_;    // the address asked for ahead, or searched
     std::function<platform::PageEngine()> webPageEngine_;
     int drawingToolWatch_ = 0;
     platform::WindowHandle handle_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/page_control.h"
 
+#include <optional>
+
 #include "page/document_objects.h"
 #include "page/page_engine.h"
 #include "page/render_window.h"
@@ -22,7 +24,86 @@ struct PageControl::State {
     std::chrono::milliseconds timeout = kDefaultTimeout;
     std::size_t sizeCap = kDefaultSizeCap;
     PageEngine engine;
+
+    // The engine runs one load at a time: for the shown navigation, or ahead of one.
+    enum class LoadFor { Nothing, Navigation, Ahead };
+    LoadFor loadFor = LoadFor::Nothing;
+    std::uint64_t loadId = 0;  // the engine's current load; an older one's page is dropped
+    std::uint64_t loadGeneration = 0;  // the navigation the current load is for
+
+    struct Ahead {
+        std::string address;
+        page::LoadSettings settings;
+        bool waiting = false;  // for the navigation under way to end
+        std::shared_ptr<page::PageModel> model;  // once its load has ended
+    };
+    std::optional<Ahead> ahead;
+
+    page::LoadSettings settings() const {
+        page::LoadSettings settings;
+        settings.timeout = timeout;
+        settings.sizeCap = sizeCap;
+        return settings;
+    }
 };
+
+namespace {
+
+using State = PageControl::State;
+
+bool sameSettings(const page::LoadSettings& a, const page::LoadSettings& b) {
+    return a.timeout == b.timeout && a.sizeCap == b.sizeCap;
+}
+
+void startLoad(const std::shared_ptr<State>& state, const std::string& address, const page::LoadSettings& settings,
+               State::LoadFor loadFor);
+
+// On the window thread: the page of navigation generation goes into the document.
+void showPage(State& state, std::uint64_t generation, const std::shared_ptr<page::PageModel>& model) {
+    if (state.generation != generation) return;
+    state.document = page::makeDocumentObject(model, state.window);
+    state.location = model->location;
+    state.outcome = model->outcome;
+    auto handler = state.handler;  // the handler may replace itself
+    if (handler) handler(model->location);
+}
+
+// On the window thread: a load of the engine has ended.
+void loadEnded(const std::shared_ptr<State>& state, std::uint64_t loadId, const std::shared_ptr<page::PageModel>& model) {
+    if (state->loadId != loadId || state->loadFor == State::LoadFor::Nothing) return;
+    const State::LoadFor loadFor = state->loadFor;
+    state->loadFor = State::LoadFor::Nothing;
+    if (loadFor == State::LoadFor::Ahead) {
+        if (state->ahead) state->ahead->model = model;
+        return;
+    }
+    showPage(*state, state->loadGeneration, model);
+    // The handler may have navigated or loaded ahead itself.
+    if (state->loadFor == State::LoadFor::Nothing && state->ahead && state->ahead->waiting) {
+        state->ahead->waiting = false;
+        startLoad(state, state->ahead->address, state->ahead->settings, State::LoadFor::Ahead);
+    }
+}
+
+void startLoad(const std::shared_ptr<State>& state, const std::string& address, const page::LoadSettings& settings,
+               State::LoadFor loadFor) {
+    const std::uint64_t loadId = ++state->loadId;
+    state->loadFor = loadFor;
+    std::weak_ptr<State> weak = state;
+    state->engine->load(address, settings, [weak, loadId](std::shared_ptr<page::PageModel> model) {
+        // The document is made and swapped in on the window thread, so that it never changes
+        // under a caller there.
+        postToWindowThread([weak, loadId, model] {
+            if (auto state = weak.lock()) loadEnded(state, loadId, model);
+        });
+    });
+}
+
+bool failedOrTimedOut(const page::PageModel& model) {
+    return model.outcome == PageOutcome::Failed || model.outcome == PageOutcome::TimedOut;
+}
+
+}  // namespace
 
 PageControl::PageControl(WindowHandle parent, PageEngine engine) : state_(std::make_shared<State>()) {
     state_->engine = engine ? std::move(engine) : staticPageEngine();
@@ -40,6 +121,7 @@ PageControl::PageControl(WindowHandle parent, PageEngine engine) : state_(std::m
 
 PageControl::~PageControl() {
     ++state_->generation;  // a page posted but not yet shown is dropped
+    ++state_->loadId;
     state_->engine->cancel();
     state_->engine.reset();
     if (state_->window) {
@@ -52,32 +134,68 @@ WindowHandle PageControl::window() const { return state_->window; }
 
 void PageControl::navigate(const std::string& address) {
     State& state = *state_;
-    state.engine->cancel();
-    std::uint64_t generation = ++state.generation;
+    const std::uint64_t generation = ++state.generation;
     // A started page counts as shown, as in a browser: from now on the control and its document
     // report the new address, with an empty page until the load is in.
     state.location = page::navigationAddress(address);
     state.document = page::makeDocumentObject(page::emptyPageModel(state.location, PageOutcome::Loading), state.window);
     state.outcome = PageOutcome::Loading;
 
-    page::LoadSettings settings;
-    settings.timeout = state.timeout;
-    settings.sizeCap = state.sizeCap;
-    std::weak_ptr<State> weak = state_;
-    state.engine->load(address, settings, [weak, generation](std::shared_ptr<page::PageModel> model) {
-        // The document is made and swapped in on the window thread, so that it never changes
-        // under a caller there.
-        postToWindowThread([weak, generation, model] {
-            auto state = weak.lock();
-            if (!state || state->generation != generation) return;
-            state->document = page::makeDocumentObject(model, state->window);
-            state->location = model->location;
-            state->outcome = model->outcome;
-            auto handler = state->handler;  // the handler may replace itself
-            if (handler) handler(model->location);
-        });
-    });
+    const page::LoadSettings settings = state.settings();
+    std::optional<State::Ahead> ahead = std::move(state.ahead);
+    state.ahead.reset();
+    if (ahead && ahead->address == address && sameSettings(ahead->settings, settings)) {
+        if (ahead->model && !failedOrTimedOut(*ahead->model)) {
+            // Loaded ahead: the notification follows at once, after navigate() has returned.
+            if (state.loadFor != State::LoadFor::Nothing) {
+                state.engine->cancel();
+                state.loadFor = State::LoadFor::Nothing;
+                ++state.loadId;
+            }
+            std::weak_ptr<State> weak = state_;
+            postToWindowThread([weak, generation, model = ahead->model] {
+                if (auto state = weak.lock()) showPage(*state, generation, model);
+            });
+            return;
+        }
+        if (!ahead->model && state.loadFor == State::LoadFor::Ahead) {
+            // Still loading ahead: that load is this navigation's now.
+            state.loadFor = State::LoadFor::Navigation;
+            state.loadGeneration = generation;
+            return;
+        }
+    }
+    state.engine->cancel();
+    state.loadGeneration = generation;
+    startLoad(state_, address, settings, State::LoadFor::Navigation);
 }
+
+void PageControl::loadAhead(const std::string& address) {
+    State& state = *state_;
+    const page::LoadSettings settings = state.settings();
+    if (state.ahead && state.ahead->address == address && sameSettings(state.ahead->settings, settings)) return;
+    dropLoadAhead();
+    state.ahead.emplace();
+    state.ahead->address = address;
+    state.ahead->settings = settings;
+    if (state.loadFor == State::LoadFor::Navigation) {
+        state.ahead->waiting = true;
+        return;
+    }
+    startLoad(state_, address, settings, State::LoadFor::Ahead);
+}
+
+void PageControl::dropLoadAhead() {
+    State& state = *state_;
+    if (state.loadFor == State::LoadFor::Ahead) {
+        state.engine->cancel();
+        state.loadFor = State::LoadFor::Nothing;
+        ++state.loadId;
+    }
+    state.ahead.reset();
+}
+
+std::string PageControl::aheadAddress() const { return state_->ahead ? state_->ahead->address : std::string(); }
 
 void PageControl::setPageLoadedHandler(std::function<void(const std::string& address)> handler) {
     state_->handler = std::move(handler);

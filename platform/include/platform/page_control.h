@@ -66,6 +66,19 @@ public:
     // Returns at once; a new navigate cancels and supersedes the previous one.
     void navigate(const std::string& address);
 
+    // Starts loading address in the background, so that a search the player is about to make
+    // finds its page loaded or on its way. Nothing shown changes: the document, locationURL()
+    // and outcome() stay those of the shown page, and no page-loaded notification comes for it.
+    // A navigate() to the same address, with the same time-out and size cap, takes that load
+    // instead of starting again (its notification follows at once, or when the load ends; the
+    // time-out counts from the early start); a navigate() elsewhere, dropLoadAhead() or another
+    // address drops it. A load ahead that already failed or timed out is not taken: the
+    // navigate() loads again. While a navigation loads, the early load waits for it to end.
+    void loadAhead(const std::string& address);
+    void dropLoadAhead();
+    // The address loaded (or waiting to load) ahead; empty when none.
+    std::string aheadAddress() const;
+
     // Runs on the window thread after each page (or error page) has been put into the document.
     void setPageLoadedHandler(std::function<void(const std::string& address)> handler);
 

@@ -49,15 +49,19 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // How long a loaded page's pictures must be seen to stay the same, with nothing asked for,
-// before its scripts count as settled.
-constexpr auto kQuietPeriod = 150ms;
-// How often a loaded page is asked what it still has on its way.
-constexpr auto kProbeInterval = 25ms;
+// before its scripts count as settled. What a page's scripts start by a request, a script or a
+// short timer is counted; the quiet period is for what comes of the rest (a picture that
+// comes into view, an animation frame), which takes a frame or two.
+constexpr auto kQuietPeriod = 100ms;
+// How often a loading page is asked what it still has on its way, and when an answer that has
+// not come counts as lost.
+constexpr auto kProbeInterval = 10ms;
+constexpr auto kProbeLost = 500ms;
 // How long after the control is made Chromium starts, so that the window is up before.
 constexpr auto kPrepareDelay = 250ms;
 // How long the walk of the document may take before the page counts as hung.
 constexpr auto kAnswerBound = 5s;
-constexpr auto kTick = 20ms;
+constexpr auto kTick = 10ms;
 // The walk keeps at most this many characters of the page's texts, and as many elements as a
 // parsed page keeps.
 constexpr std::size_t kMostDocumentCharacters = 32u << 20;
@@ -323,12 +327,19 @@ private:
             walk(PageOutcome::TimedOut);
             return;
         }
-        if (!current_.finished) return;
-        if (current_.settle.settled(current_.finishedAt, requests_.last())) {
+        if (settled()) {
             walk(PageOutcome::Shown);
             return;
         }
+        // The page is asked from the start of its load, so that by its end the probe knows its
+        // pictures and the quiet period counts from the end itself. An answer lost with the
+        // document it was asked in (the page went on to the next) is not waited for.
+        if (current_.probing && now - current_.probedAt > kProbeLost) current_.probing = false;
         if (!current_.probing && now - current_.probedAt >= kProbeInterval) probe();
+    }
+
+    bool settled() const {
+        return current_.finished && !current_.asked && current_.settle.settled(current_.finishedAt, requests_.last());
     }
 
     // A page whose processes take more than a page may is ended at once, its renderer killed:
@@ -373,6 +384,8 @@ private:
                                                  current_.probing = false;
                                                  if (auto probe = settleProbe(answer))
                                                      current_.settle.probed(*probe, Clock::now());
+                                                 // Read at once, not at the next tick.
+                                                 if (settled()) walk(PageOutcome::Shown);
                                              });
     }
 

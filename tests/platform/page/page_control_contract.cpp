@@ -331,6 +331,141 @@ void destroyingTheControlStopsItsLoadAndItsWindow(PageHarness& harness) {
     EXPECT_EQ(platform::answerPageDocumentRequest(window), 0u);
 }
 
+// What a control shows: its location, its outcome and its document's body text.
+struct Shown {
+    std::string location;
+    platform::PageOutcome outcome;
+    std::string body;
+    bool operator==(const Shown&) const = default;
+};
+Shown shownBy(const PageControl& control) {
+    return {control.locationURL(), control.outcome(), text(object(getProperty(control.document(), "body")), "innerText")};
+}
+
+void aPageLoadedAheadChangesNothingShownAndIsTakenByItsNavigation(PageHarness& harness) {
+    testsupport::HttpServer server;
+    server.add("/first.html", respond("<p>first</p>"));
+    server.add("/ahead.html", respond("<p>ahead</p>").delayed(300));
+    auto control = harness.makeControl();
+    ASSERT_TRUE(load(harness, *control, server.url("/first.html")));
+    const Shown first = shownBy(*control);
+
+    int notifications = 0;
+    control->setPageLoadedHandler([&](const std::string&) { ++notifications; });
+    control->loadAhead(server.url("/ahead.html"));
+    EXPECT_EQ(control->aheadAddress(), server.url("/ahead.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return server.requestCount("/ahead.html") > 0; }, 30s));
+    // Long enough for the page to be in; the shown page stays, and no notification comes.
+    harness.pumpUntil([] { return false; }, 2500ms);
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(shownBy(*control), first);
+
+    // The navigation takes the page loaded: no second request, the notification follows.
+    std::optional<std::string> loaded;
+    control->setPageLoadedHandler([&](const std::string& a) { loaded = a; });
+    control->navigate(server.url("/ahead.html"));
+    EXPECT_EQ(control->locationURL(), server.url("/ahead.html"));
+    EXPECT_EQ(control->outcome(), platform::PageOutcome::Loading);
+    EXPECT_FALSE(loaded) << "the notification comes after navigate() has returned";
+    ASSERT_TRUE(harness.pumpUntil([&] { return loaded.has_value(); }, 5s));
+    EXPECT_EQ(*loaded, server.url("/ahead.html"));
+    EXPECT_EQ(shownBy(*control), (Shown{server.url("/ahead.html"), platform::PageOutcome::Shown, "ahead"}));
+    EXPECT_EQ(server.requestCount("/ahead.html"), 1);
+    EXPECT_EQ(control->aheadAddress(), "");
+
+    // Taken once: the next navigation there loads again.
+    ASSERT_TRUE(load(harness, *control, server.url("/ahead.html")));
+    EXPECT_EQ(server.requestCount("/ahead.html"), 2);
+}
+
+void aNavigationTakesALoadAheadStillUnderWay(PageHarness& harness) {
+    testsupport::HttpServer server;
+    server.add("/slow.html", respond("<p>slow</p>").delayed(1500));
+    auto control = harness.makeControl();
+    control->loadAhead(server.url("/slow.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return server.requestCount("/slow.html") > 0; }, 30s));
+    std::optional<std::string> loaded;
+    control->setPageLoadedHandler([&](const std::string& a) { loaded = a; });
+    control->navigate(server.url("/slow.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return loaded.has_value(); }, 30s));
+    EXPECT_EQ(shownBy(*control), (Shown{server.url("/slow.html"), platform::PageOutcome::Shown, "slow"}));
+    EXPECT_EQ(server.requestCount("/slow.html"), 1);
+}
+
+void anotherAddressOrANavigationElsewhereDropsTheLoadAhead(PageHarness& harness) {
+    testsupport::HttpServer server;
+    server.add("/a.html", respond("<p>a</p>").delayed(1000));
+    server.add("/b.html", respond("<p>b</p>").delayed(1000));
+    server.add("/c.html", respond("<p>c</p>"));
+    auto control = harness.makeControl();
+    std::vector<std::string> loaded;
+    control->setPageLoadedHandler([&](const std::string& a) { loaded.push_back(a); });
+
+    control->loadAhead(server.url("/a.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return server.requestCount("/a.html") > 0; }, 30s));
+    control->loadAhead(server.url("/b.html"));
+    EXPECT_EQ(control->aheadAddress(), server.url("/b.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return server.requestCount("/b.html") > 0; }, 30s));
+    // Asking again for the address under way changes nothing.
+    control->loadAhead(server.url("/b.html"));
+    control->navigate(server.url("/c.html"));
+    EXPECT_EQ(control->aheadAddress(), "");
+    ASSERT_TRUE(harness.pumpUntil([&] { return !loaded.empty(); }, 30s));
+    harness.pumpUntil([] { return false; }, 1500ms);  // the dropped pages would have come by now
+    EXPECT_EQ(loaded, std::vector<std::string>{server.url("/c.html")});
+    EXPECT_EQ(shownBy(*control).body, "c");
+    EXPECT_EQ(server.requestCount("/b.html"), 1);
+
+    // Dropped pages are loaded again when asked for.
+    loaded.clear();
+    control->navigate(server.url("/a.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return !loaded.empty(); }, 30s));
+    EXPECT_EQ(shownBy(*control).body, "a");
+    EXPECT_EQ(server.requestCount("/a.html"), 2);
+
+    control->loadAhead(server.url("/b.html"));
+    control->dropLoadAhead();
+    EXPECT_EQ(control->aheadAddress(), "");
+}
+
+void aLoadAheadThatFailedIsLoadedAgainByItsNavigation(PageHarness& harness) {
+    testsupport::HttpServer server;
+    auto control = harness.makeControl();
+    int notifications = 0;
+    control->setPageLoadedHandler([&](const std::string&) { ++notifications; });
+    control->loadAhead(server.url("/later.html"));  // not there yet: the server's error page
+    ASSERT_TRUE(harness.pumpUntil([&] { return server.requestCount("/later.html") > 0; }, 30s));
+    harness.pumpUntil([] { return false; }, 2000ms);
+    EXPECT_EQ(notifications, 0);
+
+    server.add("/later.html", respond("<p>there</p>"));
+    ASSERT_TRUE(load(harness, *control, server.url("/later.html")));
+    EXPECT_EQ(shownBy(*control).body, "there");
+    EXPECT_EQ(control->outcome(), platform::PageOutcome::Shown);
+    EXPECT_EQ(server.requestCount("/later.html"), 2);
+}
+
+void aLoadAheadWaitsForTheNavigationUnderWay(PageHarness& harness) {
+    testsupport::HttpServer server;
+    server.add("/shown.html", respond("<p>shown</p>").delayed(800));
+    server.add("/next.html", respond("<p>next</p>"));
+    auto control = harness.makeControl();
+    std::vector<std::string> loaded;
+    control->setPageLoadedHandler([&](const std::string& a) { loaded.push_back(a); });
+    control->navigate(server.url("/shown.html"));
+    control->loadAhead(server.url("/next.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return !loaded.empty(); }, 30s));
+    EXPECT_EQ(loaded, std::vector<std::string>{server.url("/shown.html")});
+    EXPECT_EQ(shownBy(*control).body, "shown");
+    // Then the early load starts; its navigation takes it.
+    ASSERT_TRUE(harness.pumpUntil([&] { return server.requestCount("/next.html") > 0; }, 30s));
+    harness.pumpUntil([] { return false; }, 1500ms);
+    control->navigate(server.url("/next.html"));
+    ASSERT_TRUE(harness.pumpUntil([&] { return loaded.size() == 2; }, 30s));
+    EXPECT_EQ(shownBy(*control).body, "next");
+    EXPECT_EQ(server.requestCount("/next.html"), 1);
+}
+
 }  // namespace
 
 const std::vector<Case>& pageControlCases() {
@@ -346,6 +481,12 @@ const std::vector<Case>& pageControlCases() {
         {"APageThatHasStartedLoadingIsShownAtItsAddress", aPageThatHasStartedLoadingIsShownAtItsAddress},
         {"NewerNavigationSupersedesTheOlderOne", newerNavigationSupersedesTheOlderOne},
         {"DestroyingTheControlStopsItsLoadAndItsWindow", destroyingTheControlStopsItsLoadAndItsWindow},
+        {"APageLoadedAheadChangesNothingShownAndIsTakenByItsNavigation",
+         aPageLoadedAheadChangesNothingShownAndIsTakenByItsNavigation},
+        {"ANavigationTakesALoadAheadStillUnderWay", aNavigationTakesALoadAheadStillUnderWay},
+        {"AnotherAddressOrANavigationElsewhereDropsTheLoadAhead", anotherAddressOrANavigationElsewhereDropsTheLoadAhead},
+        {"ALoadAheadThatFailedIsLoadedAgainByItsNavigation", aLoadAheadThatFailedIsLoadedAgainByItsNavigation},
+        {"ALoadAheadWaitsForTheNavigationUnderWay", aLoadAheadWaitsForTheNavigationUnderWay},
     };
     return cases;
 }
