@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 
@@ -30,10 +31,5 @@ void putKeyOnKeymap(std::uint32_t virtualKey);
 // The user pressing the combination: delivers the hotkey message when it is registered here.
 // Returns whether it was delivered (never for a key off the keyboard map: it cannot be pressed).
 bool pressHotKey(std::uint32_t modifiers, std::uint32_t virtualKey);
-
-// The backend side, reached through platform/hotkeys.h.
-bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
-bool unregisterHotKey(WindowHandle window, int id);
-bool hotKeyHasKey(std::uint32_t virtualKey);
 
 }  // namespace platform::memory

@@ -35,6 +35,6 @@ ScreenSize screenSize() { return {screen().width(), screen().height()}; }
 common::Picture captureScreen() { return screen(); }
 
 void setDesktopSession(DesktopSession session) { desktop().session = session; }
-DesktopSession desktopSession() { return desktop().session; }
+DesktopSession displaySession() { return desktop().session; }
 
 }  // namespace platform::memory
