@@ -12,8 +12,6 @@ void waitForTheOwner() {
 }
 }  // namespace
 
-void whileClipboardReadWaits(std::function<void()> events) { desktop().clipboardReadWait = std::move(events); }
-
 bool emptyClipboard() {
     store() = ClipboardStore{};
     return true;

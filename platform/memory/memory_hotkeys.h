@@ -16,6 +16,9 @@ struct HotKeyRegistration {
     friend bool operator==(const HotKeyRegistration&, const HotKeyRegistration&) = default;
 };
 
+// Only the modifier bits mean something for the combination.
+std::uint32_t hotKeyCombinationModifiers(std::uint32_t modifiers);
+
 // Registrations in the order they were made.
 const std::vector<HotKeyRegistration>& registeredHotKeys();
 
