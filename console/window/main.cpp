@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "common/log_file.h"
 #include "common/program_info.h"
@@ -9,6 +10,7 @@
 #include "common/work_folder.h"
 #include "console/window/console_window.h"
 #include "platform/backend.h"
+#include "platform/errors.h"
 #include "platform/qt/desktop_program.h"
 #include "platform/web_page_engine.h"
 
@@ -58,6 +60,14 @@ int main(int argc, char** argv) {
         // console's own lines.
         platform::prepareWebPageEngine(common::logFilePath("Pictaro").value_or(std::filesystem::path()));
     }});
+    // The layer's errors: a line on the terminal, their kind beside their text, and the same line
+    // in the diagnostics log once the web engine has moved descriptor 2 there (stdio's stderr
+    // then stays the terminal).
+    platform::setErrorSink([](platform::ErrorKind kind, const std::string& message) {
+        const std::string line = platform::errorLine("Pictaro", kind, message);
+        std::fputs(line.c_str(), stderr);
+        if (::fileno(stderr) != STDERR_FILENO) (void)!::write(STDERR_FILENO, line.data(), line.size());
+    });
     // The program runs until the console window is gone, whatever the service window does.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!program.openDesktop()) return 1;

@@ -141,6 +141,10 @@ bool claimPlace(drawtool::TForm1*& running, int* ended) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "--send") return sendHotKey(argc, argv);
     if (auto answered = common::answerInfoOptions(argc, argv, kHelp, stdout)) return *answered;
+    // The layer's errors: a line each on standard error, their kind beside their text.
+    platform::setErrorSink([](platform::ErrorKind kind, const std::string& message) {
+        std::fputs(platform::errorLine("zorvex", kind, message).c_str(), stderr);
+    });
     // The display first: without one the tool can do nothing, and leaves nothing behind (no
     // work folder, no toolkit abort).
     if (std::string why; !platform::desktopReachable(&why)) {

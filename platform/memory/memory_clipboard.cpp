@@ -12,9 +12,7 @@ void waitForTheOwner() {
 }
 }  // namespace
 
-void whileClipboardReadWaits(std::function<void()> events) { desktop().clipboardReadWait = std::move(events); }
-
-bool clipboardEmpty() {
+bool emptyClipboard() {
     store() = ClipboardStore{};
     return true;
 }
@@ -36,12 +34,12 @@ std::optional<common::Picture> clipboardPicture() {
     return store().picture;
 }
 
-bool clipboardSetText(std::string_view utf8) {
+bool setClipboardText(std::string_view utf8) {
     store().text = std::string(utf8);
     return true;
 }
 
-bool clipboardSetPicture(const common::Picture& picture) {
+bool setClipboardPicture(const common::Picture& picture) {
     if (picture.empty()) return false;
     store().picture = picture;
     return true;

@@ -6,16 +6,9 @@
 #include <string_view>
 
 #include "common/picture.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
-
-bool clipboardEmpty();
-bool clipboardHasText();
-bool clipboardHasPicture();
-std::optional<std::string> clipboardText();
-std::optional<common::Picture> clipboardPicture();
-bool clipboardSetText(std::string_view utf8);
-bool clipboardSetPicture(const common::Picture& picture);
 
 // Tests: what runs each time a read (has text, has a picture, the text, the picture) waits for
 // the clipboard's owner, where the real desktop runs the program's events; until the desktop

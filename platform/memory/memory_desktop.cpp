@@ -106,11 +106,6 @@ MemoryDesktop& desktop() {
     return *current;
 }
 
-MemoryDesktop& openDesktop() {
-    if (activeBackend() != BackendKind::Memory) openBackend(BackendKind::Memory);
-    return desktop();
-}
-
 void openBackendState() { current = std::make_unique<MemoryDesktop>(); }
 void closeBackendState() { current.reset(); }
 

@@ -20,6 +20,7 @@
 #include "platform/single_instance.h"
 #include "platform/types.h"
 #include "platform/window_placement.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 
@@ -131,9 +132,5 @@ MemoryDesktop& desktop();
 // Opens the memory backend unless it is open (an open that the fixture closes once), and gives
 // its desktop: for test fixtures that hold the desktop from their construction on.
 MemoryDesktop& openDesktop();
-
-// The backend's open and close.
-void openBackendState();
-void closeBackendState();
 
 }  // namespace platform::memory

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 
@@ -14,6 +15,9 @@ struct HotKeyRegistration {
     std::uint32_t virtualKey = 0;
     friend bool operator==(const HotKeyRegistration&, const HotKeyRegistration&) = default;
 };
+
+// Only the modifier bits mean something for the combination.
+std::uint32_t hotKeyCombinationModifiers(std::uint32_t modifiers);
 
 // Registrations in the order they were made.
 const std::vector<HotKeyRegistration>& registeredHotKeys();
@@ -30,10 +34,5 @@ void putKeyOnKeymap(std::uint32_t virtualKey);
 // The user pressing the combination: delivers the hotkey message when it is registered here.
 // Returns whether it was delivered (never for a key off the keyboard map: it cannot be pressed).
 bool pressHotKey(std::uint32_t modifiers, std::uint32_t virtualKey);
-
-// The backend side, reached through platform/hotkeys.h.
-bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
-bool unregisterHotKey(WindowHandle window, int id);
-bool hotKeyHasKey(std::uint32_t virtualKey);
 
 }  // namespace platform::memory

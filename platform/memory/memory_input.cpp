@@ -11,28 +11,6 @@ void record(RecordedMouse& m, const InputEvent& event) {
 }
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const InputEvent& event) {
-    switch (event.kind) {
-        case InputEvent::Kind::Move: out << "move"; break;
-        case InputEvent::Kind::Press: out << "press"; break;
-        case InputEvent::Kind::Release: out << "release"; break;
-        case InputEvent::Kind::Wait: return out << "wait(" << event.milliseconds << ")";
-    }
-    return out << "(" << event.point.x << "," << event.point.y << ")";
-}
-
-const std::vector<InputEvent>& recordedInput() { return mouse().events; }
-InputCounts inputCounts() { return mouse().counts; }
-
-void clearRecordedInput() {
-    RecordedMouse& m = mouse();
-    m.events.clear();
-    m.counts = {};
-}
-
-void setKeepInputEvents(bool keep) { mouse().keepEvents = keep; }
-
-void placeCursor(Point p) { mouse().cursor = p; }
 bool leftButtonHeld() { return mouse().held; }
 
 Point cursorPosition() { return mouse().cursor; }

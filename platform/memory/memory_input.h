@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 
@@ -44,15 +45,5 @@ void setKeepInputEvents(bool keep);
 
 // The user moving the mouse: the cursor stands at p, and nothing is recorded.
 void placeCursor(Point p);
-bool leftButtonHeld();
-
-// The backend side, reached through platform/input.h.
-Point cursorPosition();
-void setCursorPosition(Point p);
-void pressLeftButton();
-void releaseLeftButton();
-void releaseHeldButtonForExit();
-void holdBackPresses(bool stopped);
-void waitMilliseconds(int milliseconds);
 
 }  // namespace platform::memory

@@ -1,4 +1,5 @@
-#include "memory/memory_instance.h"
+// The memory desktop's running copies: the places claimed in this process, by program name.
+#include "memory/memory_entries.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,6 @@
-#include "memory/memory_placement.h"
+// The memory backend of platform/window_placement.h: rectangles, client areas and reparenting
+// on memory::desktop(); a destroyed window's watches are handed to the window thread.
+#include "memory/memory_entries.h"
 
 #include <algorithm>
 #include <map>

@@ -12,17 +12,11 @@ ProcessRecord& record() { return desktop().processes; }
 
 }  // namespace
 
-const std::vector<ProcessCall>& recordedProcessCalls() { return record().calls; }
-void clearRecordedProcessCalls() { record().calls.clear(); }
-void provideProgram(std::string_view fileName) { record().programs.emplace_back(fileName); }
-
 bool startProgram(std::string_view fileName) {
     ProcessRecord& r = record();
     r.calls.push_back({ProcessCall::Kind::Start, std::string(fileName), 0});
     return std::find(r.programs.begin(), r.programs.end(), fileName) != r.programs.end();
 }
-
-void setDesktopHandlerOpens(bool opens) { record().handlerOpens = opens; }
 
 bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered) {
     record().calls.push_back({ProcessCall::Kind::Open, std::string(target), 0});
@@ -35,17 +29,11 @@ bool endProcess(std::uint32_t processId) {
     return processId != 0 && processId <= 0x7FFFFFFF;
 }
 
-void setProcessExecutable(std::uint32_t processId, std::string path) {
-    record().executables[processId] = std::move(path);
-}
-
 std::string processExecutable(std::uint32_t processId) {
     auto& known = record().executables;
     auto it = known.find(processId);
     return it == known.end() ? std::string() : it->second;
 }
-
-void setProcessUserId(std::uint32_t processId, std::uint32_t userId) { record().userIds[processId] = userId; }
 
 std::optional<std::uint32_t> processUserId(std::uint32_t processId) {
     auto& known = record().userIds;

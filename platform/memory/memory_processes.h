@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 
@@ -30,12 +31,5 @@ void setDesktopHandlerOpens(bool opens);
 void setProcessExecutable(std::uint32_t processId, std::string path);
 // The user that processUserId names for the process (none unless set).
 void setProcessUserId(std::uint32_t processId, std::uint32_t userId);
-
-// The backend side, reached through platform/processes.h.
-bool startProgram(std::string_view fileName);
-bool openWithDesktopHandler(std::string_view target, std::function<void(bool)> answered);
-bool endProcess(std::uint32_t processId);
-std::string processExecutable(std::uint32_t processId);
-std::optional<std::uint32_t> processUserId(std::uint32_t processId);
 
 }  // namespace platform::memory

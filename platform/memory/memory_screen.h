@@ -4,6 +4,7 @@
 #include "common/picture.h"
 #include "platform/screen.h"
 #include "platform/session.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 
@@ -15,10 +16,5 @@ void showOnScreen(int left, int top, const common::Picture& picture);
 // What the desktop's server is from now on (its xwayland and screenReadable; wayland comes from
 // the environment as on a real desktop).
 void setDesktopSession(DesktopSession session);
-DesktopSession desktopSession();
-
-// The backend side, reached through platform/screen.h.
-ScreenSize screenSize();
-common::Picture captureScreen();
 
 }  // namespace platform::memory

@@ -1,4 +1,5 @@
-#include "memory/memory_window_manager.h"
+// The memory backend of platform/window_manager.h: a flag on the memory desktop's window.
+#include "memory/memory_entries.h"
 
 #include "memory/memory_desktop.h"
 

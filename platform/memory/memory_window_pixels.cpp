@@ -1,9 +1,10 @@
-#include "memory/memory_window_pixels.h"
+// The memory backend of platform/window_pixels.h: the window's place on the memory desktop's
+// screen picture, read under the desktop's lock.
 
 #include <mutex>
 
 #include "memory/memory_desktop.h"
-#include "memory/memory_placement.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 

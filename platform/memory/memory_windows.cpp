@@ -1,9 +1,9 @@
-#include "memory/memory_windows.h"
+// The memory backend of platform/windows.h, on memory::desktop().
 
 #include <algorithm>
 
 #include "memory/memory_desktop.h"
-#include "memory/memory_placement.h"
+#include "memory/memory_entries.h"
 
 namespace platform::memory {
 
@@ -58,6 +58,7 @@ WindowHandle deepestAt(WindowHandle parent, Point p) {
 
 }  // namespace
 
+// Windows of no size are never at a point; topmost top-level windows lie above the others.
 WindowHandle windowFromPoint(Point p) {
     const std::vector<WindowHandle>& top = desktop().topLevel();
     for (bool topmost : {true, false}) {

@@ -169,7 +169,7 @@ std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& ad
     FetchResult& result = page.front();
     std::string location = result.finalAddress.empty() ? *normalized : result.finalAddress;
     if (!result.received) {
-        reportError("page \"" + *normalized + "\" not loaded: " + result.error);
+        reportError(ErrorKind::Page, "page \"" + *normalized + "\" not loaded: " + result.error);
         return emptyPageModel(location, result.timedOut ? PageOutcome::TimedOut : PageOutcome::Failed);
     }
     auto model = buildPageModel(pageTextAsUtf8(std::move(result.body), result.contentType), location);

@@ -14,7 +14,7 @@ WindowHandle createRenderWindow(WindowHandle parent) {
     if (window == 0 && desktop.kind != BackendKind::Closed) {
         char id[16];
         std::snprintf(id, sizeof id, "0x%x", parent);
-        reportError(std::string("page control: no such window ") + id);
+        reportError(ErrorKind::Page, std::string("page control: no such window ") + id);
     }
     return window;
 }

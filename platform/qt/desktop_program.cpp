@@ -23,7 +23,7 @@ DesktopProgram::~DesktopProgram() {
     closeDesktop();
     // As the toolkit's own thread pool would: a fetch still under way ends before the program.
     if (!waitForAllWorkers(kWorkersAtEnd))
-        reportError(std::string(texts_.name) + ": a worker thread still runs at the end");
+        reportError(ErrorKind::Worker, std::string(texts_.name) + ": a worker thread still runs at the end");
     application_.reset();
 }
 

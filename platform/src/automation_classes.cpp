@@ -103,13 +103,13 @@ bool registerComponentLibrary(const std::string& path) {
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = ::dlerror();
-        reportError("cannot load the component \"" + path + "\": " + (why ? why : "unknown error"));
+        reportError(ErrorKind::Component, "cannot load the component \"" + path + "\": " + (why ? why : "unknown error"));
         return false;
     }
     auto entry = reinterpret_cast<ZxComponentEntry>(::dlsym(library, ZX_COMPONENT_ENTRY));
     const ZxComponent* component = entry ? entry(ZX_COMPONENT_VERSION) : nullptr;
     if (!validComponent(component)) {
-        reportError("\"" + path + "\" is not a component of this program's version");
+        reportError(ErrorKind::Component, "\"" + path + "\" is not a component of this program's version");
         ::dlclose(library);
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "src/internal.h"
+#include "src/window_thread_check.h"
 
 namespace platform {
 namespace {
@@ -46,7 +47,7 @@ void closeActive() {
     forgetPageDocumentTokens();
     std::lock_guard guard(tableChange());
     active.store(nullptr, std::memory_order_release);
-    table.close();
+    table.closeBackendState();
 }
 }  // namespace
 
@@ -86,8 +87,9 @@ void openBackend(BackendKind kind) {
     const BackendTable& table = tableFor(kind);
     {
         std::lock_guard guard(tableChange());
-        table.open();
-        active.store(&table, std::memory_order_release);
+        table.openBackendState();
+        // The opening thread is the window thread: debug builds hold the entries to it.
+        active.store(&windowThreadChecked(table), std::memory_order_release);
     }
     // Registered at the first open, after the layer's static objects were made at its load, so
     // that it runs before they are destroyed.

@@ -2,83 +2,87 @@
 #include "platform/errors.h"
 #include "src/internal.h"
 
-namespace platform {
+namespace platform::closed {
+PLATFORM_DECLARE_BACKEND_ENTRIES()
+
 namespace {
-
 [[noreturn]] void noDesktopForInput() { throw PlatformError("no desktop is open for mouse input"); }
-
-const BackendTable table{
-    .kind = BackendKind::Closed,
-    .open = [] {},
-    .close = [] {},
-    .findChildWindow = [](WindowHandle, WindowHandle) -> WindowHandle { return 0; },
-    .isWindow = [](WindowHandle) { return false; },
-    .windowClassName = [](WindowHandle) { return std::string(); },
-    .windowTitle = [](WindowHandle) { return std::string(); },
-    .setWindowTitle = [](WindowHandle, std::string_view) { return false; },
-    .windowProcessId = [](WindowHandle) -> std::uint32_t { return 0; },
-    .windowFromPoint = [](Point) -> WindowHandle { return 0; },
-    .windowClassOrAncestors = [](WindowHandle) { return std::string(); },
-    .adoptToolkitWindow = [](std::uintptr_t, std::string_view, std::string_view) -> WindowHandle { return 0; },
-    .setWindowClassName = [](WindowHandle, std::string_view) { return false; },
-    .createHiddenWindow = [](WindowHandle, std::string_view, std::string_view) -> WindowHandle { return 0; },
-    .destroyHiddenWindow = [](WindowHandle) {},
-    .windowRect = [](WindowHandle) { return std::optional<Rect>(); },
-    .windowInsideRect = [](WindowHandle) { return std::optional<Rect>(); },
-    .declareClientArea = [](WindowHandle, WindowHandle) { return false; },
-    .clientAreaOf = [](WindowHandle) -> WindowHandle { return 0; },
-    .setParentWindow = [](WindowHandle, WindowHandle) { return false; },
-    .parentWindow = [](WindowHandle) -> WindowHandle { return 0; },
-    .moveWindow = [](WindowHandle, int, int, int, int) { return false; },
-    .desktopWindow = []() -> WindowHandle { return 0; },
-    .watchWindowDestruction = [](WindowHandle, WindowGoneHandler) { return 0; },
-    .stopWatchingWindow = [](int) {},
-    .cursorPosition = []() -> Point { noDesktopForInput(); },
-    .setCursorPosition = [](Point) { noDesktopForInput(); },
-    .pressLeftButton = [] { noDesktopForInput(); },
-    .releaseLeftButton = [] { noDesktopForInput(); },
-    .leftButtonHeld = [] { return false; },
-    .releaseHeldButtonForExit = [] {},
-    .holdBackPresses = [](bool) {},
-    .waitMilliseconds = [](int) { noDesktopForInput(); },
-    .setWindowTopmost = [](WindowHandle, bool) { return false; },
-    .windowTopmost = [](WindowHandle) { return false; },
-    .screenSize = [] { return ScreenSize{}; },
-    .captureScreen = []() -> common::Picture { throw ScreenCaptureError(ScreenCaptureFailure::NoDesktop, "no desktop is open for a screen capture"); },
-    .readWindowPixels = [](WindowHandle, int, int, int, int, common::Picture&) { return false; },
-    .displaySession = [] { return DesktopSession{.screenReadable = false}; },
-    .windowUnderPointer = []() -> WindowHandle { return 0; },
-    .registerHotKey = [](WindowHandle, int, std::uint32_t, std::uint32_t) { return false; },
-    .unregisterHotKey = [](WindowHandle, int) { return false; },
-    .hotKeyHasKey = [](std::uint32_t) { return false; },
-    .claimInstance = [](std::string_view, InstanceMessageHandler) { return false; },
-    .releaseInstance = [](std::string_view) {},
-    .sendToInstance = [](std::string_view, const InstanceMessage&, int) { return InstanceAnswer::NoneRunning; },
-    .beginClipboardSession = [] { return false; },
-    .endClipboardSession = [] {},
-    .emptyClipboard = [] { return false; },
-    .clipboardHasText = [] { return false; },
-    .clipboardHasPicture = [] { return false; },
-    .clipboardText = [] { return std::optional<std::string>(); },
-    .clipboardPicture = [] { return std::optional<common::Picture>(); },
-    .setClipboardText = [](std::string_view) { return false; },
-    .setClipboardPicture = [](const common::Picture&) { return false; },
-    .startProgram = [](std::string_view) { return false; },
-    .openWithDesktopHandler = [](std::string_view, std::function<void(bool)> answered) {
-        if (answered) answered(false);
-        return false;
-    },
-    .endProcess = [](std::uint32_t) { return false; },
-    .processExecutable = [](std::uint32_t) { return std::string(); },
-    .processUserId = [](std::uint32_t) { return std::optional<std::uint32_t>(); },
-    .eventSourceFd = [] { return -1; },
-    .dispatchEvents = [] {},
-    .eventsMayBePending = [] { return false; },
-    .wakeWindowThread = [] {},
-};
-
 }  // namespace
 
-const BackendTable& closedBackendTable() { return table; }
+void openBackendState() {}
+void closeBackendState() {}
+WindowHandle findChildWindow(WindowHandle, WindowHandle) { return 0; }
+bool isWindow(WindowHandle) { return false; }
+std::string windowClassName(WindowHandle) { return {}; }
+std::string windowTitle(WindowHandle) { return {}; }
+bool setWindowTitle(WindowHandle, std::string_view) { return false; }
+std::uint32_t windowProcessId(WindowHandle) { return 0; }
+WindowHandle windowFromPoint(Point) { return 0; }
+std::string windowClassOrAncestors(WindowHandle) { return {}; }
+WindowHandle adoptToolkitWindow(std::uintptr_t, std::string_view, std::string_view) { return 0; }
+bool setWindowClassName(WindowHandle, std::string_view) { return false; }
+WindowHandle createHiddenWindow(WindowHandle, std::string_view, std::string_view) { return 0; }
+void destroyHiddenWindow(WindowHandle) {}
+std::optional<Rect> windowRect(WindowHandle) { return {}; }
+std::optional<Rect> windowInsideRect(WindowHandle) { return {}; }
+bool declareClientArea(WindowHandle, WindowHandle) { return false; }
+WindowHandle clientAreaOf(WindowHandle) { return 0; }
+bool setParentWindow(WindowHandle, WindowHandle) { return false; }
+WindowHandle parentWindow(WindowHandle) { return 0; }
+bool moveWindow(WindowHandle, int, int, int, int) { return false; }
+WindowHandle desktopWindow() { return 0; }
+int watchWindowDestruction(WindowHandle, WindowGoneHandler) { return 0; }
+void stopWatchingWindow(int) {}
+Point cursorPosition() { noDesktopForInput(); }
+void setCursorPosition(Point) { noDesktopForInput(); }
+void pressLeftButton() { noDesktopForInput(); }
+void releaseLeftButton() { noDesktopForInput(); }
+bool leftButtonHeld() { return false; }
+void releaseHeldButtonForExit() {}
+void holdBackPresses(bool) {}
+void waitMilliseconds(int) { noDesktopForInput(); }
+WindowHandle windowUnderPointer() { return 0; }
+bool setWindowTopmost(WindowHandle, bool) { return false; }
+bool windowTopmost(WindowHandle) { return false; }
+ScreenSize screenSize() { return {}; }
+common::Picture captureScreen() {
+    throw ScreenCaptureError(ScreenCaptureFailure::NoDesktop, "no desktop is open for a screen capture");
+}
+bool readWindowPixels(WindowHandle, int, int, int, int, common::Picture&) { return false; }
+DesktopSession displaySession() { return DesktopSession{.screenReadable = false}; }
+bool registerHotKey(WindowHandle, int, std::uint32_t, std::uint32_t) { return false; }
+bool unregisterHotKey(WindowHandle, int) { return false; }
+bool hotKeyHasKey(std::uint32_t) { return false; }
+bool claimInstance(std::string_view, InstanceMessageHandler) { return false; }
+void releaseInstance(std::string_view) {}
+InstanceAnswer sendToInstance(std::string_view, const InstanceMessage&, int) { return InstanceAnswer::NoneRunning; }
+bool beginClipboardSession() { return false; }
+void endClipboardSession() {}
+bool emptyClipboard() { return false; }
+bool clipboardHasText() { return false; }
+bool clipboardHasPicture() { return false; }
+std::optional<std::string> clipboardText() { return {}; }
+std::optional<common::Picture> clipboardPicture() { return {}; }
+bool setClipboardText(std::string_view) { return false; }
+bool setClipboardPicture(const common::Picture&) { return false; }
+bool startProgram(std::string_view) { return false; }
+bool openWithDesktopHandler(std::string_view, std::function<void(bool)> answered) {
+    if (answered) answered(false);
+    return false;
+}
+bool endProcess(std::uint32_t) { return false; }
+std::string processExecutable(std::uint32_t) { return {}; }
+std::optional<std::uint32_t> processUserId(std::uint32_t) { return {}; }
+int eventSourceFd() { return -1; }
+void dispatchEvents() {}
+bool eventsMayBePending() { return false; }
+void wakeWindowThread() {}
 
+namespace {
+const BackendTable table = PLATFORM_BACKEND_TABLE(BackendKind::Closed);
+}  // namespace
+}  // namespace platform::closed
+
+namespace platform {
+const BackendTable& closedBackendTable() { return closed::table; }
 }  // namespace platform

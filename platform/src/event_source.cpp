@@ -4,8 +4,6 @@
 
 namespace platform {
 
-int eventSourceFd() { return backend().eventSourceFd(); }
-
 void dispatchPlatformEvents() {
     backend().dispatchEvents();
     runPostedTasks();

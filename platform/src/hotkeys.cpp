@@ -80,14 +80,6 @@ Atom16 globalDeleteAtom(Atom16 atom) {
     return 0;
 }
 
-bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey) {
-    return backend().registerHotKey(window, id, modifiers, virtualKey);
-}
-
-bool unregisterHotKey(WindowHandle window, int id) { return backend().unregisterHotKey(window, id); }
-
-bool hotKeyHasKey(std::uint32_t virtualKey) { return backend().hotKeyHasKey(virtualKey); }
-
 void setHotKeyHandler(HotKeyHandler handler) { handlerSlot() = std::move(handler); }
 
 void deliverHotKey(WindowHandle window, int id, std::uint32_t lParam) {

@@ -15,9 +15,6 @@ bool takeSyntheticInputNote() {
     return noted;
 }
 
-Point cursorPosition() { return backend().cursorPosition(); }
-WindowHandle windowUnderPointer() { return backend().windowUnderPointer(); }
-
 void setCursorPosition(Point p) {
     noteSyntheticInput();
     backend().setCursorPosition(p);
@@ -32,8 +29,6 @@ void releaseLeftButton() {
     noteSyntheticInput();
     backend().releaseLeftButton();
 }
-
-bool leftButtonHeld() { return backend().leftButtonHeld(); }
 
 // These come from another thread while the window thread may be closing the backend.
 void releaseHeldButtonForExit() {

@@ -6,7 +6,6 @@
 
 namespace platform {
 
-bool startProgram(std::string_view fileName) { return backend().startProgram(fileName); }
 bool openWithDesktopHandler(std::string_view target) { return backend().openWithDesktopHandler(target, {}); }
 
 bool openWithDesktopHandler(std::string_view target, std::function<void(bool opened)> answered) {
@@ -17,12 +16,6 @@ bool openWithDesktopHandler(std::string_view target, std::function<void(bool ope
         postToWindowThread([answered, opened] { answered(opened); });
     });
 }
-bool endProcess(std::uint32_t processId) { return backend().endProcess(processId); }
-
-std::string processExecutable(std::uint32_t processId) { return backend().processExecutable(processId); }
-
-std::optional<std::uint32_t> processUserId(std::uint32_t processId) { return backend().processUserId(processId); }
-
 // Not the backend's: a program runs the same whichever desktop is open, or none (the character
 // sheets are drawn by a browser without a window).
 ProgramRun runProgram(std::string_view program, const std::vector<std::string>& arguments,

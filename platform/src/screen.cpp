@@ -22,7 +22,4 @@ void deliverScreenSize(ScreenSize size) {
     if (handler) handler(size);
 }
 
-ScreenSize screenSize() { return backend().screenSize(); }
-common::Picture captureScreen() { return backend().captureScreen(); }
-
 }  // namespace platform

@@ -20,33 +20,7 @@ MessageTable& messageTable() {
 }
 }  // namespace
 
-WindowHandle findChildWindow(WindowHandle parent, WindowHandle after) {
-    return backend().findChildWindow(parent, after);
-}
-
-bool isWindow(WindowHandle window) {
-    return backend().isWindow(window);
-}
-
-std::string windowClassName(WindowHandle window) {
-    return backend().windowClassName(window);
-}
-
-std::string windowTitle(WindowHandle window) {
-    return backend().windowTitle(window);
-}
-
-bool setWindowTitle(WindowHandle window, std::string_view utf8) {
-    return backend().setWindowTitle(window, utf8);
-}
-
-std::uint32_t windowProcessId(WindowHandle window) {
-    return backend().windowProcessId(window);
-}
-
 WindowHandle windowFromPoint(int x, int y) { return backend().windowFromPoint(Point{x, y}); }
-
-std::string windowClassOrAncestors(WindowHandle window) { return backend().windowClassOrAncestors(window); }
 
 WindowHandle findTopLevelWindow(std::string_view className, std::string_view title) {
     for (WindowHandle w = findChildWindow(0, 0); w != 0; w = findChildWindow(0, w)) {

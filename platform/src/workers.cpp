@@ -45,9 +45,9 @@ void runGuarded(const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        reportError(std::string("a worker thread failed: ") + error.what());
+        reportError(ErrorKind::Worker, std::string("a worker thread failed: ") + error.what());
     } catch (...) {
-        reportError("a worker thread failed");
+        reportError(ErrorKind::Worker, "a worker thread failed");
     }
 }
 

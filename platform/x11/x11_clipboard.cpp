@@ -258,10 +258,13 @@ void handClipboardToManager() {
     if (s.server) s.server->handToManager(kHandOverLimit);
 }
 
-void clipboardSessionBegin() { clipboard().session = SessionCache{}; }
-void clipboardSessionEnd() { clipboard().session = SessionCache{}; }
+bool beginClipboardSession() {
+    clipboard().session = SessionCache{};
+    return true;
+}
+void endClipboardSession() { clipboard().session = SessionCache{}; }
 
-bool clipboardEmpty() {
+bool emptyClipboard() {
     clipboard().session = SessionCache{};
     ClipboardServer* owner = server();
     return owner && owner->takeOwnership();
@@ -295,12 +298,12 @@ std::optional<common::Picture> clipboardPicture() {
     return *cache.picture;
 }
 
-bool clipboardSetText(std::string_view utf8) {
-    if (!weOwn() && !clipboardEmpty()) return false;
+bool setClipboardText(std::string_view utf8) {
+    if (!weOwn() && !emptyClipboard()) return false;
     return clipboard().server->addText(std::string(utf8));
 }
 
-bool clipboardSetPicture(const common::Picture& picture) {
+bool setClipboardPicture(const common::Picture& picture) {
     if (picture.empty()) return false;
     std::vector<std::uint8_t> bmp;
     try {
@@ -308,7 +311,7 @@ bool clipboardSetPicture(const common::Picture& picture) {
     } catch (...) {
         return false;
     }
-    if (!weOwn() && !clipboardEmpty()) return false;
+    if (!weOwn() && !emptyClipboard()) return false;
     return clipboard().server->addPicture(picture, std::make_shared<const std::string>(bmp.begin(), bmp.end()));
 }
 

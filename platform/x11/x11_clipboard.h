@@ -14,6 +14,7 @@
 
 #include "common/picture.h"
 #include "x11/x11_clipboard_server.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -45,18 +46,6 @@ struct ClipboardState {
     Atom transferProperty = None;
     unsigned givenUp = 0;
 };
-
-// One open-close session: reads made from another owner are remembered until the close.
-void clipboardSessionBegin();
-void clipboardSessionEnd();
-
-bool clipboardEmpty();
-bool clipboardHasText();
-bool clipboardHasPicture();
-std::optional<std::string> clipboardText();
-std::optional<common::Picture> clipboardPicture();
-bool clipboardSetText(std::string_view utf8);
-bool clipboardSetPicture(const common::Picture& picture);
 
 // Hands what we own on CLIPBOARD to the desktop's clipboard manager before the connection
 // closes, so that the player's text or picture outlives us: asks the owner of CLIPBOARD_MANAGER

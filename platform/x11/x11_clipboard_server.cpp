@@ -59,7 +59,7 @@ bool isClipboardServerConnection(Display* display) { return display != nullptr &
 ClipboardServer::ClipboardServer(const std::string& displayName, const ServedAtoms& atoms) : atoms_(atoms) {
     display_ = XOpenDisplay(displayName.c_str());
     if (!display_) {
-        reportError("cannot open a second connection to \"" + displayName + "\" to serve the clipboard");
+        reportError(ErrorKind::Desktop, "cannot open a second connection to \"" + displayName + "\" to serve the clipboard");
         return;
     }
     int pipeEnds[2];

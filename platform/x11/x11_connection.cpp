@@ -31,7 +31,7 @@ int trapHandler(Display* display, XErrorEvent* event) {
         return 0;
     }
     // An error outside a trap is reported, never fatal.
-    reportError("X error " + std::to_string(event->error_code) + " (request " +
+    reportError(ErrorKind::Desktop, "X error " + std::to_string(event->error_code) + " (request " +
                 std::to_string(event->request_code) + ")");
     return 0;
 }
@@ -69,7 +69,7 @@ void openBackendState() {
     if (!current) current = std::make_unique<BackendState>();
 }
 
-void closeBackendState() {
+void destroyBackendState() {
     closeWindowPixelsConnection();
     // Forgotten first, so that nothing reaches the connection while it closes.
     std::unique_ptr<BackendState> closing = std::move(current);

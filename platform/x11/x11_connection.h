@@ -18,6 +18,7 @@
 #include "x11/x11_windows.h"
 #include "x11/x11_placement.h"
 #include "x11/x11_screen.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -58,9 +59,8 @@ struct BackendState {
     TopLevelList topLevels;
 };
 
-// Make and destroy the state: the backend's open and close.
-void openBackendState();
-void closeBackendState();
+// Destroys the state (the backend's close, after the clipboard is handed over).
+void destroyBackendState();
 
 // Whether the x11 backend is open.
 bool connected();
@@ -69,10 +69,6 @@ BackendState& state();
 Display* display();
 Window root();
 Atom atom(const char* name);
-
-// Sends the layer's own wake-up message so that a window thread watching the connection wakes
-// and runs posted tasks. Safe from any thread; nothing when the backend is not open.
-void wakeWindowThread();
 
 // Traps X errors for its lifetime, so that a window that vanishes meanwhile is
 // "no such window" for the caller and never a crash. Nested traps are allowed; only one

@@ -11,7 +11,7 @@
 
 namespace platform::x11 {
 
-void dispatchPendingEvents() {
+void dispatchEvents() {
     // A hotkey's or a screen size's handler may close the backend: the connection is asked for again each time.
     while (connected() && XPending(display()) > 0) {
         XEvent event;

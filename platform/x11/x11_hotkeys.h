@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -23,10 +24,6 @@ struct Grab {
 struct HotKeyState {
     std::vector<Grab> grabs;
 };
-
-bool registerHotKey(WindowHandle window, int id, std::uint32_t modifiers, std::uint32_t virtualKey);
-bool unregisterHotKey(WindowHandle window, int id);
-bool hotKeyHasKey(std::uint32_t virtualKey);
 
 // A grabbed key's press becomes the hotkey message; true when the event was one of ours.
 bool handleHotKeyEvent(XEvent& event);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/types.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -30,16 +31,7 @@ struct ButtonState {
 // or release, not when the backend opens: a program that only reads the desktop (the picture
 // search inside its caller) needs none. Without it those calls throw PlatformError.
 
-Point cursorPosition();
-void setCursorPosition(Point p);
-void pressLeftButton();
-void releaseLeftButton();
-bool leftButtonHeld();
-// Any thread, under the layer's lock against a close (useBackendFromAnyThread).
-void releaseHeldButtonForExit();
-void holdBackPresses(bool stopped);
 // Lets go of the button if our press holds it, and waits until the server has it.
 void letGoOfButton(Display* display, ButtonState& button);
-void waitMilliseconds(int milliseconds);
 
 }  // namespace platform::x11

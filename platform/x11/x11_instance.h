@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/single_instance.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -21,10 +22,6 @@ struct InstancePlace {
 struct InstanceState {
     std::map<std::string, InstancePlace, std::less<>> places;
 };
-
-bool claimInstance(std::string_view program, InstanceMessageHandler handler);
-void releaseInstance(std::string_view program);
-InstanceAnswer sendToInstance(std::string_view program, const InstanceMessage& message, int timeoutMilliseconds);
 
 // A message to one of our places is handed to its handler and answered; a request to convert
 // the place's selection is refused. True when the event was one of these.

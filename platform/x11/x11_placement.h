@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/window_placement.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -19,17 +20,6 @@ struct WindowWatches {
     std::map<int, Watch> byId;
     int next = 1;
 };
-
-std::optional<Rect> windowRect(WindowHandle window);
-std::optional<Rect> windowInsideRect(WindowHandle window);
-bool declareClientArea(WindowHandle window, WindowHandle clientArea);
-WindowHandle clientAreaOf(WindowHandle window);
-bool setParentWindow(WindowHandle window, WindowHandle parent);
-WindowHandle parentWindow(WindowHandle window);
-bool moveWindow(WindowHandle window, int x, int y, int width, int height);
-WindowHandle desktopWindow();
-int watchWindowDestruction(WindowHandle window, WindowGoneHandler handler);
-void stopWatchingWindow(int id);
 
 // The destruction of a watched window; true when the event was one.
 bool handleWindowWatchEvent(XEvent& event);

@@ -4,6 +4,7 @@
 
 #include "common/picture.h"
 #include "platform/screen.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -14,9 +15,6 @@ struct ScreenWatch {
     int randrEventBase = -1;
     ScreenSize size;
 };
-
-ScreenSize screenSize();
-common::Picture captureScreen();
 
 // A RandR change of the screen's size; true when the event was one.
 bool handleScreenEvent(XEvent& event);

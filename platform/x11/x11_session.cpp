@@ -1,4 +1,6 @@
-#include "x11/x11_session.h"
+// The x11 backend's part of platform/session.h, and the window under the pointer of
+// platform/input.h: what the X server itself tells.
+#include "x11/x11_entries.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>

@@ -1,4 +1,5 @@
-#include "x11/x11_window_manager.h"
+// The x11 backend of platform/window_manager.h: the EWMH window states.
+#include "x11/x11_entries.h"
 
 #include <X11/Xatom.h>
 

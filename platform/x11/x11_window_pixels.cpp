@@ -32,7 +32,7 @@ Display* openedConnection(PixelConnection& connection) {
     if (connection.display) return connection.display;
     const std::string name = DisplayString(display());
     connection.display = XOpenDisplay(name.c_str());
-    if (!connection.display) reportError("cannot open a second connection to \"" + name + "\" to read window pixels");
+    if (!connection.display) reportError(ErrorKind::Desktop, "cannot open a second connection to \"" + name + "\" to read window pixels");
     return connection.display;
 }
 

@@ -7,10 +7,9 @@
 
 #include "common/picture.h"
 #include "platform/types.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
-
-bool readWindowPixels(WindowHandle window, int x1, int y1, int x2, int y2, common::Picture& out);
 
 // The backend's close.
 void closeWindowPixelsConnection();

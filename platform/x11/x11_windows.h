@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "x11/x11_entries.h"
 
 namespace platform::x11 {
 
@@ -19,18 +20,6 @@ struct TopLevelList {
     std::vector<WindowHandle> windows;
 };
 
-WindowHandle findChildWindow(WindowHandle parent, WindowHandle after);
-bool isWindow(WindowHandle window);
-std::string windowClassName(WindowHandle window);
-std::string windowTitle(WindowHandle window);
-bool setWindowTitle(WindowHandle window, std::string_view utf8);
-std::uint32_t windowProcessId(WindowHandle window);
-WindowHandle windowFromPoint(Point p);
-std::string windowClassOrAncestors(WindowHandle window);
-bool setWindowClassName(WindowHandle window, std::string_view className);
-WindowHandle adoptToolkitWindow(std::uintptr_t nativeId, std::string_view className, std::string_view title);
-WindowHandle createHiddenWindow(WindowHandle parent, std::string_view instanceName, std::string_view className);
-void destroyHiddenWindow(WindowHandle window);
 // The desktop's top-level windows, in the server's stacking order.
 std::vector<WindowHandle> topLevelWindows();
 

@@ -29,7 +29,7 @@
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"
 #include "memory/memory_desktop.h"
-#include "memory/memory_placement.h"
+#include "memory/memory_entries.h"
 #include "memory/memory_processes.h"
 #include "memory/memory_screen.h"
 #include "platform/windows.h"

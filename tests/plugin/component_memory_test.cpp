@@ -13,7 +13,7 @@
 #include "common/bmp.h"
 #include "console/plugin/giveup_picture.h"
 #include "memory/memory_desktop.h"
-#include "memory/memory_placement.h"
+#include "memory/memory_entries.h"
 #include "memory/memory_screen.h"
 #include "platform/backend.h"
 #include "platform/errors.h"

@@ -12,9 +12,11 @@
 // page documents, posted tasks) work either way.
 //
 // Thread rule: both calls from any thread; the sink runs on the reporting thread.
+#include <concepts>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -23,12 +25,38 @@ public:
     explicit PlatformError(const std::string& message) : std::runtime_error(message) {}
 };
 
-using ErrorSink = std::function<void(const std::string& message)>;
+// What an error is about, so that a program can sort its lines (a log, a notice) without
+// reading their text.
+enum class ErrorKind {
+    Desktop,    // the display's server: a connection that cannot be made, an X error
+    Component,  // the screen-automation component cannot be loaded
+    Page,       // a page the page control could not load, or its engine's state
+    Worker,     // a worker thread that failed or outlived its program
+    Program,    // what a program reports of itself through the layer's sink
+};
+
+// "desktop", "component", "page", "worker", "program".
+const char* errorKindName(ErrorKind kind);
+
+// A program's line for an error: "<program>: <kind>: <message>".
+std::string errorLine(const std::string& program, ErrorKind kind, const std::string& message);
+
+using ErrorSink = std::function<void(ErrorKind kind, const std::string& message)>;
 
 // Replaces the sink; an empty sink restores the default (a line on standard error).
 void setErrorSink(ErrorSink sink);
 
-// Sends a message to the sink. Never throws.
+// A sink that hears only the text.
+template <class TextSink>
+    requires std::invocable<TextSink&, const std::string&> &&
+             (!std::invocable<TextSink&, ErrorKind, const std::string&>)
+void setErrorSink(TextSink sink) {
+    setErrorSink(ErrorSink([sink = std::move(sink)](ErrorKind, const std::string& message) mutable { sink(message); }));
+}
+
+// Sends a message of its kind to the sink. Never throws.
+void reportError(ErrorKind kind, const std::string& message);
+// A program's own message: ErrorKind::Program.
 void reportError(const std::string& message);
 
 }  // namespace platform

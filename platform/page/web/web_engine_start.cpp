@@ -102,7 +102,7 @@ namespace platform::page {
 void startWebEngineOnce() {
     static std::once_flag started;
     std::call_once(started, [] {
-        if (runsAsRoot()) reportError("page engine: running as root, so Chromium's sandbox is off");
+        if (runsAsRoot()) reportError(ErrorKind::Page, "page engine: running as root, so Chromium's sandbox is off");
     });
 }
 

@@ -156,7 +156,7 @@ public:
             return;
         }
         if (!QCoreApplication::instance()) {
-            reportError("page engine: no Qt application, page \"" + *normalized + "\" not loaded");
+            reportError(ErrorKind::Page, "page engine: no Qt application, page \"" + *normalized + "\" not loaded");
             done(emptyPageModel(*normalized, PageOutcome::Failed));
             return;
         }
@@ -476,7 +476,7 @@ private:
         ++loadId_;
         retire(load.view);
         makeSparePage();
-        reportError("page \"" + load.address + "\" not loaded: " + why);
+        reportError(ErrorKind::Page, "page \"" + load.address + "\" not loaded: " + why);
         if (load.done) load.done(emptyPageModel(load.address, outcome));
     }
 

@@ -6,7 +6,7 @@
 #include "memory/memory_desktop.h"
 #include "memory/memory_hotkeys.h"
 #include "memory/memory_input.h"
-#include "memory/memory_placement.h"
+#include "memory/memory_entries.h"
 #include "memory/memory_processes.h"
 #include "memory/memory_screen.h"
 #include "platform/backend.h"
