@@ -10,7 +10,9 @@
 #include "console/window/console_window.h"
 #include "platform/backend.h"
 #include "platform/qt/desktop_program.h"
+#ifdef ZORVEX_WEB_PAGE_ENGINE
 #include "platform/web_page_engine.h"
+#endif
 
 namespace {
 
@@ -54,17 +56,21 @@ int main(int argc, char** argv) {
         }
     }
     platform::qt::DesktopProgram program(argc, argv, {.texts = kHelp, .beforeApplication = [] {
+#ifdef ZORVEX_WEB_PAGE_ENGINE
         // Chromium's diagnostics are for developers: into the log, so that the terminal keeps the
         // console's own lines.
         platform::prepareWebPageEngine(common::logFilePath("Pictaro").value_or(std::filesystem::path()));
+#endif
     }});
     // The program runs until the console window is gone, whatever the service window does.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!program.openDesktop()) return 1;
     program.run([&program] {
         console::ConsoleOptions options;
+#ifdef ZORVEX_WEB_PAGE_ENGINE
         // Chromium starts with an empty page once the window is up, not at the first search.
         options.webPageEngine = [] { return platform::webPageEngine(); };
+#endif
         console::ConsoleWindow window(std::move(options));
         QObject::connect(&window, &console::ConsoleWindow::closed, &program.application(), &QApplication::quit);
         window.show();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "memory/memory_desktop.h"
@@ -80,12 +81,20 @@ TEST(ReleaseFromAnotherThread, WaitsForAnOpenOrACloseOfTheDesktop) {
             ++calls;
         }
     });
-    for (long cycle = 0; cycle < 1000 || calls.load() < 1000; ++cycle) {
+    // A thousand opens and closes, met by a thousand releases when the machine lets the other
+    // thread keep up; a slow machine (or ThreadSanitizer) may starve it, so time bounds the wait
+    // for its calls. The releases need only meet the cycles, not match them in number.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    long callsDuringCycles = 0;
+    for (long cycle = 0; cycle < 1000 || (calls.load() < 1000 && std::chrono::steady_clock::now() < end);
+         ++cycle) {
         platform::openBackend(platform::BackendKind::Memory);
         platform::closeBackend();
+        callsDuringCycles = calls.load();
     }
     done = true;
     signalThread.join();
+    EXPECT_GT(callsDuringCycles, 0) << "the other thread never released while the desktop opened and closed";
     EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
 }
 
