@@ -61,12 +61,10 @@ PictureAddressList PageReader::CollectPictureAddresses(std::size_t upTo) const {
             if (common::occursIn(kTypeList, type)) list.push_back(sourceOf(input));
         }
     }
-    if (common::occursIn(kTypeList, "image")) {
-        platform::ObjectRef images = elementsOf(document_, "img");
-        std::int64_t m = platform::getProperty(images, "length").toInteger();
-        for (std::int64_t i = 0; i < m && list.size() < upTo; ++i)
-            list.push_back(sourceOf(itemOf(images, i)));
-    }
+    platform::ObjectRef images = elementsOf(document_, "img");
+    std::int64_t m = platform::getProperty(images, "length").toInteger();
+    for (std::int64_t i = 0; i < m && list.size() < upTo; ++i)
+        list.push_back(sourceOf(itemOf(images, i)));
     return list;
 }
 

@@ -12,7 +12,9 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/qt/desktop_program.h"
+#ifdef ZORVEX_WEB_PAGE_ENGINE
 #include "platform/web_page_engine.h"
+#endif
 
 namespace {
 
@@ -56,9 +58,11 @@ int main(int argc, char** argv) {
         }
     }
     platform::qt::DesktopProgram program(argc, argv, {.texts = kHelp, .beforeApplication = [] {
+#ifdef ZORVEX_WEB_PAGE_ENGINE
         // Chromium's diagnostics are for developers: into the log, so that the terminal keeps the
         // console's own lines.
         platform::prepareWebPageEngine(common::logFilePath("Pictaro").value_or(std::filesystem::path()));
+#endif
     }});
     // The layer's errors: a line on the terminal, their kind beside their text, and the same line
     // in the diagnostics log once the web engine has moved descriptor 2 there (stdio's stderr
@@ -73,8 +77,10 @@ int main(int argc, char** argv) {
     if (!program.openDesktop()) return 1;
     program.run([&program] {
         console::ConsoleOptions options;
+#ifdef ZORVEX_WEB_PAGE_ENGINE
         // Chromium starts with an empty page once the window is up, not at the first search.
         options.webPageEngine = [] { return platform::webPageEngine(); };
+#endif
         console::ConsoleWindow window(std::move(options));
         QObject::connect(&window, &console::ConsoleWindow::closed, &program.application(), &QApplication::quit);
         window.show();

@@ -2,29 +2,18 @@
 
 #include <cstdio>
 
+#include "common/utf8_text.h"
 #include "platform/errors.h"
 
 namespace console {
 namespace {
-
-// The length of the UTF-8 sequence at text[i] when it is whole and well formed, else 0.
-std::size_t wellFormedLength(const std::string& text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 && lead >= 0xC2 ? 2 : (lead >> 4) == 0xE ? 3
-                               : (lead >> 3) == 0x1E && lead <= 0xF4                 ? 4
-                                                                                     : 0;
-    if (length == 0 || i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return 0;
-    return length;
-}
 
 // A setting's value as it can be shown in the log: bytes that are no text (control characters,
 // broken UTF-8) as \xNN, so that a stray byte neither garbles the line nor hides what was read.
 std::string shownValue(const std::string& value) {
     std::string shown;
     for (std::size_t i = 0; i < value.size();) {
-        const std::size_t length = wellFormedLength(value, i);
+        const std::size_t length = common::utf8CharacterAt(value, i).length;
         const auto byte = static_cast<unsigned char>(value[i]);
         if (length == 0 || (length == 1 && (byte < 0x20 || byte == 0x7F))) {
             char escaped[5];

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/utf8_text.h"
+
 namespace platform::x11 {
 
 // The size of one item of the format as Xlib hands it; 0 for a format that is none of 8, 16, 32.
@@ -33,9 +35,9 @@ enum class TextEncoding { Utf8, Latin1 };
 // the items follow each other as Xlib's own conversion hands them. Nothing for another format.
 std::optional<std::string> textOf(TextEncoding encoding, int format, std::string_view bytes);
 
-// The text as valid UTF-8: every byte that starts no whole, shortest-form character of at most
-// U+10FFFF (and no surrogate) is replaced by U+FFFD; NULs are left out.
-std::string validUtf8(std::string_view bytes);
+// The text as valid UTF-8 (U+FFFD for what is none, NULs left out), shared with the settings'
+// readers.
+using common::validUtf8;
 
 // WM_CLASS: the program's instance name, then its class name, each ended by a NUL.
 struct ClassHint {

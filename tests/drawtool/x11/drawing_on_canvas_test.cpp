@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "common/bmp.h"
 #include "drawtool/preparation/preparation.h"
@@ -45,27 +46,114 @@ common::Colour grey(int level) {
     return v | (v << 8) | (v << 16);
 }
 
+// The test picture with the luminance the fixture gives each pixel (grey levels are their own
+// luminance; the pure colours' are written beside them), so that what counts as dark follows
+// from the fixture rather than from the preparation under test.
+struct FixturePicture {
+    common::Picture picture;
+    std::vector<int> levels;   // row by row; white is 255
+    std::vector<char> marked;  // the pixels of the tracer's mark colour, pure red
+
+    FixturePicture(int width, int height)
+        : picture(width, height),
+          levels(static_cast<std::size_t>(width) * height, 255),
+          marked(levels.size(), 0) {}
+    void set(int x, int y, common::Colour colour, int level) {
+        picture.setPixel(x, y, colour);
+        levels[static_cast<std::size_t>(y) * picture.width() + x] = level;
+        marked[static_cast<std::size_t>(y) * picture.width() + x] = colour == common::kMark;
+    }
+    void setGrey(int x, int y, int level) { set(x, y, grey(level), level); }
+};
+
 // Shapes that exercise the walk and the options: a filled disc of mid grey, a thick diagonal
 // band, a one-pixel line, a ring, lone dots, a grey ramp across the threshold and coloured bars.
-common::Picture testPicture() {
-    common::Picture picture(150, 110);
+FixturePicture testPicture() {
+    FixturePicture fixture(150, 110);
     for (int y = 0; y < 110; ++y)
         for (int x = 0; x < 150; ++x) {
             const double disc = std::hypot(x - 30, y - 30);
             const double ring = std::hypot(x - 110, y - 75);
-            if (disc <= 20) picture.setPixel(x, y, grey(100));
-            if (std::abs((x - 60) - (y - 5)) <= 2 && x >= 60 && x < 110) picture.setPixel(x, y, 0);
-            if (ring >= 14 && ring <= 17) picture.setPixel(x, y, grey(40));
-            if (y >= 90 && y < 100 && x < 80) picture.setPixel(x, y, grey(90 + x * 2));
+            if (disc <= 20) fixture.setGrey(x, y, 100);
+            if (std::abs((x - 60) - (y - 5)) <= 2 && x >= 60 && x < 110) fixture.setGrey(x, y, 0);
+            if (ring >= 14 && ring <= 17) fixture.setGrey(x, y, 40);
+            if (y >= 90 && y < 100 && x < 80) fixture.setGrey(x, y, 90 + x * 2);
         }
-    for (int x = 5; x < 140; ++x) picture.setPixel(x, 60, 0);
-    for (int i = 0; i < 12; ++i) picture.setPixel(5 + i * 11, 104, grey(30));
+    for (int x = 5; x < 140; ++x) fixture.setGrey(x, 60, 0);
+    for (int i = 0; i < 12; ++i) fixture.setGrey(5 + i * 11, 104, 30);
     for (int y = 65; y < 85; ++y) {
-        picture.setPixel(20, y, 0x0000FF);  // pure red, luminance 76
-        picture.setPixel(22, y, 0xFF0000);  // pure blue, luminance 29
-        picture.setPixel(24, y, 0x00FF00);  // pure green, luminance 150
+        fixture.set(20, y, 0x0000FF, 76);   // pure red, the mark colour
+        fixture.set(22, y, 0xFF0000, 29);   // pure blue
+        fixture.set(24, y, 0x00FF00, 150);  // pure green
     }
-    return picture;
+    return fixture;
+}
+
+// The pixels a drawing should paint, on a grid of the picture's size.
+struct DarkPixels {
+    int width = 0, height = 0;
+    std::vector<char> dark;
+
+    bool at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && dark[static_cast<std::size_t>(y) * width + x];
+    }
+    int count() const { return static_cast<int>(std::count(dark.begin(), dark.end(), 1)); }
+};
+
+// Dark: a luminance at or below the threshold.
+DarkPixels darkAtThreshold(const FixturePicture& fixture, int threshold) {
+    DarkPixels pixels{fixture.picture.width(), fixture.picture.height(), {}};
+    for (const int level : fixture.levels) pixels.dark.push_back(level <= threshold ? 1 : 0);
+    return pixels;
+}
+
+// Hollow: a dark pixel goes when all eight neighbours lie in the picture and are dark or of the
+// mark colour; the pixels of the mark colour (what an earlier drawing marked) all go.
+DarkPixels hollowed(const DarkPixels& in, const FixturePicture& fixture) {
+    DarkPixels filled = in;
+    for (std::size_t i = 0; i < filled.dark.size(); ++i) filled.dark[i] = in.dark[i] || fixture.marked[i];
+    DarkPixels out = in;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * in.width + x;
+            bool interior = filled.at(x, y);
+            for (int dy = -1; dy <= 1 && interior; ++dy)
+                for (int dx = -1; dx <= 1 && interior; ++dx) interior = filled.at(x + dx, y + dy);
+            if (interior || fixture.marked[i]) out.dark[i] = 0;
+        }
+    return out;
+}
+
+// Thin: Zhang and Suen's two sub-passes, pixel by pixel as their paper states them, repeated
+// until a round removes nothing; outside the picture is background.
+DarkPixels thinned(DarkPixels pixels) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const bool first : {true, false}) {
+            std::vector<std::size_t> removed;
+            for (int y = 0; y < pixels.height; ++y)
+                for (int x = 0; x < pixels.width; ++x) {
+                    if (!pixels.at(x, y)) continue;
+                    // P2 .. P9: north, then clockwise.
+                    const int p[8] = {pixels.at(x, y - 1),     pixels.at(x + 1, y - 1), pixels.at(x + 1, y),
+                                      pixels.at(x + 1, y + 1), pixels.at(x, y + 1),     pixels.at(x - 1, y + 1),
+                                      pixels.at(x - 1, y),     pixels.at(x - 1, y - 1)};
+                    int b = 0, a = 0;
+                    for (int k = 0; k < 8; ++k) {
+                        b += p[k];
+                        a += p[k] == 0 && p[(k + 1) % 8] == 1;
+                    }
+                    const int p2 = p[0], p4 = p[2], p6 = p[4], p8 = p[6];
+                    const bool side = first ? (p2 * p4 * p6 == 0 && p4 * p6 * p8 == 0)
+                                            : (p2 * p4 * p8 == 0 && p2 * p6 * p8 == 0);
+                    if (b >= 2 && b <= 6 && a == 1 && side)
+                        removed.push_back(static_cast<std::size_t>(y) * pixels.width + x);
+                }
+            for (const std::size_t i : removed) pixels.dark[i] = 0;
+            changed = changed || !removed.empty();
+        }
+    }
+    return pixels;
 }
 
 class DrawingOnCanvas : public ::testing::Test {
@@ -75,7 +163,7 @@ protected:
                   ("tracer_x11_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
         state.picturePath = (folder_ / "timu.bmp").string();
-        common::writeBmpFile(state.picturePath, testPicture());
+        common::writeBmpFile(state.picturePath, testPicture().picture);
         state.speedText = "0";
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -95,18 +183,15 @@ protected:
     }
 
     // Compares the canvas with the expected dark pixels laid at the margin.
-    void expectCanvasHolds(const common::Picture& canvas, const std::vector<char>& dark,
-                           int width, int height) {
+    void expectCanvasHolds(const common::Picture& canvas, const DarkPixels& expected) {
         ASSERT_EQ(canvas.width(), kCanvasWidth);
         ASSERT_EQ(canvas.height(), kCanvasHeight);
         int wrong = 0;
         for (int y = 0; y < kCanvasHeight; ++y)
             for (int x = 0; x < kCanvasWidth; ++x) {
                 const int px = x - kMargin, py = y - kMargin;
-                const bool inside = px >= 0 && py >= 0 && px < width && py < height;
-                const bool expected = inside && dark[static_cast<std::size_t>(py) * width + px];
                 const bool painted = canvas.pixel(x, y) == common::kBlack;
-                if (expected != painted && ++wrong <= 10)
+                if (expected.at(px, py) != painted && ++wrong <= 10)
                     ADD_FAILURE() << "picture pixel " << px << "," << py << (painted ? " painted" : " missing");
             }
         EXPECT_EQ(wrong, 0);
@@ -130,23 +215,16 @@ TEST_P(PreparedPictures, CanvasHoldsExactlyTheDarkPixels) {
     state.hollow = GetParam().hollow;
     state.thin = GetParam().thin;
 
-    // The picture as the drawing sees it, prepared the same way.
-    common::Picture expected;
-    drawtool::LoadPicture(state, expected);
-    if (state.hollow) drawtool::HollowOut(state, expected);
-    if (state.thin) drawtool::PreparePicture(state, expected);
-    std::vector<char> dark(static_cast<std::size_t>(expected.width()) * expected.height());
-    int darkCount = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            darkCount += dark[static_cast<std::size_t>(y) * expected.width() + x] =
-                drawtool::IsDark(state, expected.pixel(x, y));
-    ASSERT_GT(darkCount, 100);
+    const FixturePicture fixture = testPicture();
+    DarkPixels expected = darkAtThreshold(fixture, state.threshold);
+    if (state.hollow) expected = hollowed(expected, fixture);
+    if (state.thin) expected = thinned(expected);
+    ASSERT_GT(expected.count(), 100);
 
     auto canvas = openCanvas();
     drawtool::StartDrawing(state);
     ASSERT_GT(state.strokeCount, 0);
-    expectCanvasHolds(drawn(*canvas), dark, expected.width(), expected.height());
+    expectCanvasHolds(drawn(*canvas), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,13 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawingOnCanvas, QuickDrawPaintsEverySecondColumnsRunsAsTheRuleSays) {
     state.quickDraw = true;
-    common::Picture picture;
-    drawtool::LoadPicture(state, picture);
+    const common::Picture picture = testPicture().picture;
 
     // Each run is pressed at its first dark pixel and released at the first light pixel after
     // it, so the canvas holds that light pixel too; a run reaching the bottom row only its first.
     const int width = picture.width(), height = picture.height();
-    std::vector<char> dark(static_cast<std::size_t>(width) * height, 0);
+    DarkPixels expected{width, height, std::vector<char>(static_cast<std::size_t>(width) * height, 0)};
+    std::vector<char>& dark = expected.dark;
     for (int x = 0; x < width - 1; x += 2) {
         int runStart = -1;
         for (int y = 0; y < height; ++y) {
@@ -181,7 +259,7 @@ TEST_F(DrawingOnCanvas, QuickDrawPaintsEverySecondColumnsRunsAsTheRuleSays) {
 
     auto canvas = openCanvas();
     drawtool::StartDrawing(state);
-    expectCanvasHolds(drawn(*canvas), dark, width, height);
+    expectCanvasHolds(drawn(*canvas), expected);
 }
 
 TEST_F(DrawingOnCanvas, PictureRunningOffTheScreenIsDrawnOnlyWhereItLies) {
@@ -191,8 +269,7 @@ TEST_F(DrawingOnCanvas, PictureRunningOffTheScreenIsDrawnOnlyWhereItLies) {
                                      kCanvasHeight);
     constexpr int kInsideX = 100, kInsideY = 70;
     state.startPoint = {canvas.left() + kInsideX, canvas.top() + kInsideY};
-    common::Picture picture;
-    drawtool::LoadPicture(state, picture);
+    const DarkPixels dark = darkAtThreshold(testPicture(), state.threshold);
     drawtool::StartDrawing(state);
 
     const common::Picture held = drawn(canvas);
@@ -200,7 +277,7 @@ TEST_F(DrawingOnCanvas, PictureRunningOffTheScreenIsDrawnOnlyWhereItLies) {
     for (int y = 0; y < kCanvasHeight; ++y)
         for (int x = 0; x < kCanvasWidth; ++x) {
             const int px = x - kInsideX, py = y - kInsideY;
-            const bool expected = px >= 0 && py >= 0 && drawtool::IsDark(state, picture.pixel(px, py));
+            const bool expected = dark.at(px, py);
             const bool painted = held.pixel(x, y) == common::kBlack;
             if (expected != painted && ++wrong <= 10)
                 ADD_FAILURE() << "canvas pixel " << x << "," << y << (painted ? " painted" : " missing");

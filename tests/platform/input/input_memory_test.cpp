@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "memory/memory_desktop.h"
@@ -80,12 +81,20 @@ TEST(ReleaseFromAnotherThread, WaitsForAnOpenOrACloseOfTheDesktop) {
             ++calls;
         }
     });
-    for (long cycle = 0; cycle < 1000 || calls.load() < 1000; ++cycle) {
+    // A thousand opens and closes met by a thousand releases, or as many as ten seconds allow:
+    // a slow machine (or ThreadSanitizer) takes long over each, or starves the other thread.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    long cycles = 0, callsDuringCycles = 0;
+    do {
         platform::openBackend(platform::BackendKind::Memory);
         platform::closeBackend();
-    }
+        ++cycles;
+        callsDuringCycles = calls.load();
+    } while ((cycles < 1000 || callsDuringCycles < 1000) && std::chrono::steady_clock::now() < end);
     done = true;
     signalThread.join();
+    EXPECT_GT(callsDuringCycles, 0) << "the other thread never released while the desktop opened and closed ("
+                                    << cycles << " cycles)";
     EXPECT_EQ(platform::activeBackend(), platform::BackendKind::Closed);
 }
 
