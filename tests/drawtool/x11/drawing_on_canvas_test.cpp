@@ -144,7 +144,7 @@ TEST_P(PreparedPictures, CanvasHoldsExactlyTheDarkPixels) {
     ASSERT_GT(darkCount, 100);
 
     auto canvas = openCanvas();
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     ASSERT_GT(state.strokeCount, 0);
     expectCanvasHolds(drawn(*canvas), dark, expected.width(), expected.height());
 }
@@ -180,7 +180,7 @@ TEST_F(DrawingOnCanvas, QuickDrawPaintsEverySecondColumnsRunsAsTheRuleSays) {
     }
 
     auto canvas = openCanvas();
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     expectCanvasHolds(drawn(*canvas), dark, width, height);
 }
 
@@ -193,7 +193,7 @@ TEST_F(DrawingOnCanvas, PictureRunningOffTheScreenIsDrawnOnlyWhereItLies) {
     state.startPoint = {canvas.left() + kInsideX, canvas.top() + kInsideY};
     common::Picture picture;
     drawtool::LoadPicture(state, picture);
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
 
     const common::Picture held = drawn(canvas);
     int wrong = 0;
