@@ -23,8 +23,8 @@
 #include "drawtool/window/question_picture.h"
 #include "drawtool/window/texts.h"
 #include "platform/event_source.h"
-#include "platform/window_manager.h"
 #include "platform/qt/window_adoption.h"
+#include "platform/window_manager.h"
 #include "platform/window_placement.h"
 #include "platform/windows.h"
 

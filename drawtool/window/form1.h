@@ -184,8 +184,9 @@ private:
     bool openAddress(std::string_view hostKey, const std::function<std::optional<std::string>(std::string_view)>& address,
                      const QString& what);
 
-    // Saves an option of the menu; a file that cannot be written is said in the log.
-    void saveOption(std::string_view key, bool on);
+    // Saves a setting the menu changed (an option, the marked palette or brush); a file that
+    // cannot be written is said in the log.
+    void saveSetting(std::string_view key, const std::string& value);
 
     common::Settings settings_;
     // The palette marked while the program runs (the settings file's until then).

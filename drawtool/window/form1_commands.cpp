@@ -77,17 +77,17 @@ void TForm1::N8Click() {
 void TForm1::LineModeItemClick(bool checked) {
     state.lineMode = checked;
     setStatus(checked ? QStringLiteral("开启：直线模式") : QStringLiteral("关闭：直线模式"));
-    saveOption(kLineModeKey, checked);
+    saveSetting(kLineModeKey, checked ? "1" : "0");
 }
 
 void TForm1::FailsafeItemClick(bool checked) {
     state.failsafe = checked;
     setStatus(checked ? QStringLiteral("开启：鼠标移动即停止") : QStringLiteral("关闭：鼠标移动即停止"));
-    saveOption(kFailsafeKey, checked);
+    saveSetting(kFailsafeKey, checked ? "1" : "0");
 }
 
-void TForm1::saveOption(std::string_view key, bool on) {
-    if (!SaveSetting(settingsPath_, key, on ? "1" : "0"))
+void TForm1::saveSetting(std::string_view key, const std::string& value) {
+    if (!SaveSetting(settingsPath_, key, value))
         state.appendLog("设置文件无法写入：" + (settingsPath_.empty() ? std::string("（无配置目录）") : settingsPath_));
 }
 
