@@ -7,7 +7,7 @@
 #include "drawtool/line_mode/line_drawing.h"
 #include "drawtool/preparation/preparation.h"
 #include "drawtool/tracing/drawing_area.h"
-#include "drawtool/tracing/drawing_session.h"
+#include "drawtool/tracing/drawing_run.h"
 #include "platform/input.h"
 #include "platform/pending_events.h"
 
@@ -66,29 +66,29 @@ void DrawInColour(DrawToolState& state, const ColourPlan& plan, const std::vecto
     }
     const int interval = FrameInterval(state);
     auto waitInterval = [&] { platform::waitMilliseconds(interval); };
-    DrawingSession session(state, plan.strokeCount(), plan.frames(), [interval] { return interval; });
+    DrawingRun run(state, plan.strokeCount(), plan.frames(), [interval] { return interval; });
     const std::size_t phases = plan.phases.size();
     bool going = true;
     for (std::size_t k = 0; k < phases && going; ++k) {
         const ColourPhase& phase = plan.phases[k];
-        session.setPhase("第" + std::to_string(k + 1) + "/" + std::to_string(phases) + "色 ");
-        if (state.cancelRequested == 1 || !session.betweenMoves()) break;
+        run.setPhase("第" + std::to_string(k + 1) + "/" + std::to_string(phases) + "色 ");
+        if (state.cancelRequested == 1 || !run.betweenMoves()) break;
         // The swatch: a click of its own, each half in a frame of its own, so that the page has
         // the colour before the first stroke's press.
-        session.moveTo(swatchesOnScreen[static_cast<std::size_t>(phase.swatch)]);
-        if (!session.betweenMoves(waitInterval)) break;
+        run.moveTo(swatchesOnScreen[static_cast<std::size_t>(phase.swatch)]);
+        if (!run.betweenMoves(waitInterval)) break;
         waitInterval();
         platform::pressLeftButton();
         waitInterval();
         platform::releaseLeftButton();
         waitInterval();
-        session.stepDone();
-        session.stepDone();
+        run.stepDone();
+        run.stepDone();
         state.appendLog("换色：色块" + std::to_string(phase.swatch + 1));
         for (const LineStroke& stroke : phase.strokes)
-            if (!(going = SendLineStroke(state, session, stroke, origin, interval))) break;
+            if (!(going = SendLineStroke(state, run, stroke, origin, interval))) break;
     }
-    session.finish();
+    run.finish();
     state.appendLog("彩色图画已经画完，共用" + std::to_string(state.strokeCount) + "笔");
     state.cancelRequested = 0;
 }

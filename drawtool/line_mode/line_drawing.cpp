@@ -5,7 +5,7 @@
 #include <string>
 
 #include "drawtool/tracing/drawing_area.h"
-#include "drawtool/tracing/drawing_session.h"
+#include "drawtool/tracing/drawing_run.h"
 #include "drawtool/preparation/preparation.h"
 #include "platform/input.h"
 #include "platform/pending_events.h"
@@ -28,7 +28,7 @@ int FrameInterval(const DrawToolState& state) {
     return frame + frame / 2;
 }
 
-bool SendLineStroke(DrawToolState& state, DrawingSession& session, const LineStroke& stroke, Point origin,
+bool SendLineStroke(DrawToolState& state, DrawingRun& run, const LineStroke& stroke, Point origin,
                     int interval) {
     // Two positions of a held button go out at least the interval apart, counted from the last
     // move: a busy moment is not made up by sending the next one sooner.
@@ -37,26 +37,26 @@ bool SendLineStroke(DrawToolState& state, DrawingSession& session, const LineStr
     auto frame = [&] {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastMove);
         platform::waitMilliseconds(interval - static_cast<int>(elapsed.count()));
-        session.stepDone();
+        run.stepDone();
     };
     auto waitInterval = [&] { platform::waitMilliseconds(interval); };
     auto screen = [&](Point p) { return Point{origin.x + p.x, origin.y + p.y}; };
 
     if (state.cancelRequested == 1) return false;
-    if (!session.betweenMoves()) return false;
+    if (!run.betweenMoves()) return false;
     // With the button up the page draws nothing, and it takes a press or a release in the
     // order it came, never joined with a move: the move to the start, the press, the first
     // segment and the release go on without a wait.
-    session.moveTo(screen(stroke.vertices.front()));
-    if (!session.betweenMoves(waitInterval)) return false;
+    run.moveTo(screen(stroke.vertices.front()));
+    if (!run.betweenMoves(waitInterval)) return false;
     platform::pressLeftButton();
     state.penIsDown = true;
     bool whole = true;
     for (std::size_t i = 1; i < stroke.vertices.size() && whole; ++i) {
         if (i >= 2) frame();
-        whole = session.betweenMoves(waitInterval);
+        whole = run.betweenMoves(waitInterval);
         if (whole) {
-            session.moveTo(screen(stroke.vertices[i]));
+            run.moveTo(screen(stroke.vertices[i]));
             lastMove = Clock::now();
         }
     }
@@ -65,23 +65,23 @@ bool SendLineStroke(DrawToolState& state, DrawingSession& session, const LineStr
         state.penIsDown = false;
     }
     ++state.strokeCount;
-    session.strokeDone();
+    run.strokeDone();
     state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
-    if (!whole || session.ended()) return false;
+    if (!whole || run.ended()) return false;
     // F2 and every other command reach a running drawing here, between strokes.
     platform::letPendingEventsRun();
-    return session.betweenStrokes();
+    return run.betweenStrokes();
 }
 
 void DrawLines(DrawToolState& state, const common::Picture& picture, int originX, int originY) {
     ButtonUpOnLeaving buttonUp(state);
     const LinePlan plan = PlanLineStrokes(PixelsToPaint(state, picture, originX, originY));
     const int interval = FrameInterval(state);
-    DrawingSession session(state, static_cast<std::int32_t>(plan.strokes.size()), plan.frames(),
+    DrawingRun run(state, static_cast<std::int32_t>(plan.strokes.size()), plan.frames(),
                            [interval] { return interval; });
     for (const LineStroke& stroke : plan.strokes)
-        if (!SendLineStroke(state, session, stroke, {originX, originY}, interval)) break;
-    session.finish();
+        if (!SendLineStroke(state, run, stroke, {originX, originY}, interval)) break;
+    run.finish();
 }
 
 }  // namespace drawtool

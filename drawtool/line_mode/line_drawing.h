@@ -17,12 +17,12 @@ PixelMask PixelsToPaint(const DrawToolState& state, const common::Picture& pictu
 // plan's chords are chosen for.
 int FrameInterval(const DrawToolState& state);
 
-class DrawingSession;
+class DrawingRun;
 
 // One stroke with the button held from its first vertex to its last, a vertex each interval
 // after the first segment; counted, logged, and followed by the window's events and F3. False
 // when the drawing ends here (F2, the failsafe, F2 while paused).
-bool SendLineStroke(DrawToolState& state, DrawingSession& session, const LineStroke& stroke, Point origin,
+bool SendLineStroke(DrawToolState& state, DrawingRun& run, const LineStroke& stroke, Point origin,
                     int interval);
 
 // The scan of DrawPicture in line mode (after its start-point rule): plans the strokes, then

@@ -58,6 +58,14 @@ void LoadPicture(DrawToolState& state, Picture& picture) {
     }
 }
 
+Picture PictureForDrawing(DrawToolState& state) {
+    Picture picture;
+    LoadPicture(state, picture);
+    if (state.hollow) HollowOut(state, picture);
+    if (state.thin) PreparePicture(state, picture);
+    return picture;
+}
+
 bool IsDark(const DrawToolState& state, Colour colour) { return common::luminance(colour) <= state.threshold; }
 
 Picture& PreparePicture(DrawToolState& state, Picture& picture) {

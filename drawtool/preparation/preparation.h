@@ -12,6 +12,11 @@ namespace drawtool {
 // JPEG failure and other suffixes only log.
 void LoadPicture(DrawToolState& state, common::Picture& picture);
 
+// What F4 draws: the file of state.picturePath as it is at the press, hollowed (chk1) on its own
+// colours and, with 细化 (chk2), prepared as PreparePicture does. Empty for an empty path; throws
+// as LoadPicture does.
+common::Picture PictureForDrawing(DrawToolState& state);
+
 // Dark when the luminance is not above the slider threshold.
 bool IsDark(const DrawToolState& state, common::Colour colour);
 

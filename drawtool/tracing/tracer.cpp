@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drawtool/tracing/drawing_area.h"
-#include "drawtool/tracing/drawing_session.h"
+#include "drawtool/tracing/drawing_run.h"
 #include "drawtool/line_mode/line_drawing.h"
 #include "drawtool/tracing/ellipse.h"
 #include "drawtool/preparation/preparation.h"
@@ -61,22 +61,22 @@ constexpr int kNeighbourOffsets[9][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0
 // stack than a stroke of one. Pixels the pen cannot reach (off the screen, over the tool's own
 // window) are walked and painted white but not drawn: the stroke lifts the pen where it leaves
 // the area and puts it down again, after its wait, where it comes back.
-// With a session, the walk looks for F3 and the failsafe before every pixel and stops early
+// Given the drawing's run, the walk looks for F3 and the failsafe before every pixel and stops early
 // (button up) when it says the drawing ends; its pixels are painted white all the same.
 void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, const DrawingArea& area,
-                 int x, int y, int originX, int originY, DrawingSession* session = nullptr) {
+                 int x, int y, int originX, int originY, DrawingRun* run = nullptr) {
     bool firstPixel = true;
     bool cursorAway = false;  // the pen left the area; the cursor is not on the next pixel
     auto moveTo = [&](platform::Point p) {
-        if (session)
-            session->moveTo(p);
+        if (run)
+            run->moveTo(p);
         else
             platform::setCursorPosition(p);
     };
     for (;;) {
         const platform::Point at = screenPoint(originX, originY, x, y);
         if (area.reaches(at)) {
-            if (session && !session->betweenMoves()) break;
+            if (run && !run->betweenMoves()) break;
             if (cursorAway) moveTo(at);
             waitSpeed(state);
             if (firstPixel || cursorAway) {
@@ -87,7 +87,7 @@ void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, con
                 }
             }
             moveTo(at);
-            if (session) session->stepDone();
+            if (run) run->stepDone();
         } else {
             firstPixel = false;
             cursorAway = true;
@@ -95,7 +95,7 @@ void traceStroke(DrawToolState& state, Picture& picture, TracedMarks& marks, con
                 platform::releaseLeftButton();
                 state.penIsDown = false;
             }
-            if (session) session->stepDone();
+            if (run) run->stepDone();
         }
         picture.setPixel(x, y, common::kWhite);
         marks.mark(x, y);
@@ -162,54 +162,50 @@ int speedForEstimate(const DrawToolState& state) {
 
 void drawWalk(DrawToolState& state, Picture& picture, int originX, int originY) {
     const WalkCount found = countWalk(state, picture);
-    DrawingSession session(state, found.strokes, found.pixels, [&state] { return speedForEstimate(state); });
+    DrawingRun run(state, found.strokes, found.pixels, [&state] { return speedForEstimate(state); });
     // The wait that follows a press again reads the speed: a field that is no integer (any more)
     // is reported before that press.
-    session.checkBeforePressingAgain([&state] { static_cast<void>(StrToInt(state.speedText)); });
+    run.checkBeforePressingAgain([&state] { static_cast<void>(StrToInt(state.speedText)); });
     TracedMarks marks(picture);
     const DrawingArea area = DrawingArea::now(state);
     const int width = picture.width(), height = picture.height();
-    for (int x = 0; x < width && !session.ended(); ++x) {
+    for (int x = 0; x < width && !run.ended(); ++x) {
         for (int y = 0; y < height; ++y) {
             if (state.cancelRequested == 1) break;
             if (isUntracedDark(state, picture, marks, x, y)) {
                 const platform::Point start = screenPoint(originX, originY, x, y);
                 if (area.reaches(start)) {
-                    if (!session.betweenMoves()) break;
-                    session.moveTo(start);
+                    if (!run.betweenMoves()) break;
+                    run.moveTo(start);
                 }
-                traceStroke(state, picture, marks, area, x, y, originX, originY, &session);
+                traceStroke(state, picture, marks, area, x, y, originX, originY, &run);
                 ++state.strokeCount;
-                session.strokeDone();
+                run.strokeDone();
                 state.appendLog("开始画第" + std::to_string(state.strokeCount) + "笔");
-                if (session.ended()) break;
+                if (run.ended()) break;
             }
             // F2 and every other command reach a running drawing here.
             platform::letPendingEventsRun();
-            if (!session.betweenStrokes()) break;
+            if (!run.betweenStrokes()) break;
         }
         if (state.penIsDown) {
             state.penIsDown = false;
             platform::releaseLeftButton();
         }
     }
-    session.finish();
+    run.finish();
 }
 
 double roundHalfEven(double value) { return std::nearbyint(value); }
 }  // namespace
 
-void StartDrawing(DrawToolState& state) {
+void StartDrawing(DrawToolState& state, Picture prepared) {
     ButtonUpOnLeaving buttonUp(state);
-    Picture working;
     if (state.picturePath.empty()) return;
-    LoadPicture(state, working);
-    if (state.hollow) HollowOut(state, working);
-    if (state.thin) PreparePicture(state, working);
     if (state.quickDraw)
-        QuickDraw(state, working, state.startPoint.x, state.startPoint.y);
+        QuickDraw(state, prepared, state.startPoint.x, state.startPoint.y);
     else
-        DrawPicture(state, working, state.startPoint.x, state.startPoint.y);
+        DrawPicture(state, prepared, state.startPoint.x, state.startPoint.y);
 }
 
 

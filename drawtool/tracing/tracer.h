@@ -5,7 +5,9 @@
 
 namespace drawtool {
 
-void StartDrawing(DrawToolState& state);  // F4
+// F4: draws the picture handed in (PictureForDrawing's) at the start point, by 秒画 or the walk;
+// nothing while no picture is chosen.
+void StartDrawing(DrawToolState& state, common::Picture prepared);
 void DrawPicture(DrawToolState& state, common::Picture& picture, int originX, int originY);
 void TraceStroke(DrawToolState& state, common::Picture& picture, int x, int y, int originX, int originY);
 void QuickDraw(DrawToolState& state, const common::Picture& picture, int originX, int originY);  // 秒画

@@ -32,7 +32,7 @@ void actAsTheSignalWould(int signalNumber) {
 
 // Ctrl+Z in the terminal, or the job control of the player's shell: the program stops with the
 // button up, and presses nothing until it runs again. Then a stroke that the stop cut off
-// carries on from where it stood (see DrawingSession).
+// carries on from where it stood (see DrawingRun).
 void stopWithTheButtonUp() {
     platform::releaseHeldButtonForStop();
     actAsTheSignalWould(SIGTSTP);  // returns once the program is continued (SIGCONT)

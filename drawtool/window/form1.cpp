@@ -1,6 +1,5 @@
 #include "drawtool/window/form1.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -9,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -19,13 +17,16 @@
 #include <cstdio>
 
 #include "drawtool/state/drawing_options.h"
+#include "drawtool/window/dialogs.h"
 #include "drawtool/window/form2.h"
 #include "drawtool/window/picture_view.h"
 #include "drawtool/window/question_picture.h"
 #include "drawtool/window/texts.h"
 #include "platform/event_source.h"
 #include "platform/qt/window_adoption.h"
+#include "platform/window_manager.h"
 #include "platform/window_placement.h"
+#include "platform/windows.h"
 
 namespace drawtool {
 namespace {
@@ -51,44 +52,6 @@ QFont boldFont(const QFont& base, int pixelSize = 0) {
 }
 
 }  // namespace
-
-namespace {
-constexpr int kFirstPanelWidth = 150;
-constexpr int kLastPanelWidth = 50;
-}  // namespace
-
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
-    for (auto& panel : panels_) {
-        panel = new QLabel(this);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setTextFormat(Qt::PlainText);
-    }
-    // The client area gets its height only once the menu bar is laid out: follow it.
-    parent->installEventFilter(this);
-    dock();
-}
-
-bool TStatusBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) dock();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TStatusBar::dock() {
-    const QWidget* parent = parentWidget();
-    setGeometry(0, std::max(0, parent->height() - kHeight), parent->width(), kHeight);
-}
-
-void TStatusBar::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int middle = std::max(0, width() - kFirstPanelWidth - kLastPanelWidth);
-    panels_[0]->setGeometry(0, 0, kFirstPanelWidth, kHeight);
-    panels_[1]->setGeometry(kFirstPanelWidth, 0, middle, kHeight);
-    panels_[2]->setGeometry(kFirstPanelWidth + middle, 0, width() - kFirstPanelWidth - middle, kHeight);
-}
-
-QString TStatusBar::panelText(int index) const { return panels_.at(index)->text(); }
-
-void TStatusBar::setPanelText(int index, const QString& text) { panels_.at(index)->setText(text); }
 
 TForm1::TForm1(common::Settings settings, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint),
@@ -136,74 +99,6 @@ void TForm1::adoptNativeWindow() {
     handle_ = platform::qt::adoptWidget(*this, "TForm1", texts::kCaption.toStdString());
     // The console finds the strip at (0, 300) through the declared client area.
     platform::declareClientArea(handle_, static_cast<platform::WindowHandle>(ClientArea->winId()));
-}
-
-void TForm1::buildMenu() {
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    auto item = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence shortcut,
-                       void (TForm1::*handler)()) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(shortcut);
-            // Menu shortcuts work only while this window has the keyboard focus.
-            action->setShortcutContext(Qt::WindowShortcut);
-        }
-        if (handler) connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    auto separator = [](QMenu* menu, const char* name) {
-        QAction* action = menu->addSeparator();
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
-    };
-
-    N1 = MainMenu1->addMenu(QStringLiteral("文件"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N3 = item(N1, "N3", QStringLiteral("打开"), QKeySequence(Qt::Key_F1), &TForm1::N3Click);
-    N18 = item(N1, "N18", QStringLiteral("启动游戏"), {}, &TForm1::N18Click);
-    N15 = item(N1, "N15", QStringLiteral("进入网页画猜"), {}, &TForm1::N15Click);
-    N4 = separator(N1, "N4");
-    N5 = item(N1, "N5", QStringLiteral("退出"), {}, &TForm1::N5Click);
-
-    N6 = MainMenu1->addMenu(QStringLiteral("设置"));
-    N6->setObjectName(QStringLiteral("N6"));
-    N7 = item(N6, "N7", QStringLiteral("开启置顶"), {}, &TForm1::N7Click);
-    N8 = item(N6, "N8", QStringLiteral("取消置顶"), {}, &TForm1::N8Click);
-    LineModeSeparator = separator(N6, "LineModeSeparator");
-    auto option = [&](const char* name, const QString& caption, bool on, void (TForm1::*handler)(bool)) {
-        QAction* action = item(N6, name, caption, {}, nullptr);
-        action->setCheckable(true);
-        action->setChecked(on);
-        connect(action, &QAction::toggled, this, handler);
-        return action;
-    };
-    LineModeItem = option("LineModeItem", QStringLiteral("直线模式"), state.lineMode, &TForm1::LineModeItemClick);
-    FailsafeItem = option("FailsafeItem", QStringLiteral("鼠标移动即停止"), state.failsafe, &TForm1::FailsafeItemClick);
-    PaletteItem = item(N6, "PaletteItem", QStringLiteral("标记调色板…"), {}, &TForm1::PaletteItemClick);
-    BrushItem = item(N6, "BrushItem", QStringLiteral("标记画笔大小…"), {}, &TForm1::BrushItemClick);
-
-    N9 = MainMenu1->addMenu(QStringLiteral("工具"));
-    N9->setObjectName(QStringLiteral("N9"));
-    F41 = item(N9, "F41", QStringLiteral("开始绘图 F4"), {}, &TForm1::F41Click);
-    F21 = item(N9, "F21", QStringLiteral("取消绘图 F2"), {}, &TForm1::F21Click);
-    ColourDrawItem = item(N9, "ColourDrawItem",
-                          QStringLiteral("彩色画图 ") +
-                              QString::fromStdString(hotkeys_.hotkeys[static_cast<std::size_t>(HotKeyAction::Colour)].name),
-                          {}, &TForm1::ColourDrawItemClick);
-    N12 = item(N9, "N12", QStringLiteral("网络搜图"), QKeySequence(Qt::Key_F5), &TForm1::N12Click);
-    N11 = item(N9, "N11", QStringLiteral("屏幕切图"), QKeySequence(Qt::Key_F6), &TForm1::N11Click);
-
-    N2 = MainMenu1->addMenu(QStringLiteral("功能热键"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N10 = item(N2, "N10", QStringLiteral("快捷键"), {}, &TForm1::N10Click);
-    N13 = separator(N2, "N13");
-    N14 = item(N2, "N14", QStringLiteral("关于"), {}, &TForm1::N14Click);
-
-    N16 = MainMenu1->addMenu(QStringLiteral("帮助"));
-    N16->setObjectName(QStringLiteral("N16"));
-    N17 = item(N16, "N17", QStringLiteral("打开帮助说明"), {}, &TForm1::N17Click);
 }
 
 void TForm1::buildControls() {
@@ -321,12 +216,39 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        dialogs().showError(this, QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::setStatus(const QString& text) { StatusBar1->setPanelText(1, text); }
+
+void TForm1::setCaption(const QString& text) {
+    setWindowTitle(text);
+    // Straight to the desktop too: the toolkit skips a title it believes is already set, while
+    // the console may have changed the title meanwhile.
+    platform::setWindowTitle(handle_, text.toStdString());
+}
+
+void TForm1::setTopmost(bool topmost) {
+    // On the existing native window: the toolkit would make a new one for a changed flag, and
+    // with it lose the handle that the console, the title channel and the hotkeys hold.
+    platform::setWindowTopmost(handle_, topmost);
+    // The toolkit's own record follows, leaving the native window alone.
+    overrideWindowFlags(topmost ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint);
+}
+
 TForm2* TForm1::CreateOverlay() {
     if (Form2) Form2->deleteLater();
     Form2 = new TForm2([this](const common::Picture& region) { ShowCapturedRegion(region); },
                        [this](const QString& why) { state.appendLog(why.toStdString()); });
     return Form2;
 }
+
+TForm2* TForm1::overlay() const { return Form2; }
 
 void TForm1::ShowCapturedRegion(const common::Picture& region) {
     image1->resize(region.width(), region.height());

@@ -15,18 +15,16 @@
 #include "common/settings.h"
 #include "drawtool/state/drawtool_state.h"
 #include "drawtool/state/hotkey_settings.h"
+#include "drawtool/window/status_bar.h"
 #include "platform/single_instance.h"
 #include "platform/screen.h"
 #include "platform/session.h"
 #include "platform/types.h"
 
-class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
@@ -36,26 +34,6 @@ namespace drawtool {
 
 class PictureView;
 class TForm2;
-
-// The status bar: three sunken panels along the bottom of its parent, across its whole width;
-// the first and the last keep their widths, the middle one (the status and a drawing's
-// progress) takes the rest.
-class TStatusBar : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kHeight = 19;
-    explicit TStatusBar(QWidget* parent);
-    QString panelText(int index) const;
-    void setPanelText(int index, const QString& text);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void dock();
-    std::array<QLabel*, 3> panels_{};
-};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -80,66 +58,8 @@ public:
     // "7" for 彩色画图.
     std::array<std::int32_t, 8> HotkeyAtoms{};
 
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* N1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N18 = nullptr;
-    QAction* N15 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* N5 = nullptr;
-    QMenu* N6 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* N8 = nullptr;
-    // Options of our own, saved in the settings file: line mode and the failsafe.
-    QAction* LineModeSeparator = nullptr;
-    QAction* LineModeItem = nullptr;
-    QAction* FailsafeItem = nullptr;
-    // Drawing in colour: marking the game's palette (设置) and the drawing (工具).
-    QAction* PaletteItem = nullptr;
-    QAction* BrushItem = nullptr;
-    QAction* ColourDrawItem = nullptr;
-    QMenu* N9 = nullptr;
-    QAction* F41 = nullptr;
-    QAction* F21 = nullptr;
-    QAction* N12 = nullptr;
-    QAction* N11 = nullptr;
-    QMenu* N2 = nullptr;
-    QAction* N10 = nullptr;
-    QAction* N13 = nullptr;
-    QAction* N14 = nullptr;
-    QMenu* N16 = nullptr;
-    QAction* N17 = nullptr;
-
-    QWidget* ClientArea = nullptr;  // below the menu bar, a native window of its own
-    QPlainTextEdit* Memo1 = nullptr;
-    TStatusBar* StatusBar1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    PictureView* image1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QCheckBox* chk1 = nullptr;
-    QCheckBox* chk2 = nullptr;
-    QCheckBox* chk3 = nullptr;
-    QSlider* TrackBar1 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPointer<TForm2> Form2;
-    // The notes in our own window, when the desktop's handler could not open them.
-    QPointer<QWidget> NotesWindow1;
-
-    // The file name the open dialog keeps: its last confirmed choice.
-    QString dlgOpen1FileName;
-
-    // Retries, once a second, the hotkeys that another program (a first copy) holds.
-    QTimer* HotKeyRetry = nullptr;
+    // The capture overlay last opened (N11, the palette and brush marking), null when none.
+    TForm2* overlay() const;
 
 public slots:
     void FormCreate();
@@ -202,6 +122,40 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The widgets, named as the window's description names them; their object names are the same,
+    // by which tests find them. The menu bar (MainMenu1) and its items are built from a table
+    // (form1_menu.cpp) and kept by the toolkit alone.
+    QWidget* ClientArea = nullptr;  // below the menu bar, a native window of its own
+    QPlainTextEdit* Memo1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    PictureView* image1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QCheckBox* chk1 = nullptr;
+    QCheckBox* chk2 = nullptr;
+    QCheckBox* chk3 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPointer<TForm2> Form2;
+    // The notes in our own window, when the desktop's handler could not open them.
+    QPointer<QWidget> NotesWindow1;
+
+    // The file name the open dialog keeps: its last confirmed choice.
+    QString dlgOpen1FileName;
+
+    // Retries, once a second, the hotkeys that another program (a first copy) holds.
+    QTimer* HotKeyRetry = nullptr;
+
     void buildControls();
     void buildMenu();
     void keepStateCurrent();
@@ -230,8 +184,9 @@ private:
     bool openAddress(std::string_view hostKey, const std::function<std::optional<std::string>(std::string_view)>& address,
                      const QString& what);
 
-    // Saves an option of the menu; a file that cannot be written is said in the log.
-    void saveOption(std::string_view key, bool on);
+    // Saves a setting the menu changed (an option, the marked palette or brush); a file that
+    // cannot be written is said in the log.
+    void saveSetting(std::string_view key, const std::string& value);
 
     common::Settings settings_;
     // The palette marked while the program runs (the settings file's until then).

@@ -112,9 +112,7 @@ void TForm1::TakeMarkedPalette(const common::Picture& region, platform::Point to
         for (const FoundSwatch& s : found.swatches)
             swatches.push_back({{topLeft.x + s.centre.x - origin.x, topLeft.y + s.centre.y - origin.y}, s.colour});
         self->markedPalette_ = paletteText(swatches);
-        if (!SaveSetting(self->settingsPath_, kPaletteKey, self->markedPalette_))
-            self->state.appendLog("设置文件无法写入：" + (self->settingsPath_.empty() ? std::string("（无配置目录）")
-                                                                              : self->settingsPath_));
+        self->saveSetting(kPaletteKey, self->markedPalette_);
         const std::string said = "已标记调色板：" + std::to_string(swatches.size()) + "个色块";
         self->state.appendLog(said);
         self->setStatus(QString::fromStdString(said));
@@ -142,8 +140,7 @@ void TForm1::TakeMarkedBrushes(const common::Picture& region) {
         return;
     }
     markedBrushWidth_ = *widest;
-    if (!SaveSetting(settingsPath_, kBrushWidthKey, std::to_string(*widest)))
-        state.appendLog("设置文件无法写入：" + (settingsPath_.empty() ? std::string("（无配置目录）") : settingsPath_));
+    saveSetting(kBrushWidthKey, std::to_string(*widest));
     const std::string said = "已标记画笔：最粗" + std::to_string(*widest) + "像素，彩色画图用它填色";
     state.appendLog(said);
     setStatus(QString::fromStdString(said));

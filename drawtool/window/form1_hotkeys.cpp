@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "drawtool/window/instance_messages.h"
+#include "drawtool/preparation/preparation.h"
+#include "drawtool/tracing/drawing_run.h"
 #include "drawtool/tracing/tracer.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/texts.h"
@@ -18,12 +20,12 @@ namespace drawtool {
 namespace {
 
 // Marks a drawing as running for its whole length, whichever way it ends.
-class DrawingRuns {
+class DrawingUnderWay {
 public:
-    explicit DrawingRuns(bool& flag) : flag_(flag) { flag_ = true; }
-    ~DrawingRuns() { flag_ = false; }
-    DrawingRuns(const DrawingRuns&) = delete;
-    DrawingRuns& operator=(const DrawingRuns&) = delete;
+    explicit DrawingUnderWay(bool& flag) : flag_(flag) { flag_ = true; }
+    ~DrawingUnderWay() { flag_ = false; }
+    DrawingUnderWay(const DrawingUnderWay&) = delete;
+    DrawingUnderWay& operator=(const DrawingUnderWay&) = delete;
 
 private:
     bool& flag_;
@@ -142,8 +144,10 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
             if (state.picturePath.empty()) {
                 setStatus(texts::kNoPictureStatus);
             } else if (startPointReachable()) {
-                DrawingRuns running(drawing_);
-                StartDrawing(state);
+                DrawingUnderWay running(drawing_);
+                // The button is let go also when the picture cannot be read.
+                ButtonUpOnLeaving buttonUp(state);
+                StartDrawing(state, PictureForDrawing(state));
             }
             break;
         case HotKeyAction::Mark:
@@ -153,14 +157,14 @@ void TForm1::WMHotKey(std::uint32_t, std::uint32_t lParam) {
             // A line needs a start point: none is marked while x + y <= 0, the drawing's own rule.
             const bool startMarked = static_cast<std::int64_t>(state.startPoint.x) + state.startPoint.y > 0;
             if (drawing_ || !startMarked) break;
-            DrawingRuns running(drawing_);
+            DrawingUnderWay running(drawing_);
             DragLine(state);
             break;
         }
         case HotKeyAction::Circle:
             if (drawing_) break;
             {
-                DrawingRuns running(drawing_);
+                DrawingUnderWay running(drawing_);
                 DrawCircle(state);
             }
             break;

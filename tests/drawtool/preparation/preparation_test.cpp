@@ -221,7 +221,7 @@ TEST(HollowOut, MarkCountsAsDarkWhateverTheThreshold) {
 }
 
 TEST(HollowOut, KeepsColoursOfKeptPixels) {
-    // StartDrawing hollows the picture's own colours: only removed pixels change.
+    // F4 (PictureForDrawing) hollows the picture's own colours: only removed pixels change.
     DrawToolState state;
     Picture p(4, 4);
     for (int y = 0; y < 4; ++y)

@@ -4,6 +4,7 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "drawtool/preparation/preparation.h"
 #include "drawtool/tracing/tracer.h"
 #include "tests/drawtool/tracer/tracer_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(StartDrawingTest, F2WhileIdleEndsTheNextDrawingBeforeItsFirstStroke) {
     state.picturePath = writeTimu(pictureFrom({"....", ".##.", "...."}));
     state.startPoint = {40, 60};
     state.cancelRequested = 1;  // F2 while no drawing runs
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
 
     EXPECT_TRUE(recorded().empty());
     EXPECT_THAT(logLines, ElementsAre("图画已经画完，共用0笔"));
@@ -45,17 +46,17 @@ TEST_F(StartDrawingTest, F2WhileIdleEndsTheNextDrawingBeforeItsFirstStroke) {
 
     // The next F4 draws.
     logLines.clear();
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     EXPECT_EQ(recorded(), strokeEvents({40, 60}, run({1, 1}, {1, 0}, 2), 3));
     EXPECT_THAT(logLines, ElementsAre("开始画第1笔", "图画已经画完，共用1笔"));
 }
 
 TEST_F(StartDrawingTest, EmptyPathOrUnmarkedStartPointDrawsAndLogsNothing) {
     state.startPoint = {40, 60};
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     state.picturePath = writeTimu(pictureFrom({"#"}));
     state.startPoint = {0, 0};
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     EXPECT_TRUE(recorded().empty());
     EXPECT_TRUE(logLines.empty());
 }
@@ -67,7 +68,7 @@ TEST_F(StartDrawingTest, UnreadablePictureEndsTheCommandBeforeAnyMouseOutput) {
     std::fclose(f);
     state.picturePath = path;
     state.startPoint = {40, 60};
-    EXPECT_THROW(drawtool::StartDrawing(state), common::Error);
+    EXPECT_THROW(drawtool::StartDrawing(state, drawtool::PictureForDrawing(state)), common::Error);
     EXPECT_TRUE(recorded().empty());
 }
 
@@ -82,7 +83,7 @@ TEST_F(StartDrawingTest, OptionsChooseHollowThinAndQuickDraw) {
     // The ring of 8: one stroke around to the right side, turning back at the corner, and the
     // bottom right corner left over for a second stroke.
     state.hollow = true;
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     EXPECT_EQ(recorded(),
               concat({strokeEvents({10, 10}, {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 2}, {2, 1}, {3, 1}}, 0),
                       strokeEvents({10, 10}, {{3, 3}}, 0)}));
@@ -90,13 +91,13 @@ TEST_F(StartDrawingTest, OptionsChooseHollowThinAndQuickDraw) {
 
     state.hollow = false;
     state.thin = true;
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     EXPECT_EQ(recorded(), strokeEvents({10, 10}, {{2, 2}}, 0));
     platform::memory::clearRecordedInput();
 
     state.thin = false;
     state.quickDraw = true;
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     EXPECT_EQ(recorded(), (Events{InputEvent::move(12, 11), InputEvent::press(12, 11),
                                   InputEvent::move(12, 14), InputEvent::release(12, 14)}));
 }

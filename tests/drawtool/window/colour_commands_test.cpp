@@ -31,14 +31,14 @@ protected:
     // A window whose settings hold a palette of red, blue and black at (900, 50) on.
     void withPalette() {
         makeForm("palette = 900,50,FF0000;920,50,0000FF;940,50,000000\nbrush_width = 3\n");
-        form->Edit3->setText(QStringLiteral("0"));
+        widget<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
         platform::memory::placeCursor({300, 200});
         platform::memory::clearRecordedInput();
     }
     // A 12 x 8 picture: red on the left, blue on the right, nothing dark.
     void loadTwoColourPicture() {
         common::writeBmpFile("timu.bmp", grid(12, 8, kRed, kBlue, [](int x, int) { return x >= 6; }));
-        form->TrackBar1->setValue(0);
+        widget<QSlider>("TrackBar1")->setValue(0);
         form->Button4Click();
     }
     std::vector<platform::Point> pressesAt() const {
@@ -69,11 +69,11 @@ TEST_F(ColourCommandTest, ShiftF4DrawsEachColourAfterAClickOnItsSwatch) {
     EXPECT_FALSE(platform::memory::leftButtonHeld());
     EXPECT_FALSE(form->drawingRuns());
     // The preview shows the picture in the palette's colours.
-    EXPECT_EQ(form->image1->picture().pixel(2, 2), kRed);
-    EXPECT_EQ(form->image1->picture().pixel(9, 2), kBlue);
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture().pixel(2, 2), kRed);
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture().pixel(9, 2), kBlue);
     EXPECT_TRUE(logLines().contains(QStringLiteral("换色：色块1")));
     EXPECT_TRUE(logLines().back().startsWith(QStringLiteral("彩色图画已经画完")));
-    EXPECT_TRUE(form->StatusBar1->panelText(1).startsWith(QStringLiteral("已画")));
+    EXPECT_TRUE(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1).startsWith(QStringLiteral("已画")));
 }
 
 TEST_F(ColourCommandTest, WhatIsMissingIsSaidAndNothingIsDrawn) {
@@ -96,7 +96,7 @@ TEST_F(ColourCommandTest, WhatIsMissingIsSaidAndNothingIsDrawn) {
         }
         if (c.picture) loadTwoColourPicture();
         form->WMHotKey(0, kShiftF4);
-        EXPECT_EQ(form->StatusBar1->panelText(1), c.status);
+        EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), c.status);
         EXPECT_TRUE(pressesAt().empty());
     }
 }
@@ -142,13 +142,13 @@ TEST_F(ColourCommandTest, AMarkedPaletteIsOutlinedNumberedAndKept) {
     const common::Picture sheet = paletteSheet(8);
     form->TakeMarkedPalette(sheet, {100, 700});
     letTimersRun(300);
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("已标记调色板：16个色块"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("已标记调色板：16个色块"));
     // Kept relative to the window under it (none on this desktop: the screen), centres and colours.
     const std::string text = fileText(folder / "settings.ini");
     EXPECT_NE(text.find("palette = 108,708,00FF00;122,708,10EF00;"), std::string::npos) << text;
     // Outlined in the preview: the cell's edge is drawn over.
-    EXPECT_EQ(form->image1->picture().width(), sheet.width());
-    EXPECT_NE(form->image1->picture().pixel(4, 4), sheet.pixel(4, 4));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture().width(), sheet.width());
+    EXPECT_NE(widget<drawtool::PictureView>("image1")->picture().pixel(4, 4), sheet.pixel(4, 4));
     // Shift+F4 now draws with it.
     loadTwoColourPicture();
     form->WMHotKey(0, kShiftF4);
@@ -158,7 +158,8 @@ TEST_F(ColourCommandTest, AMarkedPaletteIsOutlinedNumberedAndKept) {
 TEST_F(ColourCommandTest, ARectangleWithoutAPaletteSaysSoAndKeepsNothing) {
     form->TakeMarkedPalette(paletteSheet(3), {100, 700});
     letTimersRun(300);
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("找到6个色块，调色板应有8到64个（请框住整个调色板）"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1),
+              QStringLiteral("找到6个色块，调色板应有8到64个（请框住整个调色板）"));
     EXPECT_EQ(fileText(folder / "settings.ini").find("palette"), std::string::npos);
 }
 
@@ -176,10 +177,12 @@ TEST_F(ColourCommandTest, TheWidestMarkedBrushIsKept) {
         left += 36;
     }
     form->TakeMarkedBrushes(buttons);
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("已标记画笔：最粗12像素，彩色画图用它填色"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1),
+              QStringLiteral("已标记画笔：最粗12像素，彩色画图用它填色"));
     EXPECT_NE(fileText(folder / "settings.ini").find("brush_width = 12"), std::string::npos);
     form->TakeMarkedBrushes(common::Picture(50, 20));
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("标记画笔大小：框中没有找到画笔（圆点）"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1),
+              QStringLiteral("标记画笔大小：框中没有找到画笔（圆点）"));
 }
 
 }  // namespace

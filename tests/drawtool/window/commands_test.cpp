@@ -47,9 +47,9 @@ TEST_F(WindowTest, StatusTextsOfTheCommands) {
     };
     for (const Case& c : cases) {
         (form.get()->*c.command)();
-        EXPECT_EQ(form->StatusBar1->panelText(1), QString::fromUtf8(c.status));
+        EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QString::fromUtf8(c.status));
     }
-    EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("欢迎使用你画我猜辅助！~"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(0), QStringLiteral("欢迎使用你画我猜辅助！~"));
 }
 
 // The flag changes on the desktop's window itself: the same window, never a new one.
@@ -111,24 +111,24 @@ TEST_F(WindowTest, EmptyQuestionFieldIsRefusedByBoxes) {
 
 TEST_F(WindowTest, TypingTheQuestionSetsTheTitleAndButton3ReadsItBack) {
     // The input method commits the word; the key coming up fires Edit2KeyUp.
-    form->Edit2->insert(QStringLiteral("狗"));
+    widget<QLineEdit>("Edit2")->insert(QStringLiteral("狗"));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("狗"));
-    QCoreApplication::sendEvent(form->Edit2, &release);
+    QCoreApplication::sendEvent(widget<QLineEdit>("Edit2"), &release);
     EXPECT_EQ(platform::windowTitle(form->handle()), "本次题目是：狗");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("本次题目是：狗"));
 
     form->Button3Click();
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("本次题目是：狗"));
+    EXPECT_EQ(widget<QLineEdit>("Edit2")->text(), QStringLiteral("本次题目是：狗"));
 
     // Another program (the console) writes a recognised word: Button3 copies it as it is now.
     platform::setWindowTitle(form->handle(), "苹果");
     form->Button3Click();
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("苹果"));
+    EXPECT_EQ(widget<QLineEdit>("Edit2")->text(), QStringLiteral("苹果"));
 
     // Clearing the field with the keyboard leaves the title.
-    form->Edit2->selectAll();
-    QTest::keyClick(form->Edit2, Qt::Key_Backspace);
-    EXPECT_TRUE(form->Edit2->text().isEmpty());
+    widget<QLineEdit>("Edit2")->selectAll();
+    QTest::keyClick(widget<QLineEdit>("Edit2"), Qt::Key_Backspace);
+    EXPECT_TRUE(widget<QLineEdit>("Edit2")->text().isEmpty());
     EXPECT_EQ(platform::windowTitle(form->handle()), "苹果");
 }
 
@@ -137,14 +137,15 @@ TEST_F(WindowTest, Button4LoadsTimuPreparedAndSetsThePath) {
     common::writeBmpFile("timu.bmp", grid(8, 3, 0xC8C8C8, 0x646464, leftHalfDark));
     form->Button4Click();
     EXPECT_EQ(form->state.picturePath, "timu.bmp");
-    EXPECT_EQ(form->image1->picture(), grid(8, 3, common::kWhite, common::kBlack, leftHalfDark));
-    EXPECT_EQ(form->image1->size(), QSize(249, 185)) << "the view keeps its size";
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(),
+              grid(8, 3, common::kWhite, common::kBlack, leftHalfDark));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->size(), QSize(249, 185)) << "the view keeps its size";
     EXPECT_TRUE(dialogs.boxes.empty());
 
     // The slider reloads the same file with the new threshold: everything dark at 255.
-    form->TrackBar1->setValue(255);
+    widget<QSlider>("TrackBar1")->setValue(255);
     EXPECT_EQ(form->state.threshold, 255);
-    EXPECT_EQ(form->image1->picture(), common::Picture(grid(8, 3, 0, 0, leftHalfDark)));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(), common::Picture(grid(8, 3, 0, 0, leftHalfDark)));
 }
 
 TEST_F(WindowTest, AnInvalidTimuEndsTheCommandInTheErrorBox) {
@@ -154,10 +155,11 @@ TEST_F(WindowTest, AnInvalidTimuEndsTheCommandInTheErrorBox) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].error);
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Bitmap image is not valid"));
-    EXPECT_EQ(form->image1->picture(), grid(2, 2, common::kWhite, common::kBlack, leftHalfDark));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(),
+              grid(2, 2, common::kWhite, common::kBlack, leftHalfDark));
     // The window stays usable.
     form->F41Click();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("按F4后开始绘图"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("按F4后开始绘图"));
 }
 
 TEST_F(WindowTest, ATimuThatIsAFolderIsReportedAsAFolder) {
@@ -192,11 +194,12 @@ TEST_F(WindowTest, ATimuThatIsAFifoOrADeviceIsRefusedAtOnce) {
 TEST_F(WindowTest, Button1SavesTheShownPictureAsTimuAndPreparesIt) {
     const common::Picture capture = grid(6, 4, 0xF0F0F0, 0x303030, leftHalfDark);
     form->ShowCapturedRegion(capture);
-    EXPECT_EQ(form->image1->size(), QSize(6, 4));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->size(), QSize(6, 4));
     form->Button1Click();
     EXPECT_EQ(common::readBmpFile("timu.bmp"), capture);
     EXPECT_EQ(form->state.picturePath, "timu.bmp");
-    EXPECT_EQ(form->image1->picture(), grid(6, 4, common::kWhite, common::kBlack, leftHalfDark));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(),
+              grid(6, 4, common::kWhite, common::kBlack, leftHalfDark));
 }
 
 // A write cut short (a file size limit) ends F6截图后处理 in the error box; the earlier picture
@@ -235,9 +238,9 @@ TEST_F(WindowTest, Button1WritesNoTimuWhereTheWorkFolderCouldNotBeEntered) {
 }
 
 TEST_F(WindowTest, Button2RendersTheWordIntoTimu) {
-    form->Edit2->setText(QStringLiteral("狗"));
+    widget<QLineEdit>("Edit2")->setText(QStringLiteral("狗"));
     form->Button2Click();
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("狗"));
+    EXPECT_EQ(widget<QLineEdit>("Edit1")->text(), QStringLiteral("狗"));
     EXPECT_EQ(form->state.picturePath, "timu.bmp");
     const common::Picture word = common::readBmpFile("timu.bmp");
     ASSERT_EQ(word.width(), 421);
@@ -250,7 +253,7 @@ TEST_F(WindowTest, Button2RendersTheWordIntoTimu) {
     EXPECT_GT(darkLeft, 200);
     EXPECT_EQ(darkRight, 0);
     // The preview is the prepared word: only black and white.
-    const common::Picture& shown = form->image1->picture();
+    const common::Picture& shown = widget<drawtool::PictureView>("image1")->picture();
     ASSERT_EQ(shown.width(), 421);
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x)
@@ -262,13 +265,15 @@ TEST_F(WindowTest, OpenDialogChoosesAndCancelKeepsTheLastChoice) {
     const QString chosen = QString::fromStdString((folder / "a.bmp").string());
     dialogs.answers = {chosen, std::nullopt};
     form->N3Click();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("打开：图片文件"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("打开：图片文件"));
     EXPECT_EQ(form->state.picturePath, chosen.toStdString());
-    EXPECT_EQ(form->image1->picture(), grid(3, 3, common::kWhite, common::kBlack, leftHalfDark));
-    form->image1->setPicture({});
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(),
+              grid(3, 3, common::kWhite, common::kBlack, leftHalfDark));
+    widget<drawtool::PictureView>("image1")->setPicture({});
     form->N3Click();  // cancelled: the earlier file again
     EXPECT_EQ(form->state.picturePath, chosen.toStdString());
-    EXPECT_EQ(form->image1->picture(), grid(3, 3, common::kWhite, common::kBlack, leftHalfDark));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(),
+              grid(3, 3, common::kWhite, common::kBlack, leftHalfDark));
     ASSERT_EQ(dialogs.filters.size(), 2u);
     EXPECT_EQ(dialogs.filters[0],
               QStringLiteral("jpg（*.jpg） (*.jpg);;位图文件（*.bmp） (*.bmp);;所有文件（*.*） (*.*)"));
@@ -280,7 +285,7 @@ TEST_F(WindowTest, NothingChosenYetPreparesAnEmptyPicture) {
     form->ShowCapturedRegion(grid(2, 2, common::kWhite, common::kBlack, leftHalfDark));
     form->N3Click();  // cancelled, nothing ever chosen
     EXPECT_EQ(form->state.picturePath, "");
-    EXPECT_TRUE(form->image1->picture().empty());
+    EXPECT_TRUE(widget<drawtool::PictureView>("image1")->picture().empty());
 }
 
 TEST_F(WindowTest, ProgramsAndAddressesWithHostsSet) {
@@ -289,7 +294,7 @@ TEST_F(WindowTest, ProgramsAndAddressesWithHostsSet) {
     form->Button5Click();
     form->N18Click();
     form->N15Click();
-    form->Edit2->setText(QStringLiteral("狗 a&b"));
+    widget<QLineEdit>("Edit2")->setText(QStringLiteral("狗 a&b"));
     form->N12Click();
     form->N17Click();
     const std::vector<ProcessCall> expected = {
@@ -300,7 +305,7 @@ TEST_F(WindowTest, ProgramsAndAddressesWithHostsSet) {
         {Kind::Open, "更新说明.txt", 0},
     };
     EXPECT_EQ(recordedProcessCalls(), expected);
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("执行：网络搜图"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("执行：网络搜图"));
     EXPECT_TRUE(dialogs.boxes.empty()) << "a missing program or handler reports nothing";
 }
 
@@ -313,30 +318,31 @@ TEST_F(WindowTest, HelpShowsTheNotesInOurOwnWindowWhenTheHandlerCannot) {
     platform::memory::setDesktopHandlerOpens(true);
     form->N17Click();
     platform::dispatchPlatformEvents();
-    EXPECT_TRUE(form->NotesWindow1.isNull()) << "the handler showed them";
+    EXPECT_TRUE((drawtooltest::widgetIfPresent<QWidget>(*form, "NotesWindow") == nullptr)) << "the handler showed them";
 
     platform::memory::setDesktopHandlerOpens(false);
     form->N17Click();
-    EXPECT_TRUE(form->NotesWindow1.isNull()) << "only once the handler has answered";
+    EXPECT_TRUE((drawtooltest::widgetIfPresent<QWidget>(*form, "NotesWindow") == nullptr))
+        << "only once the handler has answered";
     platform::dispatchPlatformEvents();
-    ASSERT_FALSE(form->NotesWindow1.isNull());
-    auto* shown = static_cast<drawtool::NotesWindow*>(form->NotesWindow1.data());
+    ASSERT_FALSE((drawtooltest::widgetIfPresent<QWidget>(*form, "NotesWindow") == nullptr));
+    auto* shown = static_cast<drawtool::NotesWindow*>(drawtooltest::widgetIfPresent<QWidget>(*form, "NotesWindow"));
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("更新说明"));
     EXPECT_EQ(shown->text(), QString::fromStdString(notes));
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("显示：帮助说明"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("显示：帮助说明"));
 
     form->N17Click();  // again: the same window comes forward
     platform::dispatchPlatformEvents();
-    EXPECT_EQ(form->NotesWindow1.data(), shown);
+    EXPECT_EQ(drawtooltest::widgetIfPresent<QWidget>(*form, "NotesWindow"), shown);
 
     std::filesystem::remove(std::filesystem::u8path("更新说明.txt"));
     shown->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     form->N17Click();
     platform::dispatchPlatformEvents();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("找不到帮助说明：更新说明.txt"));
-    EXPECT_TRUE(form->NotesWindow1.isNull());
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("找不到帮助说明：更新说明.txt"));
+    EXPECT_TRUE((drawtooltest::widgetIfPresent<QWidget>(*form, "NotesWindow") == nullptr));
     EXPECT_TRUE(dialogs.boxes.empty());
     platform::memory::setDesktopHandlerOpens(true);
 }
@@ -364,12 +370,12 @@ TEST_F(WindowTest, HostsAreTakenAsWrittenOrRefused) {
         SCOPED_TRACE(c.what);
         makeForm(c.settings);
         platform::memory::clearRecordedProcessCalls();
-        form->StatusBar1->setPanelText(1, QString());
+        widget<drawtool::TStatusBar>("StatusBar1")->setPanelText(1, QString());
         form->N15Click();
-        EXPECT_EQ(form->StatusBar1->panelText(1), c.gameStatus);
-        form->Edit2->setText(QStringLiteral("C#"));
+        EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), c.gameStatus);
+        widget<QLineEdit>("Edit2")->setText(QStringLiteral("C#"));
         form->N12Click();
-        EXPECT_EQ(form->StatusBar1->panelText(1), c.searchStatus);
+        EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), c.searchStatus);
         std::vector<ProcessCall> expected;
         for (const std::string& address : {c.game, c.search})
             if (!address.empty()) expected.push_back({Kind::Open, address, 0});
@@ -389,8 +395,8 @@ TEST_F(WindowTest, NotesThatAreAFifoAreReportedMissingAtOnce) {
         platform::dispatchPlatformEvents();
         EXPECT_FALSE(watch.waited()) << "the window thread waited for a writer";
     }
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("找不到帮助说明：更新说明.txt"));
-    EXPECT_TRUE(form->NotesWindow1.isNull());
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("找不到帮助说明：更新说明.txt"));
+    EXPECT_TRUE((drawtooltest::widgetIfPresent<QWidget>(*form, "NotesWindow") == nullptr));
     platform::memory::setDesktopHandlerOpens(true);
     std::filesystem::remove(notes);
 }
@@ -398,10 +404,10 @@ TEST_F(WindowTest, NotesThatAreAFifoAreReportedMissingAtOnce) {
 TEST_F(WindowTest, UnsetHostsOpenNothing) {
     platform::memory::clearRecordedProcessCalls();
     form->N15Click();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("未设置：网页画猜地址"));
-    form->Edit2->setText(QStringLiteral("狗"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("未设置：网页画猜地址"));
+    widget<QLineEdit>("Edit2")->setText(QStringLiteral("狗"));
     form->N12Click();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("未设置：搜图网址"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("未设置：搜图网址"));
     EXPECT_TRUE(recordedProcessCalls().empty());
     EXPECT_TRUE(dialogs.boxes.empty());
 }

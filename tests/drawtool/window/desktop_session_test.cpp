@@ -27,7 +27,7 @@ protected:
     void startOn(platform::DesktopSession session) {
         platform::memory::setDesktopSession(session);
         makeForm();
-        form->Edit3->setText(QStringLiteral("0"));
+        widget<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
         common::writeBmpFile("timu.bmp", grid(3, 3, common::kWhite, common::kBlack, dot));
         form->Button4Click();
         platform::memory::placeCursor({300, 200});
@@ -43,7 +43,7 @@ protected:
         window->width = 400;
         window->height = 300;
     }
-    QString log() const { return form->Memo1->toPlainText(); }
+    QString log() const { return widget<QPlainTextEdit>("Memo1")->toPlainText(); }
     void pressF4() { form->WMHotKey(0, platform::hotKeyLParam(0, 0x73)); }
 };
 
@@ -76,7 +76,8 @@ TEST_F(DesktopSessionTest, F4IsRefusedOnlyOnXWaylandWithNoXWindowUnderThePointer
         EXPECT_EQ(log().contains(QStringLiteral("图画已经画完")), c.draws) << log().toStdString();
         EXPECT_EQ(log().contains(drawtool::texts::unreachableStartNotice()), !c.draws) << log().toStdString();
         if (!c.draws)
-            EXPECT_EQ(form->StatusBar1->panelText(1).toStdString(), drawtool::texts::kUnreachableStartStatus.toStdString());
+            EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1).toStdString(),
+                      drawtool::texts::kUnreachableStartStatus.toStdString());
         EXPECT_TRUE(dialogs.boxes.empty());
     }
 }

@@ -54,9 +54,9 @@ TEST_F(WindowTest, OptionsComeFromTheSettingsAndShowInTheMenu) {
         EXPECT_EQ(form->state.lineMode, c.lineMode);
         EXPECT_EQ(form->state.failsafe, c.failsafe);
         EXPECT_EQ(form->state.frameMilliseconds, c.frame);
-        EXPECT_TRUE(form->LineModeItem->isCheckable());
-        EXPECT_EQ(form->LineModeItem->isChecked(), c.lineMode);
-        EXPECT_EQ(form->FailsafeItem->isChecked(), c.failsafe);
+        EXPECT_TRUE(widget<QAction>("LineModeItem")->isCheckable());
+        EXPECT_EQ(widget<QAction>("LineModeItem")->isChecked(), c.lineMode);
+        EXPECT_EQ(widget<QAction>("FailsafeItem")->isChecked(), c.failsafe);
     }
 }
 
@@ -66,10 +66,10 @@ TEST_F(WindowTest, SwitchingAnOptionSavesItKeepingTheRestOfTheFile) {
         std::ofstream out(path);
         out << "; the player's own notes\ngame_host = example.test\nline_mode = 0\n";
     }
-    form->LineModeItem->trigger();
+    widget<QAction>("LineModeItem")->trigger();
     EXPECT_TRUE(form->state.lineMode);
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("开启：直线模式"));
-    form->FailsafeItem->trigger();
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("开启：直线模式"));
+    widget<QAction>("FailsafeItem")->trigger();
     EXPECT_FALSE(form->state.failsafe);
     EXPECT_EQ(fileText(path), "; the player's own notes\ngame_host = example.test\nline_mode = 1\nfailsafe = 0\n");
 
@@ -77,16 +77,16 @@ TEST_F(WindowTest, SwitchingAnOptionSavesItKeepingTheRestOfTheFile) {
     makeForm(fileText(path));
     EXPECT_TRUE(form->state.lineMode);
     EXPECT_FALSE(form->state.failsafe);
-    EXPECT_TRUE(form->LineModeItem->isChecked());
-    EXPECT_FALSE(form->FailsafeItem->isChecked());
+    EXPECT_TRUE(widget<QAction>("LineModeItem")->isChecked());
+    EXPECT_FALSE(widget<QAction>("FailsafeItem")->isChecked());
 }
 
 TEST_F(WindowTest, ASettingsFileThatCannotBeWrittenIsSaidInTheLog) {
     form->setSettingsPath((folder / "settings.ini" / "inside a file").string());
     { std::ofstream(folder / "settings.ini") << "x = 1\n"; }
-    form->LineModeItem->trigger();
+    widget<QAction>("LineModeItem")->trigger();
     EXPECT_TRUE(form->state.lineMode) << "the option holds for this run";
-    EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("设置文件无法写入：")));
+    EXPECT_TRUE(widget<QPlainTextEdit>("Memo1")->toPlainText().startsWith(QStringLiteral("设置文件无法写入：")));
 }
 
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
@@ -144,9 +144,10 @@ TEST_F(WindowTest, ASaveCutShortKeepsTheSettingsAndLeavesNoCopy) {
     ::chmod(path.c_str(), 0600);
     {
         FileSizeLimit limit(40);
-        form->LineModeItem->trigger();
+        widget<QAction>("LineModeItem")->trigger();
     }
-    EXPECT_TRUE(form->Memo1->toPlainText().startsWith(QStringLiteral("设置文件无法写入："))) << form->Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(widget<QPlainTextEdit>("Memo1")->toPlainText().startsWith(QStringLiteral("设置文件无法写入：")))
+        << widget<QPlainTextEdit>("Memo1")->toPlainText().toStdString();
     EXPECT_EQ(fileText(path), earlier);
     EXPECT_EQ(modeOf(path), 0600u);
     for (const std::string& name : filesIn(folder)) EXPECT_EQ(name.rfind("settings.ini.", 0), std::string::npos) << name;
@@ -188,7 +189,7 @@ TEST_F(PauseHotKeyTest, F3PausesAndF3AgainResumesWhileTheWindowStaysUsable) {
     QString whilePaused;
     std::size_t pressesWhilePaused = 0;
     QTimer::singleShot(50, form.get(), [&] {
-        whilePaused = form->StatusBar1->panelText(1);
+        whilePaused = widget<drawtool::TStatusBar>("StatusBar1")->panelText(1);
         pressesWhilePaused = platform::memory::inputCounts().presses;
         platform::memory::pressHotKey(0, kVkF3);
     });
@@ -199,7 +200,7 @@ TEST_F(PauseHotKeyTest, F3PausesAndF3AgainResumesWhileTheWindowStaysUsable) {
     EXPECT_EQ(pressesWhilePaused, 1u);
     EXPECT_EQ(platform::memory::inputCounts().presses, 2u);
     EXPECT_EQ(logLines().last(), QStringLiteral("图画已经画完，共用2笔"));
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("已画2/2笔"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("已画2/2笔"));
     EXPECT_EQ(form->state.pauseRequested, 0);
 }
 
@@ -216,9 +217,9 @@ TEST_F(PauseHotKeyTest, F2WhilePausedEndsTheDrawing) {
 
 TEST_F(PauseHotKeyTest, LineModeFromTheMenuDrawsWithTheFramesOfTheSetting) {
     makeForm("frame_time = 8\n");
-    form->Edit3->setText(QStringLiteral("0"));
+    widget<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
     form->Button4Click();
-    form->LineModeItem->trigger();
+    widget<QAction>("LineModeItem")->trigger();
     // A ring: strokes of several positions, with a frame between the second and the third.
     common::writeBmpFile("timu.bmp", grid(24, 24, common::kWhite, common::kBlack, [](int x, int y) {
         return std::abs(std::hypot(x - 12, y - 12) - 9) < 0.5;

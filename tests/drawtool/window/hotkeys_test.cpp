@@ -100,7 +100,8 @@ TEST_F(HotKeyTest, RegisteredF4ArrivesAsAPostedMessageAndDraws) {
 TEST_F(HotKeyTest, F4WithNoPictureSaysSoInTheStatusBar) {
     form->state.picturePath.clear();
     form->WMHotKey(0, hotKeyLParam(0, 0x73));
-    EXPECT_EQ(form->StatusBar1->panelText(1).toStdString(), drawtool::texts::kNoPictureStatus.toStdString());
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1).toStdString(),
+              drawtool::texts::kNoPictureStatus.toStdString());
     EXPECT_EQ(form->state.startPoint, (platform::Point{300, 200}));
     EXPECT_EQ(platform::memory::inputCounts().presses, 0u);
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -108,7 +109,8 @@ TEST_F(HotKeyTest, F4WithNoPictureSaysSoInTheStatusBar) {
     common::writeBmpFile("timu.bmp", grid(3, 3, common::kWhite, common::kBlack, dot));
     form->Button4Click();
     form->WMHotKey(0, hotKeyLParam(0, 0x73));
-    EXPECT_NE(form->StatusBar1->panelText(1).toStdString(), drawtool::texts::kNoPictureStatus.toStdString());
+    EXPECT_NE(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1).toStdString(),
+              drawtool::texts::kNoPictureStatus.toStdString());
     EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
 }
 
@@ -153,7 +155,7 @@ TEST_F(HotKeyTest, DuringADrawingF4CtrlOneCtrlTwoAreRefusedF2AndAltTwoAct) {
 TEST_F(HotKeyTest, ASpeedThatIsNoIntegerShowsTheErrorBox) {
     common::writeBmpFile("timu.bmp", grid(3, 3, common::kWhite, common::kBlack, dot));
     form->Button4Click();
-    form->Edit3->setText(QStringLiteral("abc"));
+    widget<QLineEdit>("Edit3")->setText(QStringLiteral("abc"));
     form->WMHotKey(0, hotKeyLParam(0, 0x73));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].error);
@@ -161,7 +163,7 @@ TEST_F(HotKeyTest, ASpeedThatIsNoIntegerShowsTheErrorBox) {
     EXPECT_FALSE(form->drawingRuns());
     EXPECT_EQ(platform::memory::inputCounts().presses, 0u);
     // Usable afterwards.
-    form->Edit3->setText(QStringLiteral("0"));
+    widget<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
     form->WMHotKey(0, hotKeyLParam(0, 0x73));
     EXPECT_EQ(platform::memory::inputCounts().presses, 1u);
 }

@@ -68,14 +68,15 @@ TEST_F(WindowTest, EveryControlSitsAtItsPlaceWithItsCaption) {
 TEST_F(WindowTest, TheStatusBarSpansTheWindowAtItsBottom) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const QWidget* client = form->ClientArea;
+    const QWidget* client = widget<QWidget>("ClientArea");
     EXPECT_EQ(client->width(), form->width());
     EXPECT_EQ(client->geometry().bottom(), form->height() - 1) << "the client area reaches the window's bottom";
-    const QRect bar = form->StatusBar1->geometry();
+    const QRect bar = widget<drawtool::TStatusBar>("StatusBar1")->geometry();
     EXPECT_EQ(bar, QRect(0, client->height() - bar.height(), client->width(), bar.height()));
     EXPECT_GT(bar.height(), 0);
 
-    QList<QLabel*> panels = form->StatusBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    QList<QLabel*> panels =
+        widget<drawtool::TStatusBar>("StatusBar1")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 3);
     std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
     int left = 0;
@@ -93,31 +94,31 @@ TEST_F(WindowTest, WindowSettingsAndStartValues) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Zorvex功能版V2.0【Tamlo修改】"));
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(platform::windowClassName(form->handle()), "TForm1");
-    EXPECT_TRUE(form->ClientArea->testAttribute(Qt::WA_NativeWindow));
-    EXPECT_EQ(form->TrackBar1->minimum(), 0);
-    EXPECT_EQ(form->TrackBar1->maximum(), 255);
-    EXPECT_EQ(form->TrackBar1->tickInterval(), 20);
-    EXPECT_EQ(form->TrackBar1->value(), 160);
-    EXPECT_FALSE(form->chk1->isChecked());
-    EXPECT_FALSE(form->chk2->isChecked());
-    EXPECT_FALSE(form->chk3->isChecked());
-    EXPECT_TRUE(form->Edit1->isHidden());
-    EXPECT_EQ(form->Edit1->font().pixelSize(), 84);
-    EXPECT_TRUE(form->Edit1->font().bold());
-    EXPECT_EQ(form->Label1->font().pixelSize(), 13);
-    EXPECT_TRUE(form->Label1->font().bold());
-    EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_TRUE(form->Button5->font().bold());
+    EXPECT_TRUE(widget<QWidget>("ClientArea")->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_EQ(widget<QSlider>("TrackBar1")->minimum(), 0);
+    EXPECT_EQ(widget<QSlider>("TrackBar1")->maximum(), 255);
+    EXPECT_EQ(widget<QSlider>("TrackBar1")->tickInterval(), 20);
+    EXPECT_EQ(widget<QSlider>("TrackBar1")->value(), 160);
+    EXPECT_FALSE(widget<QCheckBox>("chk1")->isChecked());
+    EXPECT_FALSE(widget<QCheckBox>("chk2")->isChecked());
+    EXPECT_FALSE(widget<QCheckBox>("chk3")->isChecked());
+    EXPECT_TRUE(widget<QLineEdit>("Edit1")->isHidden());
+    EXPECT_EQ(widget<QLineEdit>("Edit1")->font().pixelSize(), 84);
+    EXPECT_TRUE(widget<QLineEdit>("Edit1")->font().bold());
+    EXPECT_EQ(widget<QLabel>("Label1")->font().pixelSize(), 13);
+    EXPECT_TRUE(widget<QLabel>("Label1")->font().bold());
+    EXPECT_EQ(widget<QLabel>("Label1")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(widget<QPushButton>("Button5")->font().bold());
     EXPECT_EQ(form->font().pixelSize(), 11);
-    EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("欢迎使用你画我猜辅助！~"));
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("  F4 开始画图 F2 停止画图"));
-    EXPECT_FALSE(form->StatusBar1->panelText(2).isEmpty());
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(0), QStringLiteral("欢迎使用你画我猜辅助！~"));
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("  F4 开始画图 F2 停止画图"));
+    EXPECT_FALSE(widget<drawtool::TStatusBar>("StatusBar1")->panelText(2).isEmpty());
     // The state follows the controls.
     EXPECT_EQ(form->state.threshold, 160);
     EXPECT_EQ(form->state.speedText, "3");
-    form->chk1->setChecked(true);
-    form->chk3->setChecked(true);
-    form->Edit3->setText(QStringLiteral("7"));
+    widget<QCheckBox>("chk1")->setChecked(true);
+    widget<QCheckBox>("chk3")->setChecked(true);
+    widget<QLineEdit>("Edit3")->setText(QStringLiteral("7"));
     EXPECT_TRUE(form->state.hollow);
     EXPECT_TRUE(form->state.quickDraw);
     EXPECT_EQ(form->state.speedText, "7");
@@ -141,7 +142,7 @@ TEST_F(WindowTest, MenuItemsInOrderWithCaptionsAndShortcuts) {
         {"N2", "功能热键", {{"N10", "快捷键"}, {"N13", "-"}, {"N14", "关于"}}},
         {"N16", "帮助", {{"N17", "打开帮助说明"}}},
     };
-    QList<QAction*> top = form->MainMenu1->actions();
+    QList<QAction*> top = widget<QMenuBar>("MainMenu1")->actions();
     ASSERT_EQ(top.size(), 5);
     for (int m = 0; m < 5; ++m) {
         SCOPED_TRACE(menus[m].menu);
@@ -159,10 +160,35 @@ TEST_F(WindowTest, MenuItemsInOrderWithCaptionsAndShortcuts) {
                 EXPECT_EQ(actions[i]->text(), QString::fromUtf8(menus[m].items[i].second));
         }
     }
-    EXPECT_EQ(form->N3->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(form->N12->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_EQ(form->N11->shortcut(), QKeySequence(Qt::Key_F6));
-    for (QAction* action : {form->N3, form->N12, form->N11}) EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+    EXPECT_EQ(widget<QAction>("N3")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(widget<QAction>("N12")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(widget<QAction>("N11")->shortcut(), QKeySequence(Qt::Key_F6));
+    for (QAction* action : {widget<QAction>("N3"), widget<QAction>("N12"), widget<QAction>("N11")})
+        EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+}
+
+TEST_F(WindowTest, EachMenuItemRunsItsOwnCommand) {
+    // Chosen from the menu, each item runs the command of its name, as its status says.
+    const std::pair<const char*, const char*> items[] = {
+        {"N3", "打开：图片文件"},
+        {"N15", "未设置：网页画猜地址"},
+        {"N7", "开启：窗口置顶"},
+        {"N8", "关闭：窗口置顶"},
+        {"LineModeItem", "开启：直线模式"},
+        {"FailsafeItem", "关闭：鼠标移动即停止"},
+        {"F41", "按F4后开始绘图"},
+        {"F21", "按F2后取消绘图"},
+        {"N10", "显示：热键菜单"},
+        {"N14", "显示：关于"},
+    };
+    for (const auto& [name, status] : items) {
+        SCOPED_TRACE(name);
+        widget<drawtool::TStatusBar>("StatusBar1")->setPanelText(1, QString());
+        widget<QAction>(name)->trigger();
+        EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QString::fromUtf8(status));
+    }
+    EXPECT_TRUE(form->state.lineMode);
+    EXPECT_FALSE(form->state.failsafe);
 }
 
 TEST_F(WindowTest, CreationRegistersTheHotkeysInOrderAndStartsSkelm) {

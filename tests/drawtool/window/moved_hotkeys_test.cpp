@@ -23,12 +23,12 @@ bool dot(int x, int y) { return x == 1 && y == 1; }
 
 class MovedHotKeyTest : public WindowTest {
 protected:
-    QString log() const { return form->Memo1->toPlainText(); }
-    QString status() const { return form->StatusBar1->panelText(1); }
+    QString log() const { return widget<QPlainTextEdit>("Memo1")->toPlainText(); }
+    QString status() const { return widget<drawtool::TStatusBar>("StatusBar1")->panelText(1); }
     void loadDot() {
         common::writeBmpFile("timu.bmp", grid(3, 3, common::kWhite, common::kBlack, dot));
         form->Button4Click();
-        form->Edit3->setText(QStringLiteral("0"));
+        widget<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
     }
 };
 

@@ -36,7 +36,7 @@ protected:
         screen = patternScreen(320, 240);
         platform::memory::setScreenPicture(screen);
         form->N11Click();
-        overlay = form->Form2;
+        overlay = form->overlay();
         ASSERT_NE(overlay, nullptr);
     }
     common::Picture frozen() { return platform::qt::toPicture(overlay->ChildImage->image()); }
@@ -83,7 +83,7 @@ TEST_F(OverlayTest, DragInEitherDirectionGivesTheSameUnmirroredRegion) {
     for (const Drag& drag : drags) {
         SCOPED_TRACE(drag.down.x());
         form->N11Click();
-        overlay = form->Form2;
+        overlay = form->overlay();
         overlay->Timer1Timer();
         overlay->ChildImageMouseMove(5, 5);
         overlay->ChildImageMouseDown(drag.down.x(), drag.down.y());
@@ -91,8 +91,8 @@ TEST_F(OverlayTest, DragInEitherDirectionGivesTheSameUnmirroredRegion) {
         overlay->ChildImageMouseMove(drag.up.x(), drag.up.y());
         overlay->ChildImageMouseUp(drag.up.x(), drag.up.y());
         EXPECT_FALSE(overlay->isVisible());
-        EXPECT_EQ(form->image1->size(), QSize(60, 50));
-        EXPECT_EQ(form->image1->picture(), cut(screen, 40, 30, 60, 50));
+        EXPECT_EQ(widget<drawtool::PictureView>("image1")->size(), QSize(60, 50));
+        EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(), cut(screen, 40, 30, 60, 50));
         EXPECT_EQ(frozen(), screen) << "crosshair and band are erased";
     }
     EXPECT_EQ(form->state.picturePath, "") << "the capture is not the current picture yet";
@@ -102,18 +102,18 @@ TEST_F(OverlayTest, AClickWithoutMovementGivesAnEmptyPicture) {
     overlay->Timer1Timer();
     overlay->ChildImageMouseDown(30, 30);
     overlay->ChildImageMouseUp(30, 30);
-    EXPECT_TRUE(form->image1->picture().empty());
-    EXPECT_EQ(form->image1->size(), QSize(0, 0));
+    EXPECT_TRUE(widget<drawtool::PictureView>("image1")->picture().empty());
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->size(), QSize(0, 0));
 }
 
 TEST_F(OverlayTest, EscapeClosesAndChangesNothing) {
     overlay->Timer1Timer();
-    const common::Picture before = form->image1->picture();
+    const common::Picture before = widget<drawtool::PictureView>("image1")->picture();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(overlay, &escape);
     EXPECT_FALSE(overlay->isVisible());
-    EXPECT_EQ(form->image1->picture(), before);
-    EXPECT_EQ(form->image1->size(), QSize(249, 185));
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->picture(), before);
+    EXPECT_EQ(widget<drawtool::PictureView>("image1")->size(), QSize(249, 185));
 }
 
 TEST(NotPen, DrawingTwiceRestoresAndEachOutlinePixelIsInvertedOnce) {

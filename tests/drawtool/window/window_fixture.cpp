@@ -68,7 +68,7 @@ void WindowTest::TearDown() {
 
 void HotKeyWindowTest::SetUp() {
     WindowTest::SetUp();
-    form->Edit3->setText(QStringLiteral("0"));
+    widget<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
     platform::memory::placeCursor({300, 200});
     platform::memory::clearRecordedInput();
 }
@@ -79,7 +79,7 @@ void HotKeyWindowTest::TearDown() {
 }
 
 QStringList HotKeyWindowTest::logLines() const {
-    return form->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return widget<QPlainTextEdit>("Memo1")->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 common::Picture grid(int width, int height, common::Colour background, common::Colour ink,

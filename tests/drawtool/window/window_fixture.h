@@ -15,6 +15,7 @@
 
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/form1.h"
+#include "tests/drawtool/find_widget.h"
 
 namespace windowtest {
 
@@ -54,6 +55,11 @@ protected:
     void TearDown() override;
     // A fresh window with the given settings text.
     void makeForm(const std::string& settingsText = {});
+    // The window's widget of that object name.
+    template <class T>
+    T* widget(const char* name) const {
+        return drawtooltest::findWidget<T>(*form, name);
+    }
 
     RecordingDialogs dialogs;
     std::unique_ptr<drawtool::TForm1> form;

@@ -194,7 +194,7 @@ TEST_P(DrawingInBrowser, CanvasHoldsThePictureWithNoStrokesJoined) {
     common::Picture expected;
     drawtool::LoadPicture(state, expected);
     drawtool::HollowOut(state, expected);
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     std::filesystem::remove_all(folder);
     ASSERT_GT(state.strokeCount, 10);
 

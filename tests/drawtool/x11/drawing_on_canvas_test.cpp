@@ -222,7 +222,7 @@ TEST_P(PreparedPictures, CanvasHoldsExactlyTheDarkPixels) {
     ASSERT_GT(expected.count(), 100);
 
     auto canvas = openCanvas();
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     ASSERT_GT(state.strokeCount, 0);
     expectCanvasHolds(drawn(*canvas), expected);
 }
@@ -258,7 +258,7 @@ TEST_F(DrawingOnCanvas, QuickDrawPaintsEverySecondColumnsRunsAsTheRuleSays) {
     }
 
     auto canvas = openCanvas();
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
     expectCanvasHolds(drawn(*canvas), expected);
 }
 
@@ -270,7 +270,7 @@ TEST_F(DrawingOnCanvas, PictureRunningOffTheScreenIsDrawnOnlyWhereItLies) {
     constexpr int kInsideX = 100, kInsideY = 70;
     state.startPoint = {canvas.left() + kInsideX, canvas.top() + kInsideY};
     const DarkPixels dark = darkAtThreshold(testPicture(), state.threshold);
-    drawtool::StartDrawing(state);
+    drawtool::StartDrawing(state, drawtool::PictureForDrawing(state));
 
     const common::Picture held = drawn(canvas);
     int wrong = 0;

@@ -16,6 +16,7 @@
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/form1.h"
 #include "platform/qt/platform_event_pump.h"
+#include "tests/drawtool/find_widget.h"
 #include "tests/support/qt_application_environment.h"
 #include "tests/support/x11_backend_environment.h"
 
@@ -120,7 +121,8 @@ TEST(PaletteMarkingOnX11, TheDraggedPaletteIsKeptRelativeToTheWindowUnderIt) {
         drag(kLeft - 3, kTop - 3, kLeft + kColumns * (kCell + kGap) + kGap + 3, kTop + kRows * (kCell + kGap) + kGap + 3);
         runEventsFor(1200);
         EXPECT_TRUE(dialogs.shown.empty()) << (dialogs.shown.empty() ? "" : dialogs.shown.front().toStdString());
-        EXPECT_EQ(form.StatusBar1->panelText(1), QStringLiteral("已标记调色板：22个色块"));
+        EXPECT_EQ(drawtooltest::findWidget<drawtool::TStatusBar>(form, "StatusBar1")->panelText(1),
+                  QStringLiteral("已标记调色板：22个色块"));
     }
     drawtool::setDialogs(nullptr);
 

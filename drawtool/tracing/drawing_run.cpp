@@ -1,4 +1,4 @@
-#include "drawtool/tracing/drawing_session.h"
+#include "drawtool/tracing/drawing_run.h"
 
 #include <thread>
 
@@ -17,7 +17,7 @@ std::string strokesText(std::int32_t done, std::int32_t found) {
 }
 }  // namespace
 
-DrawingSession::DrawingSession(DrawToolState& state, std::int32_t strokesFound, std::int64_t stepsFound,
+DrawingRun::DrawingRun(DrawToolState& state, std::int32_t strokesFound, std::int64_t stepsFound,
                                std::function<int()> millisecondsPerStep)
     : state_(state),
       strokesFound_(strokesFound),
@@ -27,20 +27,20 @@ DrawingSession::DrawingSession(DrawToolState& state, std::int32_t strokesFound, 
     report(true);
 }
 
-DrawingSession::~DrawingSession() { state_.pauseRequested = 0; }
+DrawingRun::~DrawingRun() { state_.pauseRequested = 0; }
 
-void DrawingSession::moveTo(Point p) {
+void DrawingRun::moveTo(Point p) {
     platform::setCursorPosition(p);
     lastPut_ = p;
     put_ = true;
 }
 
-bool DrawingSession::pointerStaysPut() const {
+bool DrawingRun::pointerStaysPut() const {
     if (!state_.failsafe || !put_) return true;
     return platform::cursorPosition() == lastPut_;
 }
 
-bool DrawingSession::betweenMoves(const std::function<void()>& pressFrame) {
+bool DrawingRun::betweenMoves(const std::function<void()>& pressFrame) {
     if (state_.pollHotKeys) state_.pollHotKeys();
     if (state_.pauseRequested && !pause(pressFrame)) return false;
     // The program was stopped (SIGTSTP) in the middle of a stroke, and the stop let the button
@@ -59,9 +59,9 @@ bool DrawingSession::betweenMoves(const std::function<void()>& pressFrame) {
     return true;
 }
 
-bool DrawingSession::betweenStrokes() { return !state_.pauseRequested || pause({}); }
+bool DrawingRun::betweenStrokes() { return !state_.pauseRequested || pause({}); }
 
-bool DrawingSession::pause(const std::function<void()>& pressFrame) {
+bool DrawingRun::pause(const std::function<void()>& pressFrame) {
     const bool penWasDown = state_.penIsDown;
     if (penWasDown) {
         platform::releaseLeftButton();
@@ -87,7 +87,7 @@ bool DrawingSession::pause(const std::function<void()>& pressFrame) {
     return true;
 }
 
-void DrawingSession::resume(bool penDown, const std::function<void()>& pressFrame) {
+void DrawingRun::resume(bool penDown, const std::function<void()>& pressFrame) {
     // The speed field may have been emptied or mistyped meanwhile: say so before the press, not
     // with the button held.
     if (penDown && checkBeforePress_) {
@@ -113,22 +113,22 @@ ButtonUpOnLeaving::~ButtonUpOnLeaving() {
     }
 }
 
-void DrawingSession::setPhase(std::string phase) {
+void DrawingRun::setPhase(std::string phase) {
     phase_ = std::move(phase);
     report(true);
 }
 
-void DrawingSession::stepDone() {
+void DrawingRun::stepDone() {
     if (stepsLeft_ > 0) --stepsLeft_;
     report(false);
 }
 
-void DrawingSession::strokeDone() {
+void DrawingRun::strokeDone() {
     ++strokesDone_;
     report(false);
 }
 
-void DrawingSession::finish() {
+void DrawingRun::finish() {
     if (ended_) {
         state_.appendLog("鼠标被移动，已停止画图");
         if (state_.showProgress) state_.showProgress("鼠标被移动，已停止 " + strokesText(strokesDone_, strokesFound_));
@@ -137,13 +137,13 @@ void DrawingSession::finish() {
     if (state_.showProgress) state_.showProgress("已画" + strokesText(strokesDone_, strokesFound_));
 }
 
-std::string DrawingSession::progressText() const {
+std::string DrawingRun::progressText() const {
     const std::int64_t perStep = millisecondsPerStep_ ? std::max(0, millisecondsPerStep_()) : 0;
     const std::int64_t secondsLeft = (stepsLeft_ * perStep + 999) / 1000;
     return phase_ + "已画" + strokesText(strokesDone_, strokesFound_) + " 剩" + std::to_string(secondsLeft) + "秒";
 }
 
-void DrawingSession::report(bool now) {
+void DrawingRun::report(bool now) {
     if (!state_.showProgress) return;
     const Clock::time_point at = Clock::now();
     if (!now && reported_ && at - lastReport_ < kProgressInterval) return;

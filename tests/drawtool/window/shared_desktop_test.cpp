@@ -9,10 +9,10 @@
 #include "common/picture.h"
 #include "drawtool/window/form1.h"
 #include "drawtool/window/texts.h"
-#include "platform/qt/application.h"
 #include "platform/hotkeys.h"
 #include "platform/memory/memory_hotkeys.h"
 #include "platform/memory/memory_screen.h"
+#include "platform/qt/application.h"
 #include "tests/drawtool/window/window_fixture.h"
 
 namespace windowtest {
@@ -22,7 +22,9 @@ using platform::kModAlt;
 using platform::kModControl;
 
 QStringList logLines(const drawtool::TForm1& form) {
-    return form.Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return drawtooltest::findWidget<QPlainTextEdit>(form, "Memo1")
+        ->toPlainText()
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 TEST_F(WindowTest, HotkeysHeldByAnotherCopyAreNamedAndTakenOverWhenItQuits) {
@@ -31,8 +33,8 @@ TEST_F(WindowTest, HotkeysHeldByAnotherCopyAreNamedAndTakenOverWhenItQuits) {
     makeForm();
     ASSERT_EQ(logLines(*form).size(), 1);
     EXPECT_EQ(logLines(*form).front(), QStringLiteral("热键被其他程序占用：Alt+2 F4，对方退出后自动接管"));
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("热键被占用：Alt+2 F4"));
-    EXPECT_TRUE(form->HotKeyRetry->isActive());
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("热键被占用：Alt+2 F4"));
+    EXPECT_TRUE(widget<QTimer>("HotKeyRetry")->isActive());
     EXPECT_FALSE(platform::memory::pressHotKey(0, platform::kVkF4));
 
     // Still held: a retry changes nothing and says nothing more.
@@ -43,16 +45,16 @@ TEST_F(WindowTest, HotkeysHeldByAnotherCopyAreNamedAndTakenOverWhenItQuits) {
     platform::memory::releaseHotKeyElsewhere(kModAlt, platform::kVk2);
     form->RegisterMissingHotKeys();
     EXPECT_EQ(logLines(*form).back(), QStringLiteral("已接管全部热键"));
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("已接管全部热键"));
-    EXPECT_FALSE(form->HotKeyRetry->isActive());
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("已接管全部热键"));
+    EXPECT_FALSE(widget<QTimer>("HotKeyRetry")->isActive());
     EXPECT_EQ(platform::memory::registeredHotKeys().size(), 7u);
     EXPECT_TRUE(platform::memory::pressHotKey(kModAlt, platform::kVk2));
 }
 
 TEST_F(WindowTest, WithEveryHotkeyFreeNothingIsReported) {
     EXPECT_TRUE(logLines(*form).isEmpty());
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("  F4 开始画图 F2 停止画图"));
-    EXPECT_FALSE(form->HotKeyRetry->isActive());
+    EXPECT_EQ(widget<drawtool::TStatusBar>("StatusBar1")->panelText(1), QStringLiteral("  F4 开始画图 F2 停止画图"));
+    EXPECT_FALSE(widget<QTimer>("HotKeyRetry")->isActive());
     EXPECT_EQ(platform::memory::registeredHotKeys().size(), 7u);
 }
 

@@ -10,15 +10,15 @@
 
 namespace drawtool {
 
-class DrawingSession {
+class DrawingRun {
 public:
     // strokesFound and stepsFound: what the drawing will do (found before its first press);
     // millisecondsPerStep gives the time a step takes at the current speed.
-    DrawingSession(DrawToolState& state, std::int32_t strokesFound, std::int64_t stepsFound,
+    DrawingRun(DrawToolState& state, std::int32_t strokesFound, std::int64_t stepsFound,
                    std::function<int()> millisecondsPerStep);
-    ~DrawingSession();
-    DrawingSession(const DrawingSession&) = delete;
-    DrawingSession& operator=(const DrawingSession&) = delete;
+    ~DrawingRun();
+    DrawingRun(const DrawingRun&) = delete;
+    DrawingRun& operator=(const DrawingRun&) = delete;
 
     // Moves the cursor and remembers where it was put.
     void moveTo(Point p);
