@@ -10,7 +10,7 @@
 #include "console/board/board_pictures.h"
 #include "console/window/console_window.h"
 #include "console/window/drawing_board.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 
 namespace console {
 namespace {

@@ -20,7 +20,7 @@
 #include "console/window/page_engine_choice.h"
 #include "console/window/pointer_images.h"
 #include "console/window/service_window.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 #include "platform/qt/window_adoption.h"
 #include "platform/window_placement.h"
 #include "platform/windows.h"

@@ -15,8 +15,8 @@
 #include "console/question_reading/custom_edition.h"
 #include "console/search/picture_search_library.h"
 #include "console/window/console_state.h"
+#include "pages/page_control.h"
 #include "picsearch/capture/page_capture.h"
-#include "platform/page_control.h"
 #include "platform/types.h"
 #include "platform/workers.h"
 

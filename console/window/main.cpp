@@ -8,9 +8,9 @@
 #include "common/settings.h"
 #include "common/work_folder.h"
 #include "console/window/console_window.h"
+#include "pages/web_page_engine.h"
 #include "platform/backend.h"
 #include "platform/qt/desktop_program.h"
-#include "platform/web_page_engine.h"
 
 namespace {
 

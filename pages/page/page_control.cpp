@@ -1,4 +1,4 @@
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 
 #include <optional>
 

@@ -31,15 +31,15 @@
 
 #include "page/address_resolution.h"
 #include "page/nesting_cap.h"
-#include "page/page_fetch.h"
 #include "page/page_engine.h"
+#include "page/page_fetch.h"
 #include "page/web/cookie_lines.h"
 #include "page/web/live_document.h"
 #include "page/web/page_process_memory.h"
 #include "page/web/page_settle.h"
 #include "page/web/web_engine_start.h"
+#include "pages/web_page_engine.h"
 #include "platform/errors.h"
-#include "platform/web_page_engine.h"
 #include "platform/workers.h"
 
 namespace platform::page {
