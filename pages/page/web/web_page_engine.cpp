@@ -458,9 +458,9 @@ private:
                 std::shared_ptr<PageModel> model = liveDocumentModel(answer, load.address);
                 if (!model) model = emptyPageModel(load.address, PageOutcome::Failed);
                 else model->outcome = load.outcome;
-                FetchSession session;
-                session.addCookies(cookies);
-                loadPagePictures(session, *model, load.settings, deadline, cancelled);
+                FetchShare share;
+                share.addCookies(cookies);
+                loadPagePictures(share, *model, load.settings, deadline, cancelled);
                 if (!cancelled) load.done(std::move(model));
             } catch (...) {
                 if (!cancelled) load.done(emptyPageModel(load.address, PageOutcome::Failed));
