@@ -5,6 +5,7 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/program_seams.h"
 #include "common/replace_file.h"
 #include "common/work_folder.h"
 #include "console/board/board_pictures.h"
@@ -15,7 +16,7 @@
 namespace console {
 namespace {
 
-inline const char* kQuestionFile = "timu.bmp";
+constexpr const char* kQuestionFile = common::seams::kQuestionFile.data();
 
 // A chosen picture that the page could not give: the board stays blank, and the player is told
 // to try another.

@@ -10,9 +10,9 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/program_seams.h"
 #include "common/regular_file.h"
 #include "common/replace_file.h"
-#include "common/web_address.h"
 #include "common/work_folder.h"
 #include "drawtool/state/drawing_options.h"
 #include "drawtool/preparation/preparation.h"
