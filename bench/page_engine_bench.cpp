@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "pages/page_control.h"
+#include "pages/web_page_engine.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
-#include "platform/page_control.h"
 #include "platform/toolkit_windows.h"
-#include "platform/web_page_engine.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/web_engine_processes.h"

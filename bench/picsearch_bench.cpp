@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "memory/memory_desktop.h"
+#include "pages/page_control.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
-#include "platform/page_control.h"
 #include "tests/picsearch/vendra_exports.h"
 #include "tests/support/http_server.h"
 

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (made.size() > 64) made.resize(64);
     if (cookiesCurlMakes(made) > made.size()) __builtin_trap();
-    platform::page::FetchSession session;
-    session.addCookies(made);
+    platform::page::FetchShare share;
+    share.addCookies(made);
     return 0;
 }

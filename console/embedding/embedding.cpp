@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/program_seams.h"
 #include "common/work_folder.h"
 #include "platform/processes.h"
 #include "platform/window_placement.h"
@@ -35,7 +36,7 @@ std::int32_t ProcessIdOfWindow(platform::WindowHandle window) {
 
 platform::WindowHandle FindDrawingToolWindow(const std::string& drawingToolProgram) {
     for (platform::WindowHandle w = platform::findChildWindow(0, 0); w != 0; w = platform::findChildWindow(0, w)) {
-        if (platform::windowClassName(w) != "TForm1") continue;
+        if (platform::windowClassName(w) != common::seams::kDrawingToolWindowClass) continue;
         std::int32_t process = ProcessIdOfWindow(w);
         if (process > 0 && sameFile(platform::processExecutable(static_cast<std::uint32_t>(process)), drawingToolProgram))
             return w;

@@ -1,7 +1,7 @@
 #include "console/search/search_address.h"
 
+#include "common/program_seams.h"
 #include "common/text936.h"
-#include "common/web_address.h"
 
 namespace console {
 

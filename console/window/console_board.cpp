@@ -5,17 +5,18 @@
 
 #include "common/bmp.h"
 #include "common/error.h"
+#include "common/program_seams.h"
 #include "common/replace_file.h"
 #include "common/work_folder.h"
 #include "console/board/board_pictures.h"
 #include "console/window/console_window.h"
 #include "console/window/drawing_board.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 
 namespace console {
 namespace {
 
-inline const char* kQuestionFile = "timu.bmp";
+constexpr const char* kQuestionFile = common::seams::kQuestionFile.data();
 
 // A chosen picture that the page could not give: the board stays blank, and the player is told
 // to try another.

@@ -14,7 +14,7 @@
 #include "console/search/search_address.h"
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 #include "platform/windows.h"
 
 namespace console {

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 
+#include "common/program_seams.h"
 #include "common/work_folder.h"
 #include "console/question_reading/game_rules.h"
 #include "console/window/console_timer.h"
@@ -20,7 +21,7 @@
 #include "console/window/page_engine_choice.h"
 #include "console/window/pointer_images.h"
 #include "console/window/service_window.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 #include "platform/qt/window_adoption.h"
 #include "platform/window_placement.h"
 #include "platform/windows.h"
@@ -28,7 +29,7 @@
 namespace console {
 namespace {
 
-inline const QString kCaption = QStringLiteral("你画我猜辅助Tamlo修改版");
+inline const QString kCaption = QString::fromUtf8(common::seams::kConsoleTitle);
 inline const QString kWaitingForSearch = QStringLiteral("等待搜图....");
 
 // The program folder, unless it is not the player's to write (installed) or the settings name

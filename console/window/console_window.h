@@ -11,12 +11,13 @@
 #include <string>
 
 #include "common/picture.h"
+#include "common/program_seams.h"
 #include "common/settings.h"
 #include "console/question_reading/custom_edition.h"
 #include "console/search/picture_search_library.h"
 #include "console/window/console_state.h"
+#include "pages/page_control.h"
 #include "picsearch/capture/page_capture.h"
-#include "platform/page_control.h"
 #include "platform/types.h"
 #include "platform/workers.h"
 
@@ -41,7 +42,7 @@ class DrawingBoard;
 class ServiceWindow;
 
 // The class name the console's window carries on the desktop: never the drawing tool's.
-inline constexpr const char* kConsoleClassName = "TPictaroConsole";
+inline constexpr const char* kConsoleClassName = common::seams::kConsoleWindowClass.data();
 inline constexpr int kConsoleWidth = 440;
 inline constexpr int kConsoleHeight = 252;
 

@@ -13,7 +13,7 @@
 #include "platform/errors.h"
 #include "platform/qt/desktop_program.h"
 #ifdef ZORVEX_WEB_PAGE_ENGINE
-#include "platform/web_page_engine.h"
+#include "pages/web_page_engine.h"
 #endif
 
 namespace {

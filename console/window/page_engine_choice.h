@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "common/settings.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 
 namespace console {
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "common/program_seams.h"
 #include "drawtool/state/drawing_options.h"
 #include "drawtool/window/dialogs.h"
 #include "drawtool/window/form2.h"
@@ -96,7 +97,7 @@ void TForm1::adoptNativeWindow() {
     // The client area is a native window of its own, so a foreign child placed at (0, 300) of it
     // lands in the strip below the question group, as on the system's desktop.
     ClientArea->setAttribute(Qt::WA_NativeWindow);
-    handle_ = platform::qt::adoptWidget(*this, "TForm1", texts::kCaption.toStdString());
+    handle_ = platform::qt::adoptWidget(*this, common::seams::kDrawingToolWindowClass, texts::kCaption.toStdString());
     // The console finds the strip at (0, 300) through the declared client area.
     platform::declareClientArea(handle_, static_cast<platform::WindowHandle>(ClientArea->winId()));
 }

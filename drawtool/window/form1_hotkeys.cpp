@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <iterator>
 
+#include "common/program_seams.h"
 #include "drawtool/window/instance_messages.h"
 #include "drawtool/preparation/preparation.h"
 #include "drawtool/tracing/drawing_run.h"
@@ -32,7 +33,7 @@ private:
 };
 
 // The console's window class: it joins this window's client area under it.
-constexpr std::string_view kConsoleClassName = "TPictaroConsole";
+constexpr std::string_view kConsoleClassName = common::seams::kConsoleWindowClass;
 
 std::uint32_t lParamOf(KeyCombination keys) { return platform::hotKeyLParam(keys.modifiers, keys.virtualKey); }
 

@@ -2,14 +2,15 @@
 // The drawing tool's own texts: captions, status texts and the boxes of the help menu.
 #include <QString>
 
+#include "common/program_seams.h"
 #include "drawtool/state/hotkey_settings.h"
 
 namespace drawtool::texts {
 
-inline const QString kCaption = QStringLiteral("Zorvex功能版V2.0【Tamlo修改】");
-inline const QString kQuestionPrefix = QStringLiteral("本次题目是：");
+inline const QString kCaption = QString::fromUtf8(common::seams::kDrawingToolTitle);
+inline const QString kQuestionPrefix = QString::fromUtf8(common::seams::kQuestionTitlePrefix);
 inline const QString kOpenFilter = QStringLiteral("jpg（*.jpg）|*.jpg|位图文件（*.bmp）|*.bmp|所有文件（*.*）|*.*");
-inline const QString kQuestionFile = QStringLiteral("timu.bmp");
+inline const QString kQuestionFile = QString::fromUtf8(common::seams::kQuestionFile);
 inline const QString kNotesFile = QStringLiteral("更新说明.txt");
 // "打开帮助说明" on a desktop whose handler cannot open the notes: our own window shows them.
 inline const QString kNotesTitle = QStringLiteral("更新说明");

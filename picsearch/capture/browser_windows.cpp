@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/program_seams.h"
 #include "platform/page_documents.h"
 #include "platform/pending_events.h"
 #include "platform/windows.h"
@@ -35,7 +36,7 @@ platform::WindowHandle firstServerWindow(platform::WindowHandle parent, const Se
 }
 
 platform::ObjectRef documentOf(platform::WindowHandle serverWindow) {
-    std::uint32_t request = platform::registerWindowMessage("WM_HTML_GETOBJECT");
+    std::uint32_t request = platform::registerWindowMessage(common::seams::kPageDocumentRequest);
     std::uintptr_t result = 0;
     platform::sendMessageTimeout(serverWindow, request, 0, 0, platform::kSendAbortIfHung, kRequestTimeoutMs, &result);
     return platform::objectFromToken(result);

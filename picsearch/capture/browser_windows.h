@@ -5,13 +5,14 @@
 #include <functional>
 #include <string_view>
 
+#include "common/program_seams.h"
 #include "platform/automation.h"
 #include "platform/types.h"
 
 namespace picsearch {
 
 // The class of a window that renders a page, compared exactly and case-sensitively.
-inline constexpr std::string_view kServerWindowClass = "Internet Explorer_Server";
+inline constexpr std::string_view kServerWindowClass = common::seams::kRenderWindowClass;
 
 bool isServerWindow(platform::WindowHandle window);
 

@@ -43,12 +43,12 @@
     X(forwarded, window, WindowHandle, adoptToolkitWindow,                                       \
       (std::uintptr_t nativeId, std::string_view className, std::string_view title), (nativeId, className, title)) \
     X(forwarded, window, bool, setWindowClassName, (WindowHandle window, std::string_view className), (window, className)) \
-    /* A hidden (never shown) child window of parent (0: the desktop) with the given instance   \
-       and class names, for the layer's own use (the page control's render window); 0 when      \
-       parent is gone. destroyHiddenWindow tolerates a window that is gone already. */           \
-    X(own, window, WindowHandle, createHiddenWindow,                                             \
+    /* Hidden windows (platform/hidden_windows.h): a never shown child window of parent (0: the \
+       desktop), for the page component's render window; 0 when parent is gone.                \
+       destroyHiddenWindow tolerates a window that is gone already. */                           \
+    X(forwarded, window, WindowHandle, createHiddenWindow,                                       \
       (WindowHandle parent, std::string_view instanceName, std::string_view className), (parent, instanceName, className)) \
-    X(own, window, void, destroyHiddenWindow, (WindowHandle window), (window))                   \
+    X(forwarded, window, void, destroyHiddenWindow, (WindowHandle window), (window))             \
     /* Placing windows inside other programs' windows (platform/window_placement.h); a watched  \
        window's destruction is posted to the window thread. */                                   \
     X(forwarded, window, std::optional<Rect>, windowRect, (WindowHandle window), (window))       \

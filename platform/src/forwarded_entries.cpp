@@ -2,6 +2,7 @@
 // made from src/backend_entries.h. A public function that keeps state of its own is written by
 // hand beside its facility (src/input.cpp, src/clipboard.cpp, ...).
 #include "platform/event_source.h"
+#include "platform/hidden_windows.h"
 #include "platform/hotkeys.h"
 #include "platform/input.h"
 #include "platform/processes.h"

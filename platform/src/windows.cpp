@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "common/program_seams.h"
 #include "platform/page_documents.h"
 #include "src/internal.h"
 
@@ -46,7 +47,7 @@ std::uint32_t registerWindowMessage(std::string_view name) {
 bool sendMessageTimeout(WindowHandle window, std::uint32_t message, std::uintptr_t, std::intptr_t,
                         unsigned, unsigned, std::uintptr_t* result) {
     if (result) *result = 0;
-    if (!isWindow(window) || message == 0 || message != registerWindowMessage("WM_HTML_GETOBJECT"))
+    if (!isWindow(window) || message == 0 || message != registerWindowMessage(common::seams::kPageDocumentRequest))
         return false;
     std::uintptr_t token = answerPageDocumentRequest(window);
     if (token == 0) return false;

@@ -14,7 +14,7 @@
 #include "console/window/drawing_board.h"
 #include "console/window/pointer_images.h"
 #include "console/window/service_window.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 #include "platform/windows.h"
 #include "tests/console/console_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "common/text936.h"
 #include "console/window/console_timer.h"
 #include "memory/memory_desktop.h"
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 #include "tests/console/console_fixture.h"
 
 namespace consoletest {

@@ -14,15 +14,15 @@
 
 #include <fstream>
 
-#include "common/work_folder.h"
 #include "common/bmp.h"
+#include "common/work_folder.h"
 #include "console/board/board_pictures.h"
 #include "console/window/console_timer.h"
 #include "console/window/drawing_board.h"
 #include "memory/memory_clipboard.h"
 #include "memory/memory_desktop.h"
+#include "pages/page_control.h"
 #include "platform/event_source.h"
-#include "platform/page_control.h"
 #include "tests/console/console_fixture.h"
 #include "tests/support/test_pictures.h"
 

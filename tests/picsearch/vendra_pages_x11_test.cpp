@@ -8,13 +8,13 @@
 
 #include "common/bmp.h"
 #include "common/jpeg.h"
+#include "pages/page_control.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
-#include "platform/page_control.h"
-#include "tests/support/test_pictures.h"
 #include "tests/picsearch/vendra_exports.h"
 #include "tests/support/http_server.h"
 #include "tests/support/selection_peer.h"
+#include "tests/support/test_pictures.h"
 #include "tests/support/x11_backend_environment.h"
 #include "x11/x11_connection.h"
 

@@ -17,9 +17,9 @@
 #include <cstdlib>
 
 #include "common/bmp.h"
-#include "platform/qt/platform_event_pump.h"
+#include "pages/page_control.h"
 #include "platform/event_source.h"
-#include "platform/page_control.h"
+#include "platform/qt/platform_event_pump.h"
 #include "tests/picsearch/vendra_exports.h"
 #include "tests/support/http_server.h"
 #include "tests/support/qt_application_environment.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/bmp.h"
-#include "platform/page_control.h"
-#include "platform/web_page_engine.h"
+#include "pages/page_control.h"
+#include "pages/web_page_engine.h"
 #include "tests/picsearch/vendra_exports.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"

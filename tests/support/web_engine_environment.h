@@ -11,10 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include "pages/web_page_engine.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
 #include "platform/toolkit_windows.h"
-#include "platform/web_page_engine.h"
 #include "tests/support/xvfb_display.h"
 
 namespace testsupport {

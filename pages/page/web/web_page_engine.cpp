@@ -31,15 +31,15 @@
 
 #include "page/address_resolution.h"
 #include "page/nesting_cap.h"
-#include "page/page_fetch.h"
 #include "page/page_engine.h"
+#include "page/page_fetch.h"
 #include "page/web/cookie_lines.h"
 #include "page/web/live_document.h"
 #include "page/web/page_process_memory.h"
 #include "page/web/page_settle.h"
 #include "page/web/web_engine_start.h"
+#include "pages/web_page_engine.h"
 #include "platform/errors.h"
-#include "platform/web_page_engine.h"
 #include "platform/workers.h"
 
 namespace platform::page {
@@ -458,9 +458,9 @@ private:
                 std::shared_ptr<PageModel> model = liveDocumentModel(answer, load.address);
                 if (!model) model = emptyPageModel(load.address, PageOutcome::Failed);
                 else model->outcome = load.outcome;
-                FetchSession session;
-                session.addCookies(cookies);
-                loadPagePictures(session, *model, load.settings, deadline, cancelled);
+                FetchShare share;
+                share.addCookies(cookies);
+                loadPagePictures(share, *model, load.settings, deadline, cancelled);
                 if (!cancelled) load.done(std::move(model));
             } catch (...) {
                 if (!cancelled) load.done(emptyPageModel(load.address, PageOutcome::Failed));

@@ -1,5 +1,5 @@
 // The page-control cases both engines pass, against the loopback HTTP server.
-#include "tests/platform/page/page_control_contract.h"
+#include "tests/pages/page_control_contract.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,8 +12,8 @@
 #include "common/jpeg.h"
 #include "common/text936.h"
 #include "platform/page_documents.h"
-#include "tests/platform/page/document_access.h"
-#include "tests/platform/page/element_copy.h"
+#include "tests/pages/document_access.h"
+#include "tests/pages/element_copy.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"
 

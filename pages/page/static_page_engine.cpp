@@ -21,11 +21,11 @@ public:
 
     void load(const std::string& address, const LoadSettings& settings, Done done) override {
         cancel();
-        workers_.start([address, settings, done = std::move(done), session = session_](const Worker& worker) {
+        workers_.start([address, settings, done = std::move(done), share = share_](const Worker& worker) {
             const std::atomic<bool>& cancelled = worker.cancelled();
             std::shared_ptr<PageModel> model;
             try {
-                model = loadPage(*session, address, settings, cancelled);
+                model = loadPage(*share, address, settings, cancelled);
             } catch (...) {
                 // Out of memory on a huge page, or the like: the page shows empty, as an error page.
                 if (!cancelled) model = emptyPageModel(address);
@@ -38,7 +38,7 @@ public:
 
 private:
     // Shared with the workers; they keep it alive while they run.
-    std::shared_ptr<FetchSession> session_ = std::make_shared<FetchSession>();
+    std::shared_ptr<FetchShare> share_ = std::make_shared<FetchShare>();
     WorkerGroup workers_;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 
 #include <optional>
 
@@ -11,6 +11,17 @@
 namespace platform {
 
 PageEngine staticPageEngine() { return page::makeStaticPageEngine(); }
+
+namespace {
+// A page loaded ahead of its navigation. Declared outside the control's state, so that it is
+// complete where the state holds it in a std::optional (clang checks it is constructible there).
+struct AheadLoad {
+    std::string address;
+    page::LoadSettings settings;
+    bool waiting = false;  // for the navigation under way to end
+    std::shared_ptr<page::PageModel> model;  // once its load has ended
+};
+}  // namespace
 
 struct PageControl::State {
     WindowHandle window = 0;
@@ -31,12 +42,7 @@ struct PageControl::State {
     std::uint64_t loadId = 0;  // the engine's current load; an older one's page is dropped
     std::uint64_t loadGeneration = 0;  // the navigation the current load is for
 
-    struct Ahead {
-        std::string address;
-        page::LoadSettings settings;
-        bool waiting = false;  // for the navigation under way to end
-        std::shared_ptr<page::PageModel> model;  // once its load has ended
-    };
+    using Ahead = AheadLoad;
     std::optional<Ahead> ahead;
 
     page::LoadSettings settings() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The page control's downloads, with libcurl: http and https only, redirects followed, cookies
-// kept for the control's whole session, compressed bodies accepted, a deadline for the whole
+// kept for the control's whole life, compressed bodies accepted, a deadline for the whole
 // load, a cap on each body's size and on a batch's bytes. Transfers of one batch run in parallel.
 #include <atomic>
 #include <chrono>
@@ -12,13 +12,14 @@
 
 namespace platform::page {
 
-// What the transfers of one page control share: the cookie store (and name lookups).
-class FetchSession {
+// What the transfers of one page control share (libcurl's share handle): the cookie store and
+// the name lookups.
+class FetchShare {
 public:
-    FetchSession();
-    ~FetchSession();
-    FetchSession(const FetchSession&) = delete;
-    FetchSession& operator=(const FetchSession&) = delete;
+    FetchShare();
+    ~FetchShare();
+    FetchShare(const FetchShare&) = delete;
+    FetchShare& operator=(const FetchShare&) = delete;
 
     // Puts cookies into the store, each a line of the Netscape cookie file format (domain,
     // subdomains TRUE/FALSE, path, secure TRUE/FALSE, expiry in seconds or 0, name, value, by tabs).
@@ -54,7 +55,7 @@ struct FetchResult {
 // onDone, when given, runs on the calling thread as each transfer ends, with its index and
 // result; the result is not touched by the fetch afterwards (its body may be taken).
 using FetchDone = std::function<void(std::size_t index, FetchResult& result)>;
-std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
+std::vector<FetchResult> fetchAll(FetchShare& share, const std::vector<std::string>& addresses,
                                   const FetchLimits& limits, int parallel, const FetchDone& onDone = {});
 
 }  // namespace platform::page

@@ -6,7 +6,7 @@
 // - static (staticPageEngine() below): a worker fetches the page (http and https only), parses
 //   it as HTML5, fetches and decodes the pictures of its `img` and image-`input` elements in
 //   parallel; no scripts run;
-// - web (platform/web_page_engine.h, a library of its own): Chromium loads the page and runs its
+// - web (pages/web_page_engine.h, a library of its own): Chromium loads the page and runs its
 //   scripts; once they have settled, the live document is taken as it stands, and its pictures
 //   are fetched with the page's cookies and decoded by the same decoders.
 // Either way the page-loaded notification is posted to the window thread only when the page and
@@ -33,8 +33,8 @@
 #include <memory>
 #include <string>
 
+#include "pages/page_outcome.h"
 #include "platform/automation.h"
-#include "platform/page_outcome.h"
 #include "platform/types.h"
 
 namespace platform {

@@ -16,8 +16,8 @@
 #include <system_error>
 
 #include "common/log_file.h"
+#include "pages/web_page_engine.h"
 #include "platform/errors.h"
-#include "platform/web_page_engine.h"
 
 namespace platform {
 

@@ -14,19 +14,19 @@
 #include <string>
 #include <thread>
 
+#include "page/web/page_settle.h"
+#include "pages/page_control.h"
+#include "pages/web_page_engine.h"
 #include "platform/clipboard.h"
 #include "platform/errors.h"
-#include "platform/page_control.h"
 #include "platform/page_documents.h"
-#include "platform/web_page_engine.h"
-#include "tests/platform/page/document_access.h"
-#include "tests/platform/page/element_copy.h"
-#include "tests/platform/page/page_control_contract.h"
+#include "tests/pages/document_access.h"
+#include "tests/pages/element_copy.h"
+#include "tests/pages/page_control_contract.h"
 #include "tests/support/http_server.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/web_engine_environment.h"
 #include "tests/support/web_engine_processes.h"
-#include "page/web/page_settle.h"
 
 // Xlib last: its macros clash with Qt's headers.
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The web engine of the page control: Chromium through Qt WebEngine, in a library of its own
-// (platform_web) that only the console links. Each control gets an off-the-record profile of its
+// (pages_web) that only the console links. Each control gets an off-the-record profile of its
 // own (its own cookie store); each load a page in a view of the control's size that is never put
 // on the screen, so that the page lays out as in the control and its pictures load as they come
 // into view there. The page's scripts run. The page counts as loaded once its load has ended, no
@@ -19,7 +19,7 @@
 // QGuiApplication); the pictures load on workers of their own.
 #include <filesystem>
 
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 
 namespace platform {
 

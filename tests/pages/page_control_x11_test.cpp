@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
+#include "pages/page_control.h"
 #include "platform/backend.h"
 #include "platform/event_source.h"
-#include "platform/page_control.h"
 #include "platform/page_documents.h"
 #include "tests/support/http_server.h"
 #include "tests/support/x11_backend_environment.h"

@@ -12,18 +12,18 @@
 #include <thread>
 
 #include "common/jpeg.h"
+#include "common/text936.h"
 #include "memory/memory_desktop.h"
+#include "pages/page_control.h"
 #include "platform/backend.h"
 #include "platform/clipboard.h"
 #include "platform/event_source.h"
-#include "platform/page_control.h"
 #include "platform/page_documents.h"
-#include "common/text936.h"
-#include "tests/support/test_pictures.h"
+#include "tests/pages/document_access.h"
+#include "tests/pages/element_copy.h"
+#include "tests/pages/page_control_contract.h"
 #include "tests/support/http_server.h"
-#include "tests/platform/page/document_access.h"
-#include "tests/platform/page/element_copy.h"
-#include "tests/platform/page/page_control_contract.h"
+#include "tests/support/test_pictures.h"
 
 namespace {
 

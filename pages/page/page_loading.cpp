@@ -118,7 +118,7 @@ private:
 
 // Web addresses are fetched, data: addresses read as they stand; each arrives at the decoders.
 // Whether the deadline cut a fetch short.
-bool loadPictures(FetchSession& session, PageModel& model, FetchLimits limits, const LoadSettings& settings,
+bool loadPictures(FetchShare& share, PageModel& model, FetchLimits limits, const LoadSettings& settings,
                   PictureDecoders& decoders) {
     std::vector<std::string> web;
     std::vector<std::size_t> webSlots;
@@ -141,7 +141,7 @@ bool loadPictures(FetchSession& session, PageModel& model, FetchLimits limits, c
     }
     limits.totalCap -= dataBytes;
     const std::vector<FetchResult> results = fetchAll(
-        session, web, limits, settings.parallelPictures,
+        share, web, limits, settings.parallelPictures,
         [&](std::size_t k, FetchResult& result) { decoders.arrived(webSlots[k], result); });
     return std::any_of(results.begin(), results.end(), [](const FetchResult& r) { return r.timedOut; });
 }
@@ -153,7 +153,7 @@ std::string navigationAddress(const std::string& address) {
     return normalized && isWebAddress(*normalized) ? *normalized : address;
 }
 
-std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& address,
+std::shared_ptr<PageModel> loadPage(FetchShare& share, const std::string& address,
                                     const LoadSettings& settings, const std::atomic<bool>& cancelled) {
     // A browser shows a blank page for what it cannot fetch.
     auto normalized = resolveAddress(address, address);
@@ -164,7 +164,7 @@ std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& ad
     limits.deadline = deadline;
     limits.sizeCap = settings.sizeCap;
     limits.cancelled = &cancelled;
-    auto page = fetchAll(session, {*normalized}, limits, 1);
+    auto page = fetchAll(share, {*normalized}, limits, 1);
     if (cancelled) return nullptr;
     FetchResult& result = page.front();
     std::string location = result.finalAddress.empty() ? *normalized : result.finalAddress;
@@ -183,12 +183,12 @@ std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& ad
         return model;
     }
 
-    loadPagePictures(session, *model, settings, deadline, cancelled);
+    loadPagePictures(share, *model, settings, deadline, cancelled);
     if (cancelled) return nullptr;
     return model;
 }
 
-void loadPagePictures(FetchSession& session, PageModel& model, const LoadSettings& settings,
+void loadPagePictures(FetchShare& share, PageModel& model, const LoadSettings& settings,
                       Clock::time_point deadline, const std::atomic<bool>& cancelled) {
     FetchLimits limits;
     limits.deadline = deadline;
@@ -197,7 +197,7 @@ void loadPagePictures(FetchSession& session, PageModel& model, const LoadSetting
     limits.referer = model.location;
     limits.totalCap = settings.pictureBytesCap;
     PictureDecoders decoders(model, settings, deadline, cancelled);
-    const bool cutShort = loadPictures(session, model, limits, settings, decoders);
+    const bool cutShort = loadPictures(share, model, limits, settings, decoders);
     decoders.finish();
     // Pictures still on their way when time ran out: the page stands as it was then.
     if (model.outcome == PageOutcome::Shown && (cutShort || Clock::now() >= deadline)) model.outcome = PageOutcome::TimedOut;

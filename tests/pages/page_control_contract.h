@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/page_control.h"
+#include "pages/page_control.h"
 
 namespace pagecontract {
 

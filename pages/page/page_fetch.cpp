@@ -40,7 +40,7 @@ long millisecondsLeft(const FetchLimits& limits) {
 
 }  // namespace
 
-struct FetchSession::Impl {
+struct FetchShare::Impl {
     CURLSH* share = nullptr;
     std::mutex locks[CURL_LOCK_DATA_LAST];
 
@@ -50,7 +50,7 @@ struct FetchSession::Impl {
     static void unlock(CURL*, curl_lock_data data, void* user) { static_cast<Impl*>(user)->locks[data].unlock(); }
 };
 
-FetchSession::FetchSession() : impl_(std::make_unique<Impl>()) {
+FetchShare::FetchShare() : impl_(std::make_unique<Impl>()) {
     common::curl::startCurl();
     impl_->share = curl_share_init();
     curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC, &Impl::lock);
@@ -60,9 +60,9 @@ FetchSession::FetchSession() : impl_(std::make_unique<Impl>()) {
     curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
 }
 
-FetchSession::~FetchSession() { curl_share_cleanup(impl_->share); }
+FetchShare::~FetchShare() { curl_share_cleanup(impl_->share); }
 
-void FetchSession::addCookies(const std::vector<std::string>& lines) {
+void FetchShare::addCookies(const std::vector<std::string>& lines) {
     if (lines.empty()) return;
     common::curl::EasyHandle e = common::curl::newEasyHandle();
     if (!e) return;
@@ -70,7 +70,7 @@ void FetchSession::addCookies(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) curl_easy_setopt(e.get(), CURLOPT_COOKIELIST, line.c_str());
 }
 
-std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::string>& addresses,
+std::vector<FetchResult> fetchAll(FetchShare& share, const std::vector<std::string>& addresses,
                                   const FetchLimits& limits, int parallel, const FetchDone& onDone) {
     std::vector<FetchResult> results(addresses.size());
     if (addresses.empty()) return results;
@@ -95,7 +95,7 @@ std::vector<FetchResult> fetchAll(FetchSession& session, const std::vector<std::
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, 20L);
         curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
-        curl_easy_setopt(e, CURLOPT_SHARE, session.impl().share);
+        curl_easy_setopt(e, CURLOPT_SHARE, share.impl().share);
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millisecondsLeft(limits));
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.sizeCap));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/picture.h"
-#include "platform/page_outcome.h"
+#include "pages/page_outcome.h"
 
 namespace platform::page {
 

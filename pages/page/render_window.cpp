@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/errors.h"
-#include "src/internal.h"
+#include "platform/hidden_windows.h"
 
 namespace platform::page {
 
 WindowHandle createRenderWindow(WindowHandle parent) {
-    const BackendTable& desktop = backend();
-    WindowHandle window = desktop.createHiddenWindow(parent, "zorvex-page", kRenderWindowClass);
-    if (window == 0 && desktop.kind != BackendKind::Closed) {
+    WindowHandle window = createHiddenWindow(parent, "zorvex-page", kRenderWindowClass);
+    if (window == 0 && activeBackend() != BackendKind::Closed) {
         char id[16];
         std::snprintf(id, sizeof id, "0x%x", parent);
         reportError(ErrorKind::Page, std::string("page control: no such window ") + id);
@@ -19,6 +19,6 @@ WindowHandle createRenderWindow(WindowHandle parent) {
     return window;
 }
 
-void destroyRenderWindow(WindowHandle window) { backend().destroyHiddenWindow(window); }
+void destroyRenderWindow(WindowHandle window) { destroyHiddenWindow(window); }
 
 }  // namespace platform::page

@@ -26,12 +26,12 @@ struct LoadSettings {
 
 // The loaded page; null when cancelled. A page that could not be fetched is an empty page at
 // its address; an HTTP error's body is the page.
-std::shared_ptr<PageModel> loadPage(FetchSession& session, const std::string& address,
+std::shared_ptr<PageModel> loadPage(FetchShare& share, const std::string& address,
                                     const LoadSettings& settings, const std::atomic<bool>& cancelled);
 
 // The page's pictures (model.pictureAddresses), fetched and decoded into model.pictures by the
 // deadline; a picture not in by then is no picture. The web engine's second half of a load.
-void loadPagePictures(FetchSession& session, PageModel& model, const LoadSettings& settings,
+void loadPagePictures(FetchShare& share, PageModel& model, const LoadSettings& settings,
                       std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& cancelled);
 
 // The address a navigation to address shows: its browser form, or the text as given when it is

@@ -7,7 +7,7 @@
 #include "common/picture.h"
 #include "platform/automation.h"
 #include "platform/clipboard.h"
-#include "tests/platform/page/document_access.h"
+#include "tests/pages/document_access.h"
 
 namespace documentaccess {
 

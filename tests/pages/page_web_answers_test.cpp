@@ -59,12 +59,12 @@ TEST(CookieLines, ThePictureFetchSendsTheCookiesAsTheyWereSet) {
     for (const QNetworkCookie& c : {cookie("session", "42"), cookie("a", "x\tTRUE\t/\tFALSE\t0\tinjected\tyes"),
                                     cookie("b", "y\n127.0.0.1\tFALSE\t/\tFALSE\t0\tsmuggled\tyes")})
         if (auto line = cookieLine(c, QStringLiteral("127.0.0.1"))) lines.push_back(*line);
-    platform::page::FetchSession session;
-    session.addCookies(lines);
+    platform::page::FetchShare share;
+    share.addCookies(lines);
     platform::page::FetchLimits limits;
     limits.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     limits.sizeCap = 1 << 20;
-    const auto results = platform::page::fetchAll(session, {server.url("/picture.png")}, limits, 1);
+    const auto results = platform::page::fetchAll(share, {server.url("/picture.png")}, limits, 1);
     ASSERT_TRUE(results.at(0).received) << results.at(0).error;
     EXPECT_EQ(server.lastRequestHeader("/picture.png", "Cookie"), "session=42");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The page's cookies, as Chromium's store hands them over, for the fetch of its pictures: each a
-// line of the Netscape cookie file format that libcurl takes (FetchSession::addCookies).
+// line of the Netscape cookie file format that libcurl takes (FetchShare::addCookies).
 #include <QNetworkCookie>
 #include <QString>
 #include <optional>

@@ -32,11 +32,11 @@ struct Loaded {
 class PageBudget : public testing::Test {
 protected:
     Loaded load(const std::string& path, const LoadSettings& settings) {
-        platform::page::FetchSession session;
+        platform::page::FetchShare share;
         std::atomic<bool> cancelled{false};
         Loaded loaded;
         auto start = std::chrono::steady_clock::now();
-        loaded.page = platform::page::loadPage(session, server.url(path), settings, cancelled);
+        loaded.page = platform::page::loadPage(share, server.url(path), settings, cancelled);
         loaded.took = std::chrono::steady_clock::now() - start;
         for (const auto& picture : loaded.page->pictures)
             if (picture) {
