@@ -66,21 +66,26 @@ long long proportionalOfEngine() {
     return bytes;
 }
 
+// Qt's own loop runs, as in the console, with the layer's events served every millisecond, until
+// done is set or a minute has passed since started.
+void runUntil(const bool& done, Clock::time_point started) {
+    QEventLoop loop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        platform::dispatchPlatformEvents();
+        if (done || Clock::now() - started > 60s) loop.quit();
+    });
+    watch.start(1);
+    loop.exec();
+}
+
 // One load: navigate, then run the window thread until the page-loaded notification.
 double loadMilliseconds(platform::PageControl& control, const std::string& address) {
     bool loaded = false;
     control.setPageLoadedHandler([&](const std::string&) { loaded = true; });
     const auto started = Clock::now();
     control.navigate(address);
-    // Qt's own loop runs, as in the console, with the layer's events served every millisecond.
-    QEventLoop loop;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        platform::dispatchPlatformEvents();
-        if (loaded || Clock::now() - started > 60s) loop.quit();
-    });
-    watch.start(1);
-    loop.exec();
+    runUntil(loaded, started);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     if (!loaded) std::fprintf(stderr, "page_engine_bench: a load did not end\n");
     return ms;
@@ -96,14 +101,7 @@ double searchToListMilliseconds(platform::PageControl& control, const std::strin
     control.setPageLoadedHandler([&](const std::string&) { tick.start(1000); });
     const auto started = Clock::now();
     control.navigate(address);
-    QEventLoop loop;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        platform::dispatchPlatformEvents();
-        if (ticked || Clock::now() - started > 60s) loop.quit();
-    });
-    watch.start(1);
-    loop.exec();
+    runUntil(ticked, started);
     if (!ticked) std::fprintf(stderr, "page_engine_bench: a search did not end\n");
     return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/non_copyable.h"
 #include "x11/x11_clipboard.h"
 #include "x11/x11_events.h"
 #include "x11/x11_hotkeys.h"
@@ -73,12 +74,10 @@ Atom atom(const char* name);
 // Traps X errors for its lifetime, so that a window that vanishes meanwhile is
 // "no such window" for the caller and never a crash. Nested traps are allowed; only one
 // thread uses the connection at a time.
-class ErrorTrap {
+class ErrorTrap : common::NonCopyable {
 public:
     ErrorTrap();
     ~ErrorTrap();
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
 
     // Waits for the server to answer every request sent so far, then tells whether one failed.
     bool failed();
@@ -94,12 +93,10 @@ private:
 // Traps the X errors of one of the layer's other connections (a window-pixel reader's, the
 // clipboard server's) for what this thread sends on it during the trap's life. Such a
 // connection is used by one thread at a time, under its own lock; traps nest per thread.
-class ConnectionErrorTrap {
+class ConnectionErrorTrap : common::NonCopyable {
 public:
     explicit ConnectionErrorTrap(Display* display);
     ~ConnectionErrorTrap();
-    ConnectionErrorTrap(const ConnectionErrorTrap&) = delete;
-    ConnectionErrorTrap& operator=(const ConnectionErrorTrap&) = delete;
 
     // Waits for the server to answer every request sent so far, then tells whether one failed.
     bool failed();

@@ -11,6 +11,7 @@
 #include "console/plugin/glyph_dictionary.h"
 #include "platform/automation.h"
 #include "platform/types.h"
+#include "common/non_copyable.h"
 
 namespace plugin::testing {
 
@@ -25,12 +26,10 @@ common::Picture drawnText(const std::string& cp936, common::Colour background = 
 
 // A KEdata folder in the temporary folder: giveup.bmp, other.bmp (a different 6 x 4 picture)
 // and kestDMtext.txt; removed at the end.
-class DataFolder {
+class DataFolder : common::NonCopyable {
 public:
     DataFolder();
     ~DataFolder();
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
     const std::string& path() const { return path_; }
 
 private:

@@ -7,18 +7,17 @@
 #include <X11/Xlib.h>
 
 #include "platform/types.h"
+#include "common/non_copyable.h"
 
 namespace plugin::testing {
 
-class GameWindow {
+class GameWindow : common::NonCopyable {
 public:
     static constexpr int kWidth = 900, kHeight = 600;
 
     // Throws std::runtime_error when the display cannot be opened.
     GameWindow();
     ~GameWindow();
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
 
     platform::WindowHandle handle() const { return static_cast<platform::WindowHandle>(window_); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/picture.h"
+#include "common/non_copyable.h"
 
 namespace testsupport {
 
@@ -22,14 +23,12 @@ struct BrowserTextStyle {
 
 inline constexpr common::Colour kQuestionFieldColour = 0x9AF8FE;  // #fef89a
 
-class BrowserTextLines {
+class BrowserTextLines : common::NonCopyable {
 public:
     // Starts Chromium over the whole screen (screenWidth x screenHeight from the top left).
     // Throws std::runtime_error when it cannot.
     BrowserTextLines(int screenWidth, int screenHeight);
     ~BrowserTextLines();
-    BrowserTextLines(const BrowserTextLines&) = delete;
-    BrowserTextLines& operator=(const BrowserTextLines&) = delete;
 
     // Each line (UTF-8) in its own element, lineWidth x lineHeight CSS px with the text 3 px from
     // its left edge and centred in its height, the pictures of the elements in the same order.

@@ -5,17 +5,17 @@
 #include <string>
 #include <sys/types.h>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
-class BrowserWindow {
+class BrowserWindow : common::NonCopyable {
 public:
     // Starts Chromium at the screen place and size. Throws std::runtime_error when it cannot
     // start; whether the page came up is for the caller to see (the page reports to its server).
     BrowserWindow(const std::string& address, int left, int top, int width, int height);
     // Ends Chromium with every process it started, and removes the profile.
     ~BrowserWindow();
-    BrowserWindow(const BrowserWindow&) = delete;
-    BrowserWindow& operator=(const BrowserWindow&) = delete;
 
 private:
     pid_t pid_ = -1;

@@ -5,9 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
-class BusyMachine {
+class BusyMachine : common::NonCopyable {
 public:
     explicit BusyMachine(int workers) {
         for (int i = 0; i < workers; ++i)
@@ -20,8 +22,6 @@ public:
         stop_ = true;
         for (std::thread& t : threads_) t.join();
     }
-    BusyMachine(const BusyMachine&) = delete;
-    BusyMachine& operator=(const BusyMachine&) = delete;
 
 private:
     std::atomic<bool> stop_{false};

@@ -8,6 +8,7 @@
 #include "common/picture.h"
 #include "platform/types.h"
 #include "tests/support/line_program.h"
+#include "common/non_copyable.h"
 
 namespace testsupport {
 
@@ -22,7 +23,7 @@ struct CanvasEvent {
     platform::Point at;
 };
 
-class CanvasWindow {
+class CanvasWindow : common::NonCopyable {
 public:
     // Starts the canvas and waits until its window is mapped. Throws std::runtime_error when it
     // does not come up. With frameMilliseconds the canvas takes the pointer once per frame of
@@ -31,8 +32,6 @@ public:
                  CanvasKind kind = CanvasKind::OverrideRedirect, int frameMilliseconds = 0);
     // Tells the canvas to quit and waits for it.
     ~CanvasWindow();
-    CanvasWindow(const CanvasWindow&) = delete;
-    CanvasWindow& operator=(const CanvasWindow&) = delete;
 
     platform::WindowHandle window() const { return window_; }
     // Screen position of the window's inside (picture pixel (0, 0)); a window manager may have

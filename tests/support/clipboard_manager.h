@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
 enum class ManagerFetch {
@@ -19,14 +21,12 @@ enum class ManagerFetch {
     NeverAnswers  // takes the request and never answers it
 };
 
-class ClipboardManagerStandIn {
+class ClipboardManagerStandIn : common::NonCopyable {
 public:
     // Connects to $DISPLAY and owns CLIPBOARD_MANAGER before it returns; throws
     // std::runtime_error when it cannot.
     explicit ClipboardManagerStandIn(ManagerFetch fetch = ManagerFetch::OneByOne);
     ~ClipboardManagerStandIn();
-    ClipboardManagerStandIn(const ClipboardManagerStandIn&) = delete;
-    ClipboardManagerStandIn& operator=(const ClipboardManagerStandIn&) = delete;
 
     // How many SAVE_TARGETS requests came.
     int saveRequests() const { return saveRequests_.load(); }

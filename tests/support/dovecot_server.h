@@ -12,19 +12,19 @@
 #include <filesystem>
 #include <string>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
 struct DovecotOptions {
     bool tls = false;  // offers STLS with a self-signed certificate for 127.0.0.1 (certificateFile())
 };
 
-class DovecotServer {
+class DovecotServer : common::NonCopyable {
 public:
     // Throws std::runtime_error when dovecot does not come up.
     explicit DovecotServer(DovecotOptions options = {});
     ~DovecotServer();
-    DovecotServer(const DovecotServer&) = delete;
-    DovecotServer& operator=(const DovecotServer&) = delete;
 
     int port() const { return port_; }
     std::string user() const { return "quiz"; }

@@ -7,10 +7,11 @@
 
 #include "platform/types.h"
 #include "tests/support/line_program.h"
+#include "common/non_copyable.h"
 
 namespace testsupport {
 
-class GameWindow {
+class GameWindow : common::NonCopyable {
 public:
     // Starts the game with options as KEY=VALUE arguments (see game_main.cpp; a value "" gives a
     // bare flag) and waits until its window is mapped. Throws std::runtime_error when it does not
@@ -18,8 +19,6 @@ public:
     explicit GameWindow(const std::map<std::string, std::string>& options = {});
     // Tells the game to quit and waits for it.
     ~GameWindow();
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
 
     platform::WindowHandle topLevel() const { return topLevel_; }
     // The window the game is drawn in (the top-level window unless started with "inner").

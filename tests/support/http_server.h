@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
 struct HttpResponse {
@@ -66,13 +68,11 @@ inline HttpResponse respond(std::string body, std::string contentType = "text/ht
     return r;
 }
 
-class HttpServer {
+class HttpServer : common::NonCopyable {
 public:
     // Throws std::runtime_error when it cannot listen.
     HttpServer();
     ~HttpServer();
-    HttpServer(const HttpServer&) = delete;
-    HttpServer& operator=(const HttpServer&) = delete;
 
     void add(const std::string& path, HttpResponse response);
     // A redirect (302 unless given) to url(target), or to target itself when it is absolute.

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
-class LineProgram {
+class LineProgram : common::NonCopyable {
 public:
     // Starts the program (a path) with its arguments (argv[0] first); `what` names it in errors
     // ("the canvas"). Throws std::runtime_error when it cannot be started.
     LineProgram(const std::string& program, const std::vector<std::string>& argv, std::string what);
     // Sends "quit", closes both pipes and waits for the program to end.
     ~LineProgram();
-    LineProgram(const LineProgram&) = delete;
-    LineProgram& operator=(const LineProgram&) = delete;
 
     // Throws std::runtime_error when the program is gone.
     void send(const std::string& line);

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
 // How a piecewise (INCR) answer goes: as it should, announcing a size far larger than it has
@@ -37,13 +39,11 @@ bool nextEvent(Display* d, XEvent& event, Predicate predicate, int timeoutMs) {
 // Tells the requestor that its selection request is answered in property (None: refused).
 void answerSelectionRequest(Display* display, const XSelectionRequestEvent& request, Atom property);
 
-class SelectionPeer {
+class SelectionPeer : common::NonCopyable {
 public:
     // Connects to $DISPLAY; throws std::runtime_error when it cannot.
     SelectionPeer();
     ~SelectionPeer();
-    SelectionPeer(const SelectionPeer&) = delete;
-    SelectionPeer& operator=(const SelectionPeer&) = delete;
 
     // Owns the selection and serves each target with its bytes (typed by the target's own name,
     // STRING/UTF8_STRING as themselves) and TARGETS, from a thread of its own. Answers larger

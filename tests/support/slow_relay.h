@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
 struct SlowRelayOptions {
@@ -17,13 +19,11 @@ struct SlowRelayOptions {
     int bytesPerSecond = 4;    // 0: nothing more is passed on
 };
 
-class SlowRelay {
+class SlowRelay : common::NonCopyable {
 public:
     // Throws std::runtime_error when it cannot listen.
     SlowRelay(int serverPort, SlowRelayOptions options);
     ~SlowRelay();
-    SlowRelay(const SlowRelay&) = delete;
-    SlowRelay& operator=(const SlowRelay&) = delete;
 
     int port() const;
     // Whether a client has sent the command (or, without one, has connected).

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
 // This machine cannot run sway at all (no ordinary user can be made or become, or the system
@@ -32,14 +34,12 @@ struct SwayOptions {
     bool portals = true;
 };
 
-class SwaySession {
+class SwaySession : common::NonCopyable {
 public:
     // Starts everything and waits until XWayland accepts clients. Throws SwayUnavailable (see
     // above) or std::runtime_error when sway does not come up (with its log).
     explicit SwaySession(SwayOptions options = {});
     ~SwaySession();
-    SwaySession(const SwaySession&) = delete;
-    SwaySession& operator=(const SwaySession&) = delete;
 
     const std::string& display() const { return display_; }                  // ":N", XWayland
     const std::string& waylandDisplay() const { return waylandDisplay_; }    // socket name in runtimeDir

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
-class TopLevelWindows {
+class TopLevelWindows : common::NonCopyable {
 public:
     // Connects to $DISPLAY and maps count windows, in that order; throws std::runtime_error
     // when it cannot connect.
     TopLevelWindows(int count, std::string classPrefix);
     ~TopLevelWindows();
-    TopLevelWindows(const TopLevelWindows&) = delete;
-    TopLevelWindows& operator=(const TopLevelWindows&) = delete;
 
     // Waits until a window manager lists every window as its client (_NET_CLIENT_LIST); false
     // after the time-out.

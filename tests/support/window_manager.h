@@ -4,16 +4,16 @@
 // over them, as a player's desktop does.
 #include <sys/types.h>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
-class WindowManager {
+class WindowManager : common::NonCopyable {
 public:
     // Starts openbox and waits until it manages the screen. Throws std::runtime_error when it
     // is missing or does not take over.
     WindowManager();
     ~WindowManager();
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
 
 private:
     pid_t pid_ = -1;

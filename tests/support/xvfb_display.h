@@ -5,17 +5,17 @@
 #include <vector>
 #include <sys/types.h>
 
+#include "common/non_copyable.h"
+
 namespace testsupport {
 
-class XvfbDisplay {
+class XvfbDisplay : common::NonCopyable {
 public:
     // Starts Xvfb on a display number of its own choosing and waits until it accepts clients.
     // Throws std::runtime_error when Xvfb is missing or does not come up.
     // extraArguments go to Xvfb as they are (e.g. "-extension", "XTEST" to switch one off).
     explicit XvfbDisplay(int width = 1920, int height = 1080, std::vector<std::string> extraArguments = {});
     ~XvfbDisplay();
-    XvfbDisplay(const XvfbDisplay&) = delete;
-    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     const std::string& name() const { return name_; }  // ":N"
 

@@ -8,10 +8,11 @@
 #include <filesystem>
 
 #include "platform/types.h"
+#include "common/non_copyable.h"
 
 namespace testsupport {
 
-class ZorvexProcess {
+class ZorvexProcess : common::NonCopyable {
 public:
     // Starts zorvex in folder and waits (up to 20 s) for its window of class TForm1; its
     // standard error (the log) goes to errorOutput when given. Throws std::runtime_error when it
@@ -19,8 +20,6 @@ public:
     explicit ZorvexProcess(const std::filesystem::path& folder, const std::filesystem::path& errorOutput = {});
     // Ends it with SIGTERM if it still runs.
     ~ZorvexProcess();
-    ZorvexProcess(const ZorvexProcess&) = delete;
-    ZorvexProcess& operator=(const ZorvexProcess&) = delete;
 
     pid_t pid() const { return pid_; }
     platform::WindowHandle window() const { return window_; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/picture.h"
+#include "tests/support/text_picture.h"
 
 namespace colourtest {
 
@@ -25,15 +26,7 @@ inline common::Colour inkOf(char c) {
 }
 
 inline common::Picture inkPicture(std::initializer_list<const char*> rows) {
-    const int height = static_cast<int>(rows.size());
-    const int width = height ? static_cast<int>(std::string(*rows.begin()).size()) : 0;
-    common::Picture picture(width, height);
-    int y = 0;
-    for (const char* row : rows) {
-        for (int x = 0; x < width; ++x) picture.setPixel(x, y, inkOf(row[x]));
-        ++y;
-    }
-    return picture;
+    return testsupport::textPicture(rows, inkOf);
 }
 
 inline void fillRect(common::Picture& picture, int left, int top, int width, int height, common::Colour colour) {

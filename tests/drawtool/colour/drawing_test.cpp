@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "platform/pending_events.h"
 #include "tests/drawtool/colour/colour_fixture.h"
+#include "tests/support/memory_desktop_test.h"
 
 namespace colourtest {
 namespace {
@@ -20,12 +21,10 @@ using platform::memory::InputEvent;
 using Events = std::vector<InputEvent>;
 using ::testing::HasSubstr;
 
-class ColourDrawingTest : public ::testing::Test {
+class ColourDrawingTest : public testsupport::MemoryDesktopTest {
 protected:
     void SetUp() override {
-        platform::openBackend(platform::BackendKind::Memory);
-        platform::memory::desktop().reset();
-        platform::setPendingEventsHook(nullptr);
+        MemoryDesktopTest::SetUp();
         state.log = [this](const std::string& line) { logLines.push_back(line); };
         state.showProgress = [this](const std::string& text) { progress.push_back(text); };
         state.pollHotKeys = [this] {
@@ -34,7 +33,6 @@ protected:
         // Brown's strokes: a segment and a dot; then red's one segment.
         plan.phases = {{1, {{{{0, 0}, {4, 0}}}, {{{2, 2}}}}}, {0, {{{{1, 5}, {3, 5}}}}}};
     }
-    void TearDown() override { platform::closeBackend(); }
     const Events& recorded() const { return platform::memory::recordedInput(); }
 
     drawtool::DrawToolState state;

@@ -14,6 +14,8 @@
 #include "memory/memory_input.h"
 #include "platform/backend.h"
 #include "platform/pending_events.h"
+#include "tests/support/memory_desktop_test.h"
+#include "tests/support/text_picture.h"
 
 namespace tracertest {
 
@@ -23,18 +25,11 @@ using Events = std::vector<InputEvent>;
 
 // '#' is black, 'r' pure red, every other character white; one text per row.
 inline common::Picture pictureFrom(std::initializer_list<const char*> rows) {
-    const int height = static_cast<int>(rows.size());
-    const int width = height ? static_cast<int>(std::string(*rows.begin()).size()) : 0;
-    common::Picture picture(width, height);
-    int y = 0;
-    for (const char* row : rows) {
-        for (int x = 0; x < width; ++x) {
-            if (row[x] == '#') picture.setPixel(x, y, common::kBlack);
-            if (row[x] == 'r') picture.setPixel(x, y, common::kMark);
-        }
-        ++y;
-    }
-    return picture;
+    return testsupport::textPicture(rows, [](char c) {
+        if (c == '#') return common::kBlack;
+        if (c == 'r') return common::kMark;
+        return common::kWhite;
+    });
 }
 
 // One stroke over picture pixels, as the tracer plays it at the given speed: a move to the first
@@ -67,17 +62,11 @@ inline Events concat(std::initializer_list<Events> parts) {
     return all;
 }
 
-class TracerTest : public ::testing::Test {
+class TracerTest : public testsupport::MemoryDesktopTest {
 protected:
     void SetUp() override {
-        platform::openBackend(platform::BackendKind::Memory);
-        platform::memory::desktop().reset();
-        platform::setPendingEventsHook(nullptr);
+        MemoryDesktopTest::SetUp();
         state.log = [this](const std::string& line) { logLines.push_back(line); };
-    }
-    void TearDown() override {
-        platform::setPendingEventsHook(nullptr);
-        platform::closeBackend();
     }
 
     const Events& recorded() const { return platform::memory::recordedInput(); }

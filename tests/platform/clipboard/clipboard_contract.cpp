@@ -19,7 +19,7 @@ common::Picture twoByOne() {
     return p;
 }
 
-void opensForOneWindowAtATimeAndWorksOnlyWhileOpen(TestDesktop&) {
+CONTRACT_CASE(OpensForOneWindowAtATimeAndWorksOnlyWhileOpen) {
     ClosedAfter closed;
     EXPECT_FALSE(platform::setClipboardText("closed"));
     EXPECT_FALSE(platform::emptyClipboard());
@@ -34,7 +34,7 @@ void opensForOneWindowAtATimeAndWorksOnlyWhileOpen(TestDesktop&) {
     EXPECT_EQ(platform::clipboardText(), "open");
 }
 
-void holdsTextAndPictureTogetherUntilEmptied(TestDesktop&) {
+CONTRACT_CASE(HoldsTextAndPictureTogetherUntilEmptied) {
     ClosedAfter closed;
     ASSERT_TRUE(platform::openClipboard(1));
     platform::emptyClipboard();
@@ -50,7 +50,7 @@ void holdsTextAndPictureTogetherUntilEmptied(TestDesktop&) {
     EXPECT_FALSE(platform::clipboardPicture().has_value());
 }
 
-void ourOwnContentIsReadBackInALaterOpening(TestDesktop&) {
+CONTRACT_CASE(OurOwnContentIsReadBackInALaterOpening) {
     ClosedAfter closed;
     ASSERT_TRUE(platform::openClipboard(1));
     ASSERT_TRUE(platform::emptyClipboard());
@@ -64,13 +64,6 @@ void ourOwnContentIsReadBackInALaterOpening(TestDesktop&) {
 
 }  // namespace
 
-const std::vector<Case>& clipboardCases() {
-    static const std::vector<Case> cases{
-        {"OpensForOneWindowAtATimeAndWorksOnlyWhileOpen", opensForOneWindowAtATimeAndWorksOnlyWhileOpen},
-        {"HoldsTextAndPictureTogetherUntilEmptied", holdsTextAndPictureTogetherUntilEmptied},
-        {"OurOwnContentIsReadBackInALaterOpening", ourOwnContentIsReadBackInALaterOpening},
-    };
-    return cases;
-}
+const std::vector<Case>& clipboardCases() { return caseTable(); }
 
 }  // namespace contract

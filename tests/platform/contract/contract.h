@@ -77,6 +77,25 @@ const std::vector<Case>& clipboardCases();
 const std::vector<Case>& windowPixelsCases();
 const std::vector<Case>& windowAtPointCases();
 
+// A facility's cases are written in the unnamed namespace of its file, each named once, where it
+// is defined, and listed in the order they stand; the file's table function returns caseTable():
+//
+//   CONTRACT_CASE(FindsTopLevelWindowsByClassAndTitle) { ... desktop.makeWindow(...) ... }
+//
+// The table lives in an unnamed namespace, so each source file has a table of its own (a test
+// program may run the tables of several files).
+namespace {
+inline std::vector<Case>& caseTable() {
+    static std::vector<Case> cases;
+    return cases;
+}
+}  // namespace
+
+inline bool listCase(std::vector<Case>& table, const Case& c) {
+    table.push_back(c);
+    return true;
+}
+
 // A fresh desktop for each case.
 template <class Desktop>
 class Contract : public ::testing::TestWithParam<Case> {
@@ -92,6 +111,12 @@ inline void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 inline std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 }  // namespace contract
+
+// Defines a case named Name (its test name) and lists it in this file's caseTable().
+#define CONTRACT_CASE(Name)                                                                       \
+    void Name(TestDesktop& desktop);                                                              \
+    [[maybe_unused]] const bool Name##Listed = ::contract::listCase(caseTable(), {#Name, &Name}); \
+    void Name([[maybe_unused]] TestDesktop& desktop)
 
 // Runs a facility's table on one backend's desktop: tests named Backend/FacilityOnBackend.Holds/Case.
 #define CONTRACT_ON(Backend, Facility, DesktopType, cases)                        \

@@ -26,7 +26,7 @@ struct Delivered {
     ~Delivered() { platform::setHotKeyHandler({}); }
 };
 
-void aPressDeliversTheMessageWithWindowsValues(TestDesktop& desktop) {
+CONTRACT_CASE(APressDeliversTheMessageWithWindowsValues) {
     Delivered delivered;
     ASSERT_TRUE(platform::registerHotKey(7, 0xC001, platform::kModControl, platform::kVk1));
     ASSERT_TRUE(platform::registerHotKey(7, 0xC005, 0, platform::kVkF4));
@@ -40,7 +40,7 @@ void aPressDeliversTheMessageWithWindowsValues(TestDesktop& desktop) {
     EXPECT_EQ(delivered.messages.size(), 2u) << "unregistered: no more messages";
 }
 
-void heldOrTakenCombinationsAndIdentifiersAreRefused(TestDesktop& desktop) {
+CONTRACT_CASE(HeldOrTakenCombinationsAndIdentifiersAreRefused) {
     Delivered delivered;
     desktop.holdKeysElsewhere(0, platform::kVkF2);
     EXPECT_FALSE(platform::registerHotKey(7, 1, 0, platform::kVkF2)) << "held by another program";
@@ -57,7 +57,7 @@ void heldOrTakenCombinationsAndIdentifiersAreRefused(TestDesktop& desktop) {
     EXPECT_TRUE(delivered.messages.empty());
 }
 
-void registeredKeysFollowTheirKeysToANewKeymap(TestDesktop& desktop) {
+CONTRACT_CASE(RegisteredKeysFollowTheirKeysToANewKeymap) {
     Delivered delivered;
     ASSERT_TRUE(platform::registerHotKey(7, 0xC005, 0, platform::kVkF4));
     ASSERT_TRUE(platform::registerHotKey(7, 0xC001, platform::kModControl, platform::kVk1));
@@ -69,7 +69,7 @@ void registeredKeysFollowTheirKeysToANewKeymap(TestDesktop& desktop) {
     EXPECT_TRUE(platform::unregisterHotKey(7, 0xC001));
 }
 
-void aKeyTheKeymapLacksIsRefusedAndToldApart(TestDesktop& desktop) {
+CONTRACT_CASE(AKeyTheKeymapLacksIsRefusedAndToldApart) {
     Delivered delivered;
     ASSERT_TRUE(platform::registerHotKey(7, 0xC005, 0, platform::kVkF4));
     desktop.takeKeyOffKeymap(platform::kVkF4);
@@ -86,14 +86,6 @@ void aKeyTheKeymapLacksIsRefusedAndToldApart(TestDesktop& desktop) {
 
 }  // namespace
 
-const std::vector<Case>& hotkeyCases() {
-    static const std::vector<Case> cases{
-        {"APressDeliversTheMessageWithWindowsValues", aPressDeliversTheMessageWithWindowsValues},
-        {"HeldOrTakenCombinationsAndIdentifiersAreRefused", heldOrTakenCombinationsAndIdentifiersAreRefused},
-        {"RegisteredKeysFollowTheirKeysToANewKeymap", registeredKeysFollowTheirKeysToANewKeymap},
-        {"AKeyTheKeymapLacksIsRefusedAndToldApart", aKeyTheKeymapLacksIsRefusedAndToldApart},
-    };
-    return cases;
-}
+const std::vector<Case>& hotkeyCases() { return caseTable(); }
 
 }  // namespace contract

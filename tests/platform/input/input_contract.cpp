@@ -15,7 +15,7 @@ struct DefaultHookAfter {
     ~DefaultHookAfter() { platform::setPendingEventsHook(nullptr); }
 };
 
-void theCursorGoesWhereItIsTold(TestDesktop& desktop) {
+CONTRACT_CASE(TheCursorGoesWhereItIsTold) {
     const platform::Point extent = desktop.screenExtent();
     const platform::Point points[] = {{10, 20}, {extent.x - 1, extent.y - 1}, {0, 0}, {640, 480}};
     for (platform::Point p : points) {
@@ -24,14 +24,14 @@ void theCursorGoesWhereItIsTold(TestDesktop& desktop) {
     }
 }
 
-void theCursorMovedByHandIsRead(TestDesktop& desktop) {
+CONTRACT_CASE(TheCursorMovedByHandIsRead) {
     for (platform::Point p : {platform::Point{5, 6}, platform::Point{300, 200}}) {
         desktop.placeCursor(p);
         EXPECT_EQ(platform::cursorPosition(), p);
     }
 }
 
-void aPressAndAReleaseKeepTheCursorWhereItIs(TestDesktop&) {
+CONTRACT_CASE(APressAndAReleaseKeepTheCursorWhereItIs) {
     platform::setCursorPosition({30, 40});
     platform::pressLeftButton();
     platform::setCursorPosition({31, 40});
@@ -41,7 +41,7 @@ void aPressAndAReleaseKeepTheCursorWhereItIs(TestDesktop&) {
     EXPECT_EQ(platform::cursorPosition(), (platform::Point{31, 40}));
 }
 
-void aStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain(TestDesktop& desktop) {
+CONTRACT_CASE(AStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain) {
     platform::setCursorPosition({30, 40});
     platform::pressLeftButton();
     ASSERT_TRUE(desktop.leftButtonDown());
@@ -63,7 +63,7 @@ void aStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain(TestDesktop& 
     EXPECT_FALSE(platform::leftButtonHeld());
 }
 
-void theDefaultPendingEventsRunPostedTasks(TestDesktop&) {
+CONTRACT_CASE(TheDefaultPendingEventsRunPostedTasks) {
     DefaultHookAfter restore;
     platform::setPendingEventsHook(nullptr);
     int ran = 0;
@@ -72,7 +72,7 @@ void theDefaultPendingEventsRunPostedTasks(TestDesktop&) {
     EXPECT_EQ(ran, 1);
 }
 
-void aHookReplacesTheDefaultAndAnEmptyHookRestoresIt(TestDesktop&) {
+CONTRACT_CASE(AHookReplacesTheDefaultAndAnEmptyHookRestoresIt) {
     DefaultHookAfter restore;
     int hookCalls = 0, tasks = 0;
     platform::setPendingEventsHook([&] { ++hookCalls; });
@@ -85,7 +85,7 @@ void aHookReplacesTheDefaultAndAnEmptyHookRestoresIt(TestDesktop&) {
     EXPECT_EQ(tasks, 1);
 }
 
-void aHookThatReplacesItselfOrRunsNestedStaysValid(TestDesktop&) {
+CONTRACT_CASE(AHookThatReplacesItselfOrRunsNestedStaysValid) {
     DefaultHookAfter restore;
     // A hook that unplugs itself (its captures die with it) and a hook entered again from
     // inside itself, as a drawing started from the pump does.
@@ -105,18 +105,6 @@ void aHookThatReplacesItselfOrRunsNestedStaysValid(TestDesktop&) {
 
 }  // namespace
 
-const std::vector<Case>& inputCases() {
-    static const std::vector<Case> cases{
-        {"TheCursorGoesWhereItIsTold", theCursorGoesWhereItIsTold},
-        {"TheCursorMovedByHandIsRead", theCursorMovedByHandIsRead},
-        {"APressAndAReleaseKeepTheCursorWhereItIs", aPressAndAReleaseKeepTheCursorWhereItIs},
-        {"AStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain",
-         aStopLetsGoOfTheButtonAndDropsPressesUntilTheProgramRunsAgain},
-        {"TheDefaultPendingEventsRunPostedTasks", theDefaultPendingEventsRunPostedTasks},
-        {"AHookReplacesTheDefaultAndAnEmptyHookRestoresIt", aHookReplacesTheDefaultAndAnEmptyHookRestoresIt},
-        {"AHookThatReplacesItselfOrRunsNestedStaysValid", aHookThatReplacesItselfOrRunsNestedStaysValid},
-    };
-    return cases;
-}
+const std::vector<Case>& inputCases() { return caseTable(); }
 
 }  // namespace contract

@@ -11,7 +11,7 @@
 namespace contract {
 namespace {
 
-void aProgramIsStartedByItsBareFileNameOnly(TestDesktop& desktop) {
+CONTRACT_CASE(AProgramIsStartedByItsBareFileNameOnly) {
     const std::string name = "zorvex_contract_probe_" + std::to_string(::getpid());
     desktop.provideProgram(name);
     EXPECT_TRUE(platform::startProgram(name));
@@ -21,23 +21,16 @@ void aProgramIsStartedByItsBareFileNameOnly(TestDesktop& desktop) {
     EXPECT_FALSE(platform::startProgram(""));
 }
 
-void idsThatNameNoSingleProcessAreRefused(TestDesktop&) {
+CONTRACT_CASE(IdsThatNameNoSingleProcessAreRefused) {
     EXPECT_FALSE(platform::endProcess(0));
     EXPECT_FALSE(platform::endProcess(0xFFFFFFFFu)) << "-1 would mean every process";
     EXPECT_FALSE(platform::endProcess(0x80000000u));
 }
 
-void nothingToOpenIsRefused(TestDesktop&) { EXPECT_FALSE(platform::openWithDesktopHandler("")); }
+CONTRACT_CASE(NothingToOpenIsRefused) { EXPECT_FALSE(platform::openWithDesktopHandler("")); }
 
 }  // namespace
 
-const std::vector<Case>& processCases() {
-    static const std::vector<Case> cases{
-        {"AProgramIsStartedByItsBareFileNameOnly", aProgramIsStartedByItsBareFileNameOnly},
-        {"IdsThatNameNoSingleProcessAreRefused", idsThatNameNoSingleProcessAreRefused},
-        {"NothingToOpenIsRefused", nothingToOpenIsRefused},
-    };
-    return cases;
-}
+const std::vector<Case>& processCases() { return caseTable(); }
 
 }  // namespace contract

@@ -7,7 +7,7 @@
 namespace contract {
 namespace {
 
-void theSizeIsTheScreens(TestDesktop& desktop) {
+CONTRACT_CASE(TheSizeIsTheScreens) {
     const platform::Point extent = desktop.screenExtent();
     EXPECT_EQ(platform::screenSize(), (platform::ScreenSize{extent.x, extent.y}));
     const common::Picture screen = platform::captureScreen();
@@ -15,7 +15,7 @@ void theSizeIsTheScreens(TestDesktop& desktop) {
     EXPECT_EQ(screen.height(), extent.y);
 }
 
-void aCaptureHoldsWhatIsShownAsBbggrr(TestDesktop& desktop) {
+CONTRACT_CASE(ACaptureHoldsWhatIsShownAsBbggrr) {
     constexpr common::Colour kShown = 0xCC6633;  // 0x00BBGGRR
     desktop.showColour(10, 20, 30, 40, kShown);
     const common::Picture screen = platform::captureScreen();
@@ -27,12 +27,6 @@ void aCaptureHoldsWhatIsShownAsBbggrr(TestDesktop& desktop) {
 
 }  // namespace
 
-const std::vector<Case>& screenCases() {
-    static const std::vector<Case> cases{
-        {"TheSizeIsTheScreens", theSizeIsTheScreens},
-        {"ACaptureHoldsWhatIsShownAsBbggrr", aCaptureHoldsWhatIsShownAsBbggrr},
-    };
-    return cases;
-}
+const std::vector<Case>& screenCases() { return caseTable(); }
 
 }  // namespace contract

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kProgram = "contract-tool";
 
-void theFirstClaimHoldsThePlaceAndAnswersMessages(TestDesktop&) {
+CONTRACT_CASE(TheFirstClaimHoldsThePlaceAndAnswersMessages) {
     std::vector<platform::InstanceMessage> received;
     ASSERT_TRUE(platform::claimInstance(kProgram, [&](const platform::InstanceMessage& message) {
         received.push_back(message);
@@ -31,11 +31,6 @@ void theFirstClaimHoldsThePlaceAndAnswersMessages(TestDesktop&) {
 
 }  // namespace
 
-const std::vector<Case>& instanceCases() {
-    static const std::vector<Case> cases{
-        {"TheFirstClaimHoldsThePlaceAndAnswersMessages", theFirstClaimHoldsThePlaceAndAnswersMessages},
-    };
-    return cases;
-}
+const std::vector<Case>& instanceCases() { return caseTable(); }
 
 }  // namespace contract

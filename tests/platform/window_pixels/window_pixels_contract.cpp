@@ -40,7 +40,7 @@ common::Picture expectedMarkedRead(int x1, int y1, int x2, int y2) {
     return expected;
 }
 
-void readsOnlyTheAskedRectangle(TestDesktop& desktop) {
+CONTRACT_CASE(ReadsOnlyTheAskedRectangle) {
     const MarkedWindow shown = showMarkedWindow(desktop);
     struct Rectangle {
         int x1, y1, x2, y2;
@@ -54,7 +54,7 @@ void readsOnlyTheAskedRectangle(TestDesktop& desktop) {
     }
 }
 
-void whatCoversTheWindowIsWhatShows(TestDesktop& desktop) {
+CONTRACT_CASE(WhatCoversTheWindowIsWhatShows) {
     const MarkedWindow shown = showMarkedWindow(desktop);
     const std::optional<platform::Rect> marker = platform::windowRect(shown.marker);
     ASSERT_TRUE(marker.has_value());
@@ -66,7 +66,7 @@ void whatCoversTheWindowIsWhatShows(TestDesktop& desktop) {
     EXPECT_EQ(row, (std::vector<common::Colour>{kCover, kCover, kCover, kCover, kMarker, kMarker, kMarker, kMarker}));
 }
 
-void partsOffTheScreenReadBlack(TestDesktop& desktop) {
+CONTRACT_CASE(PartsOffTheScreenReadBlack) {
     const MarkedWindow shown = showMarkedWindow(desktop);
     const std::optional<platform::Rect> marker = platform::windowRect(shown.marker);
     ASSERT_TRUE(marker.has_value());
@@ -93,7 +93,7 @@ void partsOffTheScreenReadBlack(TestDesktop& desktop) {
             EXPECT_EQ(read.pixel(x, y), x < 2 && y < 2 ? kCover : common::kBlack) << x << "," << y;
 }
 
-void aVanishedWindowOrAnEmptyRectangleReadsNothing(TestDesktop& desktop) {
+CONTRACT_CASE(AVanishedWindowOrAnEmptyRectangleReadsNothing) {
     const MarkedWindow shown = showMarkedWindow(desktop);
     const common::Picture untouched(3, 3);
     common::Picture read = untouched;
@@ -106,7 +106,7 @@ void aVanishedWindowOrAnEmptyRectangleReadsNothing(TestDesktop& desktop) {
     EXPECT_EQ(read, untouched);
 }
 
-void readsFromSeveralThreadsAtOnceAgree(TestDesktop& desktop) {
+CONTRACT_CASE(ReadsFromSeveralThreadsAtOnceAgree) {
     const MarkedWindow shown = showMarkedWindow(desktop);
     const common::Picture expected = expectedMarkedRead(5, 3, 25, 15);
     constexpr int kThreads = 4, kReads = 25;
@@ -125,15 +125,6 @@ void readsFromSeveralThreadsAtOnceAgree(TestDesktop& desktop) {
 
 }  // namespace
 
-const std::vector<Case>& windowPixelsCases() {
-    static const std::vector<Case> cases{
-        {"ReadsOnlyTheAskedRectangle", readsOnlyTheAskedRectangle},
-        {"WhatCoversTheWindowIsWhatShows", whatCoversTheWindowIsWhatShows},
-        {"PartsOffTheScreenReadBlack", partsOffTheScreenReadBlack},
-        {"AVanishedWindowOrAnEmptyRectangleReadsNothing", aVanishedWindowOrAnEmptyRectangleReadsNothing},
-        {"ReadsFromSeveralThreadsAtOnceAgree", readsFromSeveralThreadsAtOnceAgree},
-    };
-    return cases;
-}
+const std::vector<Case>& windowPixelsCases() { return caseTable(); }
 
 }  // namespace contract

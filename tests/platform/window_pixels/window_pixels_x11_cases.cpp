@@ -19,7 +19,7 @@ constexpr common::Colour kBackground = 0x336699;
 constexpr common::Colour kMarker = 0x22CC44;
 
 // The marker's colour at window pixel (10, 6) follows the window wherever its program moves it.
-void aWindowIsReadWhereItIsNow(TestDesktop& desktop) {
+CONTRACT_CASE(AWindowIsReadWhereItIsNow) {
     const WindowHandle window = desktop.showWindow(0, 100, 100, 60, 40, kBackground, "Moving");
     desktop.showWindow(window, 10, 6, 8, 5, kMarker);
     Display* other = XOpenDisplay(nullptr);
@@ -38,7 +38,7 @@ void aWindowIsReadWhereItIsNow(TestDesktop& desktop) {
 
 // Windows destroyed by their program while worker threads keep reading them: each read either
 // gives the window's pixels or nothing, and the program goes on.
-void windowsVanishingWhileThreadsReadThemAreNoWindow(TestDesktop& desktop) {
+CONTRACT_CASE(WindowsVanishingWhileThreadsReadThemAreNoWindow) {
     for (int round = 0; round < 5; ++round) {
         const WindowHandle window = desktop.showWindow(0, 50 + 20 * round, 60, 40, 30, kBackground, "Vanishing");
         std::atomic<bool> stop{false};
@@ -66,12 +66,6 @@ void windowsVanishingWhileThreadsReadThemAreNoWindow(TestDesktop& desktop) {
 
 }  // namespace
 
-const std::vector<Case>& windowPixelsX11Cases() {
-    static const std::vector<Case> cases{
-        {"AWindowIsReadWhereItIsNow", aWindowIsReadWhereItIsNow},
-        {"WindowsVanishingWhileThreadsReadThemAreNoWindow", windowsVanishingWhileThreadsReadThemAreNoWindow},
-    };
-    return cases;
-}
+const std::vector<Case>& windowPixelsX11Cases() { return caseTable(); }
 
 }  // namespace contract

@@ -20,7 +20,7 @@ platform::Point inside(WindowHandle window, int dx, int dy) {
 
 WindowHandle at(platform::Point p) { return platform::windowFromPoint(p.x, p.y); }
 
-void theDeepestShownWindowIsAtAPoint(TestDesktop& desktop) {
+CONTRACT_CASE(TheDeepestShownWindowIsAtAPoint) {
     const WindowHandle outer = desktop.showWindow(0, 100, 80, 160, 120, 0x808080, "OuterClass");
     const WindowHandle middle = desktop.showWindow(outer, 10, 10, 60, 40, 0x00FF00);
     const WindowHandle inner = desktop.showWindow(middle, 20, 10, 12, 12, 0xFF0000, "InnerClass");
@@ -32,7 +32,7 @@ void theDeepestShownWindowIsAtAPoint(TestDesktop& desktop) {
     EXPECT_EQ(at(inside(middle, 60, 40)), outer);
 }
 
-void theClassIsTheWindowsOwnElseTheNearestAncestors(TestDesktop& desktop) {
+CONTRACT_CASE(TheClassIsTheWindowsOwnElseTheNearestAncestors) {
     const WindowHandle outer = desktop.showWindow(0, 100, 80, 160, 120, 0x808080, "GameFlashPlayerHost");
     const WindowHandle middle = desktop.showWindow(outer, 10, 10, 60, 40, 0x00FF00);
     const WindowHandle deeper = desktop.showWindow(middle, 1, 1, 20, 20, 0x0000FF);
@@ -45,7 +45,7 @@ void theClassIsTheWindowsOwnElseTheNearestAncestors(TestDesktop& desktop) {
     EXPECT_EQ(platform::windowClassName(middle), "");
 }
 
-void theTopmostOfOverlappingWindowsIsAtAPoint(TestDesktop& desktop) {
+CONTRACT_CASE(TheTopmostOfOverlappingWindowsIsAtAPoint) {
     // Each top-level window is filled by a child: a framed window's rectangle counts its frame.
     const WindowHandle below = desktop.showWindow(0, 300, 200, 100, 100, 0x808080, "Below");
     const WindowHandle belowInside = desktop.showWindow(below, 0, 0, 100, 100, 0x808080);
@@ -57,7 +57,7 @@ void theTopmostOfOverlappingWindowsIsAtAPoint(TestDesktop& desktop) {
     EXPECT_EQ(platform::windowClassOrAncestors(at(inside(aboveInside, 5, 5))), "Above");
 }
 
-void overNoWindowAndForAVanishedOneTheAnswersAreEmpty(TestDesktop& desktop) {
+CONTRACT_CASE(OverNoWindowAndForAVanishedOneTheAnswersAreEmpty) {
     const platform::Point corner = desktop.screenExtent();
     EXPECT_EQ(platform::windowFromPoint(corner.x - 1, corner.y - 1), 0u);
     EXPECT_EQ(platform::windowFromPoint(-5, -5), 0u);
@@ -70,14 +70,6 @@ void overNoWindowAndForAVanishedOneTheAnswersAreEmpty(TestDesktop& desktop) {
 
 }  // namespace
 
-const std::vector<Case>& windowAtPointCases() {
-    static const std::vector<Case> cases{
-        {"TheDeepestShownWindowIsAtAPoint", theDeepestShownWindowIsAtAPoint},
-        {"TheClassIsTheWindowsOwnElseTheNearestAncestors", theClassIsTheWindowsOwnElseTheNearestAncestors},
-        {"TheTopmostOfOverlappingWindowsIsAtAPoint", theTopmostOfOverlappingWindowsIsAtAPoint},
-        {"OverNoWindowAndForAVanishedOneTheAnswersAreEmpty", overNoWindowAndForAVanishedOneTheAnswersAreEmpty},
-    };
-    return cases;
-}
+const std::vector<Case>& windowAtPointCases() { return caseTable(); }
 
 }  // namespace contract

@@ -28,7 +28,7 @@ struct ReportedErrors {
     ~ReportedErrors() { platform::setErrorSink({}); }
 };
 
-void childrenComeFirstToLastAndAfterMustBeAChild(TestDesktop& desktop) {
+CONTRACT_CASE(ChildrenComeFirstToLastAndAfterMustBeAChild) {
     WindowHandle a = desktop.makeWindow(0, "A");
     WindowHandle b = desktop.makeWindow(0, "B");
     WindowHandle a1 = desktop.makeWindow(a, "A1");
@@ -45,7 +45,7 @@ void childrenComeFirstToLastAndAfterMustBeAChild(TestDesktop& desktop) {
         EXPECT_NE(w, a1) << "a child is no top-level window";
 }
 
-void readsClassTitleAndProcessAndSetsTheTitle(TestDesktop& desktop) {
+CONTRACT_CASE(ReadsClassTitleAndProcessAndSetsTheTitle) {
     WindowHandle w = desktop.makeWindow(0, "TForm1", "画图", 4242);
     EXPECT_TRUE(platform::isWindow(w));
     EXPECT_EQ(platform::windowClassName(w), "TForm1");
@@ -59,7 +59,7 @@ void readsClassTitleAndProcessAndSetsTheTitle(TestDesktop& desktop) {
     EXPECT_EQ(platform::windowTitle(bare), "");
 }
 
-void aVanishedWindowReadsAsNoWindowWithoutErrors(TestDesktop& desktop) {
+CONTRACT_CASE(AVanishedWindowReadsAsNoWindowWithoutErrors) {
     ReportedErrors errors;
     WindowHandle parent = desktop.makeWindow(0, "P", "title");
     WindowHandle child = desktop.makeWindow(parent, "C");
@@ -76,7 +76,7 @@ void aVanishedWindowReadsAsNoWindowWithoutErrors(TestDesktop& desktop) {
     EXPECT_TRUE(errors.messages.empty()) << errors.messages.front();
 }
 
-void findsTopLevelWindowsByClassAndTitle(TestDesktop& desktop) {
+CONTRACT_CASE(FindsTopLevelWindowsByClassAndTitle) {
     WindowHandle first = desktop.makeWindow(0, "TForm1", "one");
     WindowHandle second = desktop.makeWindow(0, "TForm1", "two");
     desktop.makeWindow(first, "Inner", "two");
@@ -87,7 +87,7 @@ void findsTopLevelWindowsByClassAndTitle(TestDesktop& desktop) {
     EXPECT_EQ(platform::findTopLevelWindow("TForm2"), 0u);
 }
 
-void onlyADocumentServingWindowAnswersTheDocumentRequest(TestDesktop& desktop) {
+CONTRACT_CASE(OnlyADocumentServingWindowAnswersTheDocumentRequest) {
     WindowHandle server = desktop.makeWindow(0, "Internet Explorer_Server");
     WindowHandle silent = desktop.makeWindow(0, "Internet Explorer_Server");
     auto document = std::make_shared<Document>();
@@ -112,15 +112,6 @@ void onlyADocumentServingWindowAnswersTheDocumentRequest(TestDesktop& desktop) {
 
 }  // namespace
 
-const std::vector<Case>& windowsCases() {
-    static const std::vector<Case> cases{
-        {"ChildrenComeFirstToLastAndAfterMustBeAChild", childrenComeFirstToLastAndAfterMustBeAChild},
-        {"ReadsClassTitleAndProcessAndSetsTheTitle", readsClassTitleAndProcessAndSetsTheTitle},
-        {"AVanishedWindowReadsAsNoWindowWithoutErrors", aVanishedWindowReadsAsNoWindowWithoutErrors},
-        {"FindsTopLevelWindowsByClassAndTitle", findsTopLevelWindowsByClassAndTitle},
-        {"OnlyADocumentServingWindowAnswersTheDocumentRequest", onlyADocumentServingWindowAnswersTheDocumentRequest},
-    };
-    return cases;
-}
+const std::vector<Case>& windowsCases() { return caseTable(); }
 
 }  // namespace contract
