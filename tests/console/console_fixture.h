@@ -13,6 +13,7 @@
 #include "console/window/console_window.h"
 #include "platform/types.h"
 #include "tests/console/fake_vendra.h"
+#include "tests/console/find_widget.h"
 #include "tests/support/http_server.h"
 
 namespace consoletest {

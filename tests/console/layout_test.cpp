@@ -86,15 +86,15 @@ TEST_F(ConsoleTest, EveryControlSitsAtItsPlaceWithItsCaptionAndState) {
     });
     EXPECT_EQ(window->size(), QSize(440, 252));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("你画我猜辅助Tamlo修改版"));
-    EXPECT_TRUE(window->读网页按钮->font().bold());
-    EXPECT_TRUE(window->简笔画选择框->isChecked());
-    EXPECT_TRUE(window->网版单选框->isChecked());
-    EXPECT_FALSE(window->QQ版单选框->isChecked());
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
-    EXPECT_FALSE(window->答案编辑框->isEnabled());
-    EXPECT_EQ(window->分组框1->title(), QString());
-    EXPECT_EQ(window->分组框1->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(window->列表框1->count(), 0);
+    EXPECT_TRUE(findWidget<QPushButton>(*window, "读网页按钮")->font().bold());
+    EXPECT_TRUE(findWidget<QCheckBox>(*window, "简笔画选择框")->isChecked());
+    EXPECT_TRUE(findWidget<QRadioButton>(*window, "网版单选框")->isChecked());
+    EXPECT_FALSE(findWidget<QRadioButton>(*window, "QQ版单选框")->isChecked());
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
+    EXPECT_FALSE(findWidget<QLineEdit>(*window, "答案编辑框")->isEnabled());
+    EXPECT_EQ(findWidget<QGroupBox>(*window, "分组框1")->title(), QString());
+    EXPECT_EQ(findWidget<QGroupBox>(*window, "分组框1")->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 0);
 }
 
 TEST_F(ConsoleTest, TheServiceWindowWaitsUnseenWithItsControls) {
@@ -117,10 +117,10 @@ TEST_F(ConsoleTest, TheServiceWindowWaitsUnseenWithItsControls) {
 
 TEST_F(ConsoleTest, TimersRunByAPositiveIntervalAndStopAtZero) {
     makeConsole();
-    EXPECT_EQ(window->控制台时钟->timerInterval(), 5000);
-    EXPECT_EQ(window->去地址时钟->timerInterval(), 0);
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "控制台时钟")->timerInterval(), 5000);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 0);
 
     console::ConsoleTimer timer;
     int ticks = 0;
@@ -157,8 +157,8 @@ TEST_F(ConsoleTest, PointerImagesAreDrawnWithTheirHotSpots) {
     EXPECT_EQ(hand.pixel(6, 0), 0xFF000000u) << "the finger tip is the hot spot";
     EXPECT_EQ(console::plusSignCursor().hotSpot(), QPoint(15, 16));
     EXPECT_EQ(console::handCursor().hotSpot(), QPoint(6, 0));
-    EXPECT_EQ(window->图片框1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), plus);
-    EXPECT_EQ(window->图片框1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(findWidget<QLabel>(*window, "图片框1")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), plus);
+    EXPECT_EQ(findWidget<QLabel>(*window, "图片框1")->cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(Notice, AnEndRequestShowsItsMessageThenEndsTheDrawingTool) {
         pumpUntil([] { return !endedProcesses().empty(); }, std::chrono::seconds(2));
         EXPECT_EQ(endedProcesses(), std::vector<std::uint32_t>{kToolProcess});
         EXPECT_EQ(closed.count(), 0) << "the console stays";
-        EXPECT_EQ(window->控制台时钟->timerInterval(), 5000) << "the checks go on";
+        EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "控制台时钟")->timerInterval(), 5000) << "the checks go on";
         pumpFor(std::chrono::milliseconds(50));
     }
 }
@@ -191,7 +191,7 @@ TEST_F(Notice, WithoutANoticeHostNothingIsCheckedAndTheConsoleStays) {
     makeDrawingTool("", kToolProcess);
     makeConsole();  // search_host only
     QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
-    window->控制台时钟->setTimerInterval(20);
+    findWidget<console::ConsoleTimer>(*window, "控制台时钟")->setTimerInterval(20);
     pumpFor(std::chrono::milliseconds(300));
     window->CheckNotice();
     pumpFor(std::chrono::milliseconds(200));
@@ -203,7 +203,7 @@ TEST_F(Notice, WithoutANoticeHostNothingIsCheckedAndTheConsoleStays) {
 TEST_F(Notice, TheClockRunsOneCheckAtATime) {
     makeNoticeConsole();
     serve(respond("1\r\n" + gbk("再见"), "text/plain"));
-    window->控制台时钟->setTimerInterval(30);
+    findWidget<console::ConsoleTimer>(*window, "控制台时钟")->setTimerInterval(30);
     QMessageBox* box = waitForBox();
     ASSERT_TRUE(box);
     // Ticks that fall while the box is open start no second check.
@@ -219,7 +219,7 @@ TEST_F(Notice, TheClockRunsOneCheckAtATime) {
 
     // A check under way is not doubled either.
     server->add("/kzt.txt", respond("0").delayed(500));
-    window->控制台时钟->setTimerInterval(0);
+    findWidget<console::ConsoleTimer>(*window, "控制台时钟")->setTimerInterval(0);
     accept(box);
     pumpFor(std::chrono::milliseconds(50));
     const int before = server->requestCount("/kzt.txt");
@@ -302,7 +302,7 @@ protected:
 
 TEST_F(ServiceWindowActions, TheAccessCodeOpensTheServiceWindowAtTheKeystrokeThatCompletesIt) {
     makeNoticeConsole("access_code = 7654321");
-    QLineEdit* id = window->ID编辑框;
+    QLineEdit* id = findWidget<QLineEdit>(*window, "ID编辑框");
     id->clear();
     const QString code = QStringLiteral("7654321");
     for (int k = 0; k < code.size(); ++k) {
@@ -321,8 +321,8 @@ TEST_F(ServiceWindowActions, TheAccessCodeOpensTheServiceWindowAtTheKeystrokeTha
     // Without an access code it never opens, not even for an empty box.
     makeNoticeConsole();
     for (const char* text : {"", "7654321", "识题ID"}) {
-        window->ID编辑框->setText(QString::fromUtf8(text));
-        window->ID编辑框->setText(QString());
+        findWidget<QLineEdit>(*window, "ID编辑框")->setText(QString::fromUtf8(text));
+        findWidget<QLineEdit>(*window, "ID编辑框")->setText(QString());
         EXPECT_FALSE(window->服务窗口->isVisible()) << text;
     }
 }
@@ -365,7 +365,7 @@ TEST_F(ServiceWindowActions, UnlockingStopsTheChecksForTheRestOfTheRun) {
     QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
     window->CheckNotice();  // under way while the player unlocks
     window->服务窗口->按钮2->click();
-    EXPECT_EQ(window->控制台时钟->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "控制台时钟")->timerInterval(), 0);
     EXPECT_EQ(window->服务窗口->编辑框1->toPlainText(), QStringLiteral("恭喜：解除成功！~\n"));
     pumpFor(std::chrono::milliseconds(800));
     EXPECT_EQ(openBox(), nullptr) << "a check that was under way is dropped";

@@ -36,8 +36,8 @@ protected:
     }
     // 搜图, then the list the tick fills; what the page control shows then.
     std::string searchAndWaitForTheList() {
-        window->读网页按钮->click();
-        EXPECT_TRUE(pumpUntil([&] { return window->列表框1->count() == 9; }));
+        findWidget<QPushButton>(*window, "读网页按钮")->click();
+        EXPECT_TRUE(pumpUntil([&] { return findWidget<QListWidget>(*window, "列表框1")->count() == 9; }));
         return window->超文本浏览框1->locationURL();
     }
 };
@@ -53,7 +53,7 @@ TEST_F(SearchAhead, AWordInTheTitleLoadsAheadAndTheSearchTakesThatLoad) {
     pumpFor(500ms);
     EXPECT_EQ(searchAndWaitForTheList(), server->url(kCat));
     EXPECT_EQ(server->requestCount(kCat), 1) << "搜图 asked the server again";
-    EXPECT_EQ(window->标签1->text(), QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~"));
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~"));
     // The word searched is not loaded ahead again.
     pumpFor(800ms);
     EXPECT_EQ(window->超文本浏览框1->aheadAddress(), "");
@@ -84,7 +84,7 @@ TEST_F(SearchAhead, AWordOrChoiceChangedBeforeTheSearchSearchesOnlyTheNewOne) {
     // The 简笔画 choice is part of the address: a change loads the other page at once.
     titleIs("本次题目是：猫");
     ASSERT_TRUE(pumpUntil([&] { return window->超文本浏览框1->aheadAddress() == server->url(kCat); }, 5s));
-    window->简笔画选择框->setChecked(false);
+    findWidget<QCheckBox>(*window, "简笔画选择框")->setChecked(false);
     EXPECT_EQ(window->超文本浏览框1->aheadAddress(), server->url(kCatAlone));
     EXPECT_EQ(searchAndWaitForTheList(), server->url(kCatAlone));
     EXPECT_EQ(server->requestCount(kCatAlone), 1);
@@ -107,8 +107,8 @@ TEST_F(SearchAhead, WithoutAServingHostNothingLoadsAhead) {
         window->ShowRecognisedText(common::utf8ToCp936("题目：猫"));
         pumpFor(1000ms);
         EXPECT_EQ(window->超文本浏览框1->aheadAddress(), "");
-        window->读网页按钮->click();
-        EXPECT_NE(window->标签1->text().indexOf(QStringLiteral("search_host")), -1) << window->标签1->text().toStdString();
+        findWidget<QPushButton>(*window, "读网页按钮")->click();
+        EXPECT_NE(findWidget<QLabel>(*window, "标签1")->text().indexOf(QStringLiteral("search_host")), -1) << findWidget<QLabel>(*window, "标签1")->text().toStdString();
     }
     EXPECT_EQ(server->requestCount(kCat), 0);
 }
