@@ -17,6 +17,7 @@
 #include "common/text936.h"
 #include "console/question_reading/plugin_calls.h"
 #include "console/question_reading/game_rules.h"
+#include "console/window/console_search.h"
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"
 #include "console/window/custom_edition_texts.h"
@@ -78,15 +79,13 @@ private:
     QObject* box_;
 };
 
-question_reading::Edition editionOf(const ConsoleWindow& console) {
-    return console.网版单选框->isChecked() ? question_reading::Edition::Web : question_reading::Edition::QQ;
-}
-
-bool gameIdPresent(const ConsoleWindow& console) {
-    return question_reading::GameIdPresent(console.ID编辑框->text().toStdString());
-}
-
 }  // namespace
+
+question_reading::Edition ConsoleWindow::editionOf() const {
+    return 网版单选框->isChecked() ? question_reading::Edition::Web : question_reading::Edition::QQ;
+}
+
+bool ConsoleWindow::gameIdPresent() const { return question_reading::GameIdPresent(ID编辑框->text().toStdString()); }
 
 void ConsoleWindow::disconnectCaptureBox() {
     // Before the toolkit takes the child windows down, so that their last events find no filter
@@ -181,7 +180,7 @@ void ConsoleWindow::CaptureBoxReleased() {
 }
 
 void ConsoleWindow::ManualRecognitionClick() {
-    if (!gameIdPresent(*this)) {
+    if (!gameIdPresent()) {
         showMessage(kManualNeedsId);
         return;
     }
@@ -215,7 +214,7 @@ void ConsoleWindow::AutomaticRecognitionClick() {
     // The 自定义 edition looks for the button the player marked, not the editions' picture.
     const std::string& problem = !pluginProblem_.empty() || customEditionChosen() ? pluginProblem_ : giveUpProblem_;
     QString refusal;
-    if (!gameIdPresent(*this)) refusal = kAutomaticNeedsId;
+    if (!gameIdPresent()) refusal = kAutomaticNeedsId;
     else if (!problem.empty()) refusal = QString::fromStdString(problem);
     else if (customEditionChosen() && (!custom_.questionArea || !custom_.giveUpArea)) refusal = kAutomaticNeedsAreas;
     else if (customEditionChosen() && !customDictionaryExists()) refusal = kNeedsDictionary;
@@ -237,7 +236,7 @@ void ConsoleWindow::CheckGiveUpButton() {
             RecogniseQuestion();
         return;
     }
-    if (question_reading::GiveUpButtonShows(state.PluginObjects[0], question_reading::GiveUpArea(editionOf(*this))))
+    if (question_reading::GiveUpButtonShows(state.PluginObjects[0], question_reading::GiveUpArea(editionOf())))
         RecogniseQuestion();
 }
 
@@ -272,7 +271,7 @@ void ConsoleWindow::RecogniseQuestion() {
         return;
     }
     // The edition is read now, on the window thread; the worker gets the area.
-    const question_reading::GameArea area = question_reading::QuestionArea(editionOf(*this));
+    const question_reading::GameArea area = question_reading::QuestionArea(editionOf());
     readings_.start([this, object, area](const platform::Worker& worker) {
         std::string reading = question_reading::ReadQuestionArea(object, area);
         worker.post([this, reading = std::move(reading)] { ShowRecognisedText(reading); });
@@ -290,7 +289,7 @@ void ConsoleWindow::ShowRecognisedWord(const std::string& word) {
     答案编辑框->setText(QString::fromStdString(utf8));
     if (state.DrawingToolWindow != kNoWindow && state.DrawingToolWindow != 0)
         platform::setWindowTitle(state.DrawingToolWindow, utf8);
-    LoadAheadNow();
+    search_->LoadAheadNow();
 }
 
 }  // namespace console

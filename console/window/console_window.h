@@ -13,9 +13,7 @@
 #include "common/picture.h"
 #include "common/settings.h"
 #include "console/question_reading/custom_edition.h"
-#include "console/search/picture_search_library.h"
 #include "console/window/console_state.h"
-#include "picsearch/capture/page_capture.h"
 #include "platform/page_control.h"
 #include "platform/types.h"
 #include "platform/workers.h"
@@ -36,8 +34,10 @@ class PageControl;
 
 namespace console {
 
+class BoardPanel;
 class ConsoleTimer;
 class DrawingBoard;
+class SearchPanel;
 class ServiceWindow;
 
 // The class name the console's window carries on the desktop: never the drawing tool's.
@@ -69,64 +69,27 @@ public:
 
     ConsoleState state;
 
-    DrawingBoard* 画板1 = nullptr;
-    QLabel* 标签1 = nullptr;
-    DrawingBoard* 后画板2 = nullptr;
-    std::array<QPushButton*, 10> 按钮{};  // 按钮0 … 按钮9
-    QPushButton* 读网页按钮 = nullptr;
-    QCheckBox* 简笔画选择框 = nullptr;
-    QPushButton* 缩小按钮 = nullptr;
-    QPushButton* 放大按钮 = nullptr;
-    QGroupBox* 分组框1 = nullptr;
-    QRadioButton* 网版单选框 = nullptr;
-    QRadioButton* QQ版单选框 = nullptr;
-    QLineEdit* 答案编辑框 = nullptr;
-    QPushButton* 手动识题按钮 = nullptr;
-    QCheckBox* 自动识题选择框 = nullptr;
-    QLabel* 图片框1 = nullptr;
-    QPushButton* 复位按钮 = nullptr;
-    QLineEdit* ID编辑框 = nullptr;
-    QListWidget* 列表框1 = nullptr;
-    std::unique_ptr<platform::PageControl> 超文本浏览框1;
-    QPushButton* 获取题目按钮 = nullptr;
-    QPushButton* 取地址按钮 = nullptr;
-    ConsoleTimer* 去地址时钟 = nullptr;
-    ConsoleTimer* 时钟_检测可答题1 = nullptr;
-    ConsoleTimer* 手动识题时钟 = nullptr;
-    ConsoleTimer* 控制台时钟 = nullptr;
-    // Looks for a new word a few times a second, so that its results page loads ahead.
-    ConsoleTimer* 预载时钟 = nullptr;
-    std::unique_ptr<ServiceWindow> 服务窗口;
-    // The 自定义 edition's menu, on a right click in 分组框1.
-    QMenu* 识题菜单 = nullptr;
-    QAction* 自定义版菜单项 = nullptr;
-    QAction* 标记题目区域菜单项 = nullptr;
-    QAction* 标记放弃区域菜单项 = nullptr;
-    QAction* 生成字库菜单项 = nullptr;
-    QAction* 学字菜单项 = nullptr;
+    // The panels, each with its controls and their handlers.
+    BoardPanel& board() const { return *board_; }
+    SearchPanel& search() const { return *search_; }
 
-    // The board's picture state.
-    common::Picture CurrentPicture;
-    double ZoomFactor = 0.0;
-    std::int32_t PictureOffsetX = 0;
-    std::int32_t PictureOffsetY = 0;
+    // What the panels share: the settings, the folders, the answer and the message line 标签1
+    // over the board.
+    common::Settings& settings() { return settings_; }
+    const common::Settings& settings() const { return settings_; }
+    const std::string& boardFolder() const { return boardFolder_; }
+    const std::string& drawingToolProgram() const { return drawingToolProgram_; }
+    QString answer() const;
+    void setAnswer(const QString& text);
+    void showMessage(const QString& text);
+    // The text without showing a hidden line.
+    void setMessage(const QString& text);
+    void hideMessage();
+    QString message() const;
+
+    std::unique_ptr<ServiceWindow> 服务窗口;
 
 public slots:
-    // Picture search.
-    void FetchQuestion();
-    void StartPictureSearch();
-    void ArmAddressTimer();
-    void AddressTimerTick();
-    void FillResultList();
-    void ResultButtonClick(int k);
-    // A word that stood for a tick loads ahead; a recognised word loads at once.
-    void LoadAheadTick();
-    void LoadAheadNow();
-    // Board and "timu.bmp".
-    void ShowChosenPicture();
-    void DrawIntoBoard(const common::Picture& picture);
-    void ZoomOutClick();
-    void ZoomInClick();
     // Watches the drawing tool's window: the console ends with it, as a child window does.
     void WatchDrawingTool();
     // The notice file, the service window and the mailbox questions (console_notice.cpp).
@@ -164,17 +127,31 @@ protected:
 
 private:
     void buildControls();
-    void connectControls();
+    void keepTabOrder();
     void adoptNativeWindow();
     void StartUp();
-    // The selected item's address as the library gave it (code page 936); empty when none.
-    std::string selectedAddress() const;
-    QString resultMessage(int firstNewItem) const;
-    // The results page 搜图 would ask for now; empty without a word or a host that serves.
-    std::string searchAddressNow() const;
-    void loadAheadAt(const std::string& address);
-    void showMessage(const QString& text);
     void connectNotice();
+
+    QLabel* 标签1 = nullptr;
+    QGroupBox* 分组框1 = nullptr;
+    QRadioButton* 网版单选框 = nullptr;
+    QRadioButton* QQ版单选框 = nullptr;
+    QLineEdit* 答案编辑框 = nullptr;
+    QPushButton* 手动识题按钮 = nullptr;
+    QCheckBox* 自动识题选择框 = nullptr;
+    QLabel* 图片框1 = nullptr;
+    QPushButton* 复位按钮 = nullptr;
+    QLineEdit* ID编辑框 = nullptr;
+    ConsoleTimer* 时钟_检测可答题1 = nullptr;
+    ConsoleTimer* 手动识题时钟 = nullptr;
+    ConsoleTimer* 控制台时钟 = nullptr;
+    // The 自定义 edition's menu, on a right click in 分组框1.
+    QMenu* 识题菜单 = nullptr;
+    QAction* 自定义版菜单项 = nullptr;
+    QAction* 标记题目区域菜单项 = nullptr;
+    QAction* 标记放弃区域菜单项 = nullptr;
+    QAction* 生成字库菜单项 = nullptr;
+    QAction* 学字菜单项 = nullptr;
 
     class NoticeChecks;
     NoticeChecks* notice_ = nullptr;  // a child object: its state and the fetches under way
@@ -186,6 +163,8 @@ private:
     void BindGameWindow();
     void UnbindGameWindow();
     void RecogniseQuestion();
+    question_reading::Edition editionOf() const;
+    bool gameIdPresent() const;
     void ShowRecognisedWord(const std::string& word);
     // The 自定义 edition (console_custom_edition.cpp).
     void connectCustomEdition();
@@ -206,16 +185,9 @@ private:
     std::string programFolder_;
     std::string boardFolder_;  // where the board's "timu.bmp" goes: the shared work folder
     std::string drawingToolProgram_;
-    std::string aheadCandidate_;  // the address the last tick found
-    std::string aheadAddress_;    // the address asked for ahead, or searched
     std::function<platform::PageEngine()> webPageEngine_;
     int drawingToolWatch_ = 0;
     platform::WindowHandle handle_ = 0;
-    PictureSearchLibrary library_;
-    picsearch::PageCapture capture_;
-    // A capture runs (its clipboard wait lets the window's events run), and a pick came meanwhile.
-    bool capturing_ = false;
-    bool pickedWhileCapturing_ = false;
     // The recognition workers (binding, readings, unbinding); closed when the console closes,
     // so that a reading that ends later changes nothing.
     platform::WorkerGroup readings_;
@@ -236,6 +208,10 @@ private:
     bool dictionaryWorkRuns_ = false;
     // The marking overlay while it shows: one at a time, and gone with the console.
     QPointer<QWidget> marking_;
+
+    // Last, so that they go before the rest while the controls are still there.
+    std::unique_ptr<BoardPanel> board_;
+    std::unique_ptr<SearchPanel> search_;
 };
 
 }  // namespace console

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "console/window/console_board.h"
+#include "console/window/console_search.h"
 #include "console/window/console_window.h"
 #include "platform/types.h"
 #include "tests/console/fake_vendra.h"

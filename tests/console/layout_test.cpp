@@ -142,7 +142,7 @@ TEST_F(ConsoleTest, TheWindowHasAClassOfItsOwnAndThePageControlLivesInIt) {
     makeConsole();
     EXPECT_EQ(platform::windowClassName(window->handle()), "TPictaroConsole");
     EXPECT_EQ(platform::findTopLevelWindow("TForm1"), 0u) << "a console is never taken for the drawing tool";
-    const platform::WindowHandle browser = window->超文本浏览框1->window();
+    const platform::WindowHandle browser = window->search().pageControl().window();
     EXPECT_EQ(platform::windowClassName(browser), "Internet Explorer_Server");
     EXPECT_EQ(platform::findChildWindow(window->handle(), 0), browser);
 }

@@ -108,7 +108,7 @@ TEST_F(SearchPanel, ASearchLoadsThePageAndTheTickFillsTheNineAddresses) {
     EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval(), 0) << "one tick per arming";
     for (int row = 0; row < 9; ++row) EXPECT_EQ(item(row).toStdString(), server->url("/p/" + std::to_string(row + 2) + ".png"));
     EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kLoaded);
-    EXPECT_EQ(fake->lastWindow(), window->超文本浏览框1->window());
+    EXPECT_EQ(fake->lastWindow(), window->search().pageControl().window());
 }
 
 TEST_F(SearchPanel, WithoutTheSuffixTheWordStandsAlone) {
@@ -128,10 +128,10 @@ TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
     EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->isHidden());
 
     const common::Picture chosen = resultPicture(4);  // 60 x 30: centred at (140, 110)
-    EXPECT_EQ(window->CurrentPicture, chosen);
-    EXPECT_EQ(window->ZoomFactor, 1.0);
-    EXPECT_EQ(window->PictureOffsetX, 140);
-    EXPECT_EQ(window->PictureOffsetY, 110);
+    EXPECT_EQ(window->board().currentPicture(), chosen);
+    EXPECT_EQ(window->board().zoomFactor(), 1.0);
+    EXPECT_EQ(window->board().pictureOffsetX(), 140);
+    EXPECT_EQ(window->board().pictureOffsetY(), 110);
     const common::Picture& board = findWidget<console::DrawingBoard>(*window, "画板1")->picture();
     EXPECT_EQ(board.pixel(140, 110), chosen.pixel(0, 0));
     EXPECT_EQ(board.pixel(199, 139), chosen.pixel(59, 29));
@@ -144,14 +144,14 @@ TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
     // Zooming rewrites only the program folder's file.
     const std::string captured = fileBytes("timu.bmp");
     findWidget<QPushButton>(*window, "放大按钮")->click();
-    EXPECT_EQ(window->PictureOffsetX, 134);  // 60 x 1.1 x 1.1 = 72 wide
+    EXPECT_EQ(window->board().pictureOffsetX(), 134);  // 60 x 1.1 x 1.1 = 72 wide
     EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), findWidget<console::DrawingBoard>(*window, "画板1")->picture());
     EXPECT_EQ(fileBytes("timu.bmp"), captured);
 
     // A new pick resets the zoom; the player's own choice in the list shows its picture too.
     findWidget<QListWidget>(*window, "列表框1")->setCurrentRow(0);
-    EXPECT_EQ(window->ZoomFactor, 1.0);
-    EXPECT_EQ(window->CurrentPicture, resultPicture(2));
+    EXPECT_EQ(window->board().zoomFactor(), 1.0);
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(2));
     EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(2));
 }
 
@@ -166,7 +166,7 @@ TEST_F(SearchPanel, AWorkFolderThatCouldNotBeEnteredGetsNoTimuInTheStartFolder) 
     makeConsole();
     searchAndWaitForTheList();
     findWidget<QPushButton>(*window, "按钮3")->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(4));
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(4));
     EXPECT_FALSE(std::filesystem::exists("timu.bmp")) << "written into the start folder";
     EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
     EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->text().contains(QStringLiteral("无法写入timu.bmp")));
@@ -186,11 +186,11 @@ TEST_F(SearchPanel, ZoomingOutRedrawsTheBoardAtNineTenthsAndHandsItOver) {
     const std::string captured = fileBytes("timu.bmp");
 
     findWidget<QPushButton>(*window, "缩小按钮")->click();
-    EXPECT_EQ(window->ZoomFactor, 0.9);
+    EXPECT_EQ(window->board().zoomFactor(), 0.9);
     // The factor counts twice, as in every zoom: 60 x 0.9 x 0.9 = 48 by 24, centred in the
     // 340 x 250 board.
-    EXPECT_EQ(window->PictureOffsetX, 146);
-    EXPECT_EQ(window->PictureOffsetY, 113);
+    EXPECT_EQ(window->board().pictureOffsetX(), 146);
+    EXPECT_EQ(window->board().pictureOffsetY(), 113);
     const common::Picture& board = findWidget<console::DrawingBoard>(*window, "画板1")->picture();
     EXPECT_NE(board.pixel(146, 113), console::kBoardBackground);
     EXPECT_NE(board.pixel(193, 136), console::kBoardBackground);
@@ -204,9 +204,9 @@ TEST_F(SearchPanel, ZoomingOutRedrawsTheBoardAtNineTenthsAndHandsItOver) {
     EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->isHidden()) << "nothing to complain about";
 
     findWidget<QPushButton>(*window, "放大按钮")->click();
-    EXPECT_EQ(window->ZoomFactor, 0.9900000000000001);
-    EXPECT_EQ(window->PictureOffsetX, 141);  // 58 x 28
-    EXPECT_EQ(window->PictureOffsetY, 111);
+    EXPECT_EQ(window->board().zoomFactor(), 0.9900000000000001);
+    EXPECT_EQ(window->board().pictureOffsetX(), 141);  // 58 x 28
+    EXPECT_EQ(window->board().pictureOffsetY(), 111);
     EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), findWidget<console::DrawingBoard>(*window, "画板1")->picture());
 }
 
@@ -244,7 +244,7 @@ TEST_F(SearchPanel, ANavigationNeverHoldsTheWindowThreadUntilItsTimeOut) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
     constexpr auto kTimeout = 3s;
-    window->超文本浏览框1->setTimeout(kTimeout);
+    window->search().pageControl().setTimeout(kTimeout);
     // Clicked as a player clicks: the press comes through the window thread's event loop.
     QMetaObject::invokeMethod(findWidget<QPushButton>(*window, "读网页按钮"), "click", Qt::QueuedConnection);
     const auto start = std::chrono::steady_clock::now();
@@ -264,9 +264,9 @@ TEST_F(SearchPanel, ANavigationNeverHoldsTheWindowThreadUntilItsTimeOut) {
         last = now;
         // Halfway through the wait the window still answers a button.
         if (!zoomAnsweredWhileLoading && now - start > kTimeout / 2 && findWidget<QLabel>(*window, "标签1")->text() == kLoading) {
-            const double zoom = window->ZoomFactor;
+            const double zoom = window->board().zoomFactor();
             findWidget<QPushButton>(*window, "缩小按钮")->click();
-            zoomAnsweredWhileLoading = window->ZoomFactor == zoom * 0.9;
+            zoomAnsweredWhileLoading = window->board().zoomFactor() == zoom * 0.9;
         }
         std::this_thread::sleep_for(5ms);
     }
@@ -295,7 +295,7 @@ TEST_F(SearchPanel, APickMadeWhileACaptureWaitsIsShownWhenItEnds) {
     platform::memory::whileClipboardReadWaits({});
     ASSERT_TRUE(clicked);
     EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->currentRow(), 4);
-    EXPECT_EQ(window->CurrentPicture, resultPicture(6));
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(6));
     EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(6));
     EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), findWidget<console::DrawingBoard>(*window, "画板1")->picture());
 }
@@ -348,10 +348,10 @@ TEST_F(SearchPanel, EveryFillAppendsNineAndTheButtonsKeepChoosingAmongTheFirst) 
     ASSERT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 18);
     EXPECT_EQ(item(9).toStdString(), "http://elsewhere/other.png");
     findWidget<QPushButton>(*window, "按钮1")->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(2));
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(2));
 
     // A second page-loaded notification re-arms the timer: nine more.
-    window->ArmAddressTimer();
+    window->search().ArmAddressTimer();
     ASSERT_TRUE(pumpUntil([&] { return findWidget<QListWidget>(*window, "列表框1")->count() == 27; }));
 }
 
@@ -368,7 +368,7 @@ TEST_F(SearchPanel, NullResultsAndMissingPicturesGiveEmptyItemsAndAClearedBoard)
     findWidget<QPushButton>(*window, "按钮2")->click();
     EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kNothingCaptured);
     EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
-    EXPECT_TRUE(window->CurrentPicture.empty());
+    EXPECT_TRUE(window->board().currentPicture().empty());
     EXPECT_EQ(std::filesystem::file_size("timu.bmp"), 0u);
     common::Picture cleared(340, 250);
     EXPECT_EQ(findWidget<console::DrawingBoard>(*window, "画板1")->picture(), cleared);
@@ -401,7 +401,7 @@ TEST_F(SearchPanel, ASearchWithNoPictureToChooseSaysSoInsteadOfTheSuccess) {
         drawingToolTitled("本次题目是：猫");
         for (int n = 2; n <= 10; ++n) fake->set(n, c.addresses ? server->url("/p/2.png").c_str() : nullptr);
         makeConsole("search_host = " + c.host);
-        window->超文本浏览框1->setTimeout(500ms);
+        window->search().pageControl().setTimeout(500ms);
         searchAndWaitForTheList();
         EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), c.message);
     }
@@ -413,15 +413,15 @@ TEST_F(SearchPanel, AButtonBeyondTheListReadsTheEmptyAddress) {
     // Before any search: no page, nothing captured.
     findWidget<QPushButton>(*window, "按钮5")->click();
     EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->currentRow(), -1);
-    EXPECT_TRUE(window->CurrentPicture.empty());
+    EXPECT_TRUE(window->board().currentPicture().empty());
     // With a page but before the tick: the empty address occurs in the first picture's.
     findWidget<QPushButton>(*window, "读网页按钮")->click();
     ASSERT_TRUE(pumpUntil([&] { return findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval() == 1000; }));
     findWidget<QPushButton>(*window, "按钮9")->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(1));
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(1));
     // 按钮0 does nothing.
     findWidget<QPushButton>(*window, "按钮0")->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(1));
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(1));
 }
 
 TEST_F(SearchPanel, AMissingLibraryOrExportIsNamedAndTheSearchStillRuns) {
