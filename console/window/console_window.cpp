@@ -16,13 +16,13 @@
 #include "common/work_folder.h"
 #include "console/question_reading/game_rules.h"
 #include "console/window/console_board.h"
+#include "console/window/console_notice.h"
 #include "console/window/console_search.h"
 #include "console/window/console_timer.h"
 #include "console/window/control_names.h"
 #include "console/window/drawing_board.h"
 #include "console/window/page_engine_choice.h"
 #include "console/window/pointer_images.h"
-#include "console/window/service_window.h"
 #include "platform/page_control.h"
 #include "platform/qt/window_adoption.h"
 #include "platform/window_placement.h"
@@ -74,8 +74,8 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     buildControls();
     keepTabOrder();
     connectRecognition();
-    服务窗口 = std::make_unique<ServiceWindow>();
-    connectNotice();
+    notice_ = std::make_unique<NoticePanel>(*this);
+    connect(ID编辑框, &QLineEdit::textChanged, notice_.get(), &NoticePanel::OpenServiceWindowOnAccessCode);
     // The native window is made at the console's size and where the console goes in its
     // parent: should the toolkit ever apply its own idea of the geometry, it is the same.
     setFixedSize(kConsoleWidth, kConsoleHeight);
@@ -115,8 +115,6 @@ void ConsoleWindow::buildControls() {
 
     时钟_检测可答题1 = namedTimer(this, "时钟_检测可答题1");
     手动识题时钟 = namedTimer(this, "手动识题时钟");
-    控制台时钟 = namedTimer(this, "控制台时钟");
-    控制台时钟->setTimerInterval(5000);
 }
 
 void ConsoleWindow::keepTabOrder() {
@@ -177,5 +175,7 @@ QString ConsoleWindow::message() const { return 标签1->text(); }
 QString ConsoleWindow::answer() const { return 答案编辑框->text(); }
 
 void ConsoleWindow::setAnswer(const QString& text) { 答案编辑框->setText(text); }
+
+QString ConsoleWindow::gameId() const { return ID编辑框->text(); }
 
 }  // namespace console

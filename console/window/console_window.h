@@ -37,8 +37,8 @@ namespace console {
 class BoardPanel;
 class ConsoleTimer;
 class DrawingBoard;
+class NoticePanel;
 class SearchPanel;
-class ServiceWindow;
 
 // The class name the console's window carries on the desktop: never the drawing tool's.
 inline constexpr const char* kConsoleClassName = "TPictaroConsole";
@@ -72,6 +72,7 @@ public:
     // The panels, each with its controls and their handlers.
     BoardPanel& board() const { return *board_; }
     SearchPanel& search() const { return *search_; }
+    NoticePanel& notice() const { return *notice_; }
 
     // What the panels share: the settings, the folders, the answer and the message line 标签1
     // over the board.
@@ -81,24 +82,17 @@ public:
     const std::string& drawingToolProgram() const { return drawingToolProgram_; }
     QString answer() const;
     void setAnswer(const QString& text);
+    // ID编辑框: the game window's id, or what the player typed there.
+    QString gameId() const;
     void showMessage(const QString& text);
     // The text without showing a hidden line.
     void setMessage(const QString& text);
     void hideMessage();
     QString message() const;
 
-    std::unique_ptr<ServiceWindow> 服务窗口;
-
 public slots:
     // Watches the drawing tool's window: the console ends with it, as a child window does.
     void WatchDrawingTool();
-    // The notice file, the service window and the mailbox questions (console_notice.cpp).
-    void CheckNotice();
-    void EndProcessById(std::int32_t processId);
-    void OpenServiceWindowOnAccessCode();
-    void ShowNoticeText();
-    void StopNoticeChecks();
-    void ReadMailboxQuestions();
     // Question reading (console_question_reading.cpp).
     void CaptureBoxPressed();
     void CaptureBoxMoved();
@@ -130,7 +124,6 @@ private:
     void keepTabOrder();
     void adoptNativeWindow();
     void StartUp();
-    void connectNotice();
 
     QLabel* 标签1 = nullptr;
     QGroupBox* 分组框1 = nullptr;
@@ -144,7 +137,6 @@ private:
     QLineEdit* ID编辑框 = nullptr;
     ConsoleTimer* 时钟_检测可答题1 = nullptr;
     ConsoleTimer* 手动识题时钟 = nullptr;
-    ConsoleTimer* 控制台时钟 = nullptr;
     // The 自定义 edition's menu, on a right click in 分组框1.
     QMenu* 识题菜单 = nullptr;
     QAction* 自定义版菜单项 = nullptr;
@@ -153,8 +145,6 @@ private:
     QAction* 生成字库菜单项 = nullptr;
     QAction* 学字菜单项 = nullptr;
 
-    class NoticeChecks;
-    NoticeChecks* notice_ = nullptr;  // a child object: its state and the fetches under way
     // Question reading (console_question_reading.cpp).
     void connectRecognition();
     void disconnectCaptureBox();
@@ -212,6 +202,7 @@ private:
     // Last, so that they go before the rest while the controls are still there.
     std::unique_ptr<BoardPanel> board_;
     std::unique_ptr<SearchPanel> search_;
+    std::unique_ptr<NoticePanel> notice_;
 };
 
 }  // namespace console

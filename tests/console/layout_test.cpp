@@ -99,7 +99,7 @@ TEST_F(ConsoleTest, EveryControlSitsAtItsPlaceWithItsCaptionAndState) {
 
 TEST_F(ConsoleTest, TheServiceWindowWaitsUnseenWithItsControls) {
     makeConsole();
-    console::ServiceWindow* service = window->服务窗口.get();
+    console::ServiceWindow* service = &window->notice().serviceWindow();
     ASSERT_NE(service, nullptr);
     EXPECT_FALSE(service->isVisible());
     EXPECT_EQ(service->parentWidget(), nullptr) << "opened without an owner";
