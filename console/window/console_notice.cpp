@@ -57,6 +57,7 @@ bool sameProgram(const std::string& a, const std::string& b) {
 
 NoticePanel::NoticePanel(ConsoleWindow& console) : console_(console), 服务窗口(std::make_unique<ServiceWindow>()) {
     setObjectName(QStringLiteral("NoticePanel"));
+    mailOptions_.stop = std::make_shared<std::atomic<bool>>(false);
     控制台时钟 = namedTimer(&console, "控制台时钟");
     控制台时钟->setTimerInterval(5000);
     const common::Settings& settings = console.settings();

@@ -53,7 +53,7 @@ private:
     std::string accessCode_;  // code page 936; empty: the service window never opens
     std::string mailHost_, mailUser_;
     std::optional<std::string> mailPassword_;
-    mail::MailboxOptions mailOptions_{.stop = std::make_shared<std::atomic<bool>>(false)};
+    mail::MailboxOptions mailOptions_;  // its stop is set at the panel's end
 
     bool checkUnderWay_ = false;  // a check, or the box it showed, is not finished
     bool checksStopped_ = false;  // 解除限制 was pressed

@@ -1,26 +1,18 @@
 #include "console/window/console_window.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <filesystem>
 
 #include "common/work_folder.h"
-#include "console/question_reading/game_rules.h"
 #include "console/window/console_board.h"
+#include "console/window/console_custom_edition.h"
 #include "console/window/console_notice.h"
+#include "console/window/console_question_reading.h"
 #include "console/window/console_search.h"
-#include "console/window/console_timer.h"
 #include "console/window/control_names.h"
-#include "console/window/drawing_board.h"
 #include "console/window/page_engine_choice.h"
 #include "console/window/pointer_images.h"
 #include "platform/page_control.h"
@@ -59,8 +51,7 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
       boardFolder_(boardFolderFor(settings_, programFolder_)),
       drawingToolProgram_(options.drawingToolProgram.empty() ? drawingToolBesideUs()
                                                              : std::move(options.drawingToolProgram)),
-      webPageEngine_(std::move(options.webPageEngine)),
-      gameClass_(question_reading::GameClassOf(settings_.value(common::Settings::kGameClass).value_or(""))) {
+      webPageEngine_(std::move(options.webPageEngine)) {
     setObjectName(QStringLiteral("ConsoleWindow"));
     setWindowTitle(kCaption);
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -71,11 +62,12 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
     标签1->setTextFormat(Qt::PlainText);
     标签1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     search_ = std::make_unique<SearchPanel>(*this, std::move(options.libraryPath));
-    buildControls();
-    keepTabOrder();
-    connectRecognition();
+    recognition_ = std::make_unique<RecognitionPanel>(*this);
+    customEdition_ = std::make_unique<CustomEditionPanel>(*this, *recognition_);
     notice_ = std::make_unique<NoticePanel>(*this);
-    connect(ID编辑框, &QLineEdit::textChanged, notice_.get(), &NoticePanel::OpenServiceWindowOnAccessCode);
+    connect(recognition_.get(), &RecognitionPanel::gameIdChanged, notice_.get(),
+            &NoticePanel::OpenServiceWindowOnAccessCode);
+    keepTabOrder();
     // The native window is made at the console's size and where the console goes in its
     // parent: should the toolkit ever apply its own idea of the geometry, it is the same.
     setFixedSize(kConsoleWidth, kConsoleHeight);
@@ -86,35 +78,11 @@ ConsoleWindow::ConsoleWindow(ConsoleOptions options, QWidget* parent)
 
 ConsoleWindow::~ConsoleWindow() {
     // A mark made after the console has gone would land nowhere.
-    delete marking_.data();
-    disconnectCaptureBox();
-    ReleasePlugin();
+    customEdition_->closeMarking();
+    recognition_->disconnectCaptureBox();
+    recognition_->ReleasePlugin();
     if (drawingToolWatch_) platform::stopWatchingWindow(drawingToolWatch_);
     search_->closePageControl();
-}
-
-void ConsoleWindow::buildControls() {
-    分组框1 = named(new QGroupBox(this), "分组框1", 360, 52, 72, 156);
-    {
-        QPalette palette = 分组框1->palette();
-        palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-        分组框1->setPalette(palette);
-        分组框1->setAutoFillBackground(true);
-    }
-    网版单选框 = named(new QRadioButton(QStringLiteral("网版"), 分组框1), "网版单选框", 4, 10, 60, 16);
-    网版单选框->setChecked(true);
-    QQ版单选框 = named(new QRadioButton(QStringLiteral("QQ版"), 分组框1), "QQ版单选框", 4, 25, 60, 16);
-    答案编辑框 = named(new QLineEdit(分组框1), "答案编辑框", 4, 41, 60, 18);
-    答案编辑框->setEnabled(false);
-    手动识题按钮 = named(new QPushButton(QStringLiteral("手动识题"), 分组框1), "手动识题按钮", 4, 62, 60, 18);
-    自动识题选择框 = named(new QCheckBox(QStringLiteral("自动识题"), 分组框1), "自动识题选择框", 3, 82, 68, 15);
-    图片框1 = named(new QLabel(分组框1), "图片框1", 4, 100, 32, 32);
-    图片框1->setCursor(Qt::PointingHandCursor);
-    复位按钮 = named(new QPushButton(QStringLiteral("复位"), 分组框1), "复位按钮", 37, 100, 27, 32);
-    ID编辑框 = named(new QLineEdit(QStringLiteral("识题ID"), 分组框1), "ID编辑框", 4, 134, 60, 18);
-
-    时钟_检测可答题1 = namedTimer(this, "时钟_检测可答题1");
-    手动识题时钟 = namedTimer(this, "手动识题时钟");
 }
 
 void ConsoleWindow::keepTabOrder() {
@@ -139,8 +107,7 @@ void ConsoleWindow::StartUp() {
     state.DrawingToolProcessId = ProcessIdOfWindow(state.DrawingToolWindow);
     EmbedIntoWindow(handle_, state.DrawingToolWindow);
     MoveWindowKeepSize(handle_, 0, 300, std::nullopt, std::nullopt);
-    图片框1->setPixmap(QPixmap::fromImage(plusSignImage()));
-    ConfigurePlugin();
+    recognition_->start();
     WatchDrawingTool();
 }
 
@@ -157,7 +124,7 @@ void ConsoleWindow::WatchDrawingTool() {
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted()) return;
-    ReleasePlugin();
+    recognition_->ReleasePlugin();
     emit closed();
 }
 
@@ -172,10 +139,10 @@ void ConsoleWindow::hideMessage() { 标签1->hide(); }
 
 QString ConsoleWindow::message() const { return 标签1->text(); }
 
-QString ConsoleWindow::answer() const { return 答案编辑框->text(); }
+QString ConsoleWindow::answer() const { return recognition_->answer(); }
 
-void ConsoleWindow::setAnswer(const QString& text) { 答案编辑框->setText(text); }
+void ConsoleWindow::setAnswer(const QString& text) { recognition_->setAnswer(text); }
 
-QString ConsoleWindow::gameId() const { return ID编辑框->text(); }
+QString ConsoleWindow::gameId() const { return recognition_->gameId(); }
 
 }  // namespace console

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "console/window/console_board.h"
+#include "console/window/console_custom_edition.h"
 #include "console/window/console_notice.h"
+#include "console/window/console_question_reading.h"
 #include "console/window/console_search.h"
 #include "console/window/console_window.h"
 #include "console/window/service_window.h"

@@ -148,7 +148,7 @@ TEST_F(CustomEdition, AReadingOfTheMarkedAreaLosesThePrefixAndALineWithoutItChan
     EXPECT_EQ(describe(screen->callsOf(member::kReadText).back()), "1:11(40, 60, 300, 84, \"b@ffffff-3f3f3f\", 1.000000)");
 
     screen->setStandingReading(cp936("等待下一题"));
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(waitForCalls(member::kReadText, 2));
     pumpFor(100ms);
     EXPECT_EQ(answer(), "风筝");
@@ -174,7 +174,7 @@ TEST_F(CustomEdition, AutomaticReadingWaitsForBothMarksThenLooksForTheMarkedButt
     findWidget<QCheckBox>(*window, "自动识题选择框")->click();
     ASSERT_TRUE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
     findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->stop();
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "灯笼"; }));
     EXPECT_EQ(describe(screen->callsOf(member::kFindPicture).back()),
               // Object 3: the first of this second console.
@@ -243,12 +243,12 @@ TEST_F(CustomEdition, AWordLearntFromTheGameIsKeptAndALineThatDoesNotFitChangesN
     platform::memory::showOnScreen(100 + 40, 50 + 60, line);
     const std::filesystem::path dictionary = customFolder() / "browser_text.txt";
 
-    window->LearnWord(QStringLiteral("长颈"));
+    window->customEdition().LearnWord(QStringLiteral("长颈"));
     ASSERT_TRUE(pumpUntil([&] { return message().find("学字失败") != std::string::npos; })) << message();
     EXPECT_FALSE(std::filesystem::exists(dictionary));
 
     const std::size_t loads = screen->callsOf(member::kLoadDictionary).size();
-    window->LearnWord(QStringLiteral(" 长颈鹿 "));
+    window->customEdition().LearnWord(QStringLiteral(" 长颈鹿 "));
     ASSERT_TRUE(pumpUntil([&] { return message().find("学字成功") != std::string::npos; })) << message();
     // Object 1 reads with what was learnt from now on.
     ASSERT_TRUE(waitForCalls(member::kLoadDictionary, loads + 1));

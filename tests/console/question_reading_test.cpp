@@ -75,7 +75,7 @@ protected:
     std::shared_ptr<ReadingGate> startHeldReading() {
         auto gate = std::make_shared<ReadingGate>();
         screen->queueReading(cp936("题目：甲乙"), gate);
-        window->ManualRecognitionTick();
+        window->recognition().ManualRecognitionTick();
         return gate;
     }
 
@@ -123,8 +123,8 @@ TEST_P(MissingComponent, TheConsoleRunsAndRecognitionSaysSo) {
     EXPECT_NE(message().find(GetParam().told), std::string::npos) << message();
     EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
 
-    window->CheckGiveUpButton();
-    window->ResetRecognition();
+    window->recognition().CheckGiveUpButton();
+    window->recognition().ResetRecognition();
     pumpFor(150ms);
     EXPECT_EQ(answer(), "");
     EXPECT_TRUE(screen->calls().empty());
@@ -200,9 +200,9 @@ TEST_P(ShortReading, OfSixBytesOrLessChangesNothing) {
     screen->queueReading(cp936("题目：苹果"));
     screen->queueReading(cp936(GetParam()));
 
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "苹果"; }));
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(waitForCalls(member::kReadText, 2));
     pumpFor(150ms);
     EXPECT_EQ(answer(), "苹果");
@@ -245,14 +245,14 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
 
     // The button shows: a reading on each test.
     screen->setGiveUpAnswer("0|600|140");
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
     EXPECT_EQ(platform::windowTitle(tool), "月亮");
 
     // Another edition counts from the next test on, without binding again.
     chooseEdition(Edition::QQ);
     screen->setStandingReading(cp936("题目：星星"));
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "星星"; }));
     EXPECT_EQ(describe(screen->callsOf(member::kFindPicture).back()),
               "1:151(792, 140, 824, 158, \"giveup.bmp\", \"000000\", 1.000000, 2)");
@@ -264,7 +264,7 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     screen->setGiveUpAnswer("-1|-1|-1");
     screen->setStandingReading(cp936("题目：太阳"));
     const std::size_t readings = screen->callsOf(member::kReadText).size();
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     pumpFor(150ms);
     EXPECT_EQ(screen->callsOf(member::kReadText).size(), readings);
     EXPECT_EQ(answer(), "星星");
@@ -289,7 +289,7 @@ TEST_F(ConsoleRecognition, ResetStopsForgetsUnbindsOnTheWindowThreadAndZeroesThe
     screen->setStandingReading(cp936("题目：月亮"));
     screen->setGiveUpAnswer("0|600|140");
     findWidget<QCheckBox>(*window, "自动识题选择框")->click();
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
 
     findWidget<QPushButton>(*window, "复位按钮")->click();
@@ -317,9 +317,9 @@ TEST_F(ConsoleRecognition, TheLastReadingToFinishIsWhatThePlayerSees) {
     screen->queueReading(cp936("题目：甲乙"), slow);
     screen->queueReading(cp936("题目：丙丁"));
 
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(waitForCalls(member::kReadText, 1));
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "丙丁"; }));
     EXPECT_EQ(platform::windowTitle(tool), "丙丁");
 

@@ -63,7 +63,7 @@ TEST_F(SearchAhead, AWordInTheTitleLoadsAheadAndTheSearchTakesThatLoad) {
 TEST_F(SearchAhead, ARecognisedWordLoadsAtOnce) {
     makeDrawingTool("zorvex");
     makeConsole();
-    window->ShowRecognisedText(common::utf8ToCp936("题目：猫"));
+    window->recognition().ShowRecognisedText(common::utf8ToCp936("题目：猫"));
     EXPECT_EQ(window->search().pageControl().aheadAddress(), server->url(kCat));
     ASSERT_TRUE(requested(kCat));
     EXPECT_EQ(searchAndWaitForTheList(), server->url(kCat));
@@ -104,7 +104,7 @@ TEST_F(SearchAhead, WithoutAServingHostNothingLoadsAhead) {
         SCOPED_TRACE(settings);
         makeDrawingTool("本次题目是：猫");
         makeConsole(settings);
-        window->ShowRecognisedText(common::utf8ToCp936("题目：猫"));
+        window->recognition().ShowRecognisedText(common::utf8ToCp936("题目：猫"));
         pumpFor(1000ms);
         EXPECT_EQ(window->search().pageControl().aheadAddress(), "");
         findWidget<QPushButton>(*window, "读网页按钮")->click();
