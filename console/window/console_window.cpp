@@ -40,7 +40,8 @@ std::string boardFolderFor(const common::Settings& settings, const std::string& 
 constexpr const char* kTabOrder[] = {"按钮1", "按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7",
                                      "按钮8", "按钮9", "按钮0", "读网页按钮", "简笔画选择框", "缩小按钮",
                                      "放大按钮", "网版单选框", "QQ版单选框", "答案编辑框", "手动识题按钮",
-                                     "自动识题选择框", "复位按钮", "ID编辑框", "列表框1"};
+                                     "自动识题选择框", "复位按钮", "ID编辑框", "列表框1", "获取题目按钮",
+                                     "取地址按钮"};
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string>
+#include <vector>
+
 #include "console/window/console_timer.h"
 #include "console/window/drawing_board.h"
 #include "console/window/pointer_images.h"
@@ -97,6 +100,30 @@ TEST_F(ConsoleTest, EveryControlSitsAtItsPlaceWithItsCaptionAndState) {
     EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 0);
 }
 
+// Tab walks the controls down the result buttons, across the search and zoom buttons and down
+// 分组框1, then the hidden list and buttons: the order in which the form lists them.
+TEST_F(ConsoleTest, TabWalksTheControlsInTheFormsOrder) {
+    makeConsole();
+    std::vector<std::string> walked;
+    QWidget* first = findWidget<QPushButton>(*window, "按钮1");
+    ASSERT_NE(first, nullptr);
+    // The chain is a ring: once round, with a bound should it ever not close.
+    QWidget* w = first;
+    for (int step = 0; step < 1000; ++step) {
+        if (w->window() == window.get() && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+            !w->objectName().startsWith(QStringLiteral("qt_")))
+            walked.push_back(w->objectName().toStdString());
+        w = w->nextInFocusChain();
+        if (w == first) break;
+    }
+    const std::vector<std::string> expected = {"按钮1", "按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7",
+                                               "按钮8", "按钮9", "按钮0", "读网页按钮", "简笔画选择框", "缩小按钮",
+                                               "放大按钮", "网版单选框", "QQ版单选框", "答案编辑框", "手动识题按钮",
+                                               "自动识题选择框", "复位按钮", "ID编辑框", "列表框1", "获取题目按钮",
+                                               "取地址按钮"};
+    EXPECT_EQ(walked, expected);
+}
+
 TEST_F(ConsoleTest, TheServiceWindowWaitsUnseenWithItsControls) {
     makeConsole();
     console::ServiceWindow* service = &window->notice().serviceWindow();
@@ -111,8 +138,8 @@ TEST_F(ConsoleTest, TheServiceWindowWaitsUnseenWithItsControls) {
         {"按钮3", {128, 301, 80, 24}, nullptr, "读取FTP内容"},
         {"按钮2", {272, 301, 80, 24}, nullptr, "解除限制"},
     });
-    EXPECT_EQ(service->编辑框1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(service->编辑框1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(findWidget<QPlainTextEdit>(*service, "编辑框1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(findWidget<QPlainTextEdit>(*service, "编辑框1")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 TEST_F(ConsoleTest, TimersRunByAPositiveIntervalAndStopAtZero) {
