@@ -36,7 +36,7 @@ std::string boardFolderFor(const common::Settings& settings, const std::string& 
     return error ? shared->string() : absolute.string();
 }
 
-// The order the keyboard's Tab walks, as the controls stood before there were panels.
+// The order Tab walks, the form's: each panel makes its own controls, so the window sets it.
 constexpr const char* kTabOrder[] = {"按钮1", "按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7",
                                      "按钮8", "按钮9", "按钮0", "读网页按钮", "简笔画选择框", "缩小按钮",
                                      "放大按钮", "网版单选框", "QQ版单选框", "答案编辑框", "手动识题按钮",
