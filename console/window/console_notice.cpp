@@ -1,6 +1,6 @@
-// The notice file, the service window and the mailbox questions. The fetches run off the window
-// thread so that the console never freezes while a host is slow; their results are handled on
-// the window thread, one fetch of each kind at a time.
+// The notice file, the service window and the mailbox questions.
+#include "console/window/console_notice.h"
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -19,6 +19,7 @@
 #include "console/notice/notice_file.h"
 #include "console/window/console_timer.h"
 #include "console/window/console_window.h"
+#include "console/window/control_names.h"
 #include "console/window/service_window.h"
 #include "platform/processes.h"
 #include "platform/workers.h"
@@ -54,66 +55,49 @@ bool sameProgram(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// What the notice checks and the mailbox keep between events.
-class ConsoleWindow::NoticeChecks : public QObject {
-public:
-    explicit NoticeChecks(QObject* parent) : QObject(parent) {}
-    ~NoticeChecks() override {
-        // A mailbox fetch still under way ends with the console rather than keep the program alive.
-        mailOptions.stop->store(true);
-        // A box still open goes with the console.
-        for (auto& box : boxes)
-            if (box) delete box.data();
-    }
-
-    std::string noticeHost;  // empty: the notice checks are off
-    std::string accessCode;  // code page 936; empty: the service window never opens
-    std::string mailHost, mailUser;
-    std::optional<std::string> mailPassword;
-    mail::MailboxOptions mailOptions{.stop = std::make_shared<std::atomic<bool>>(false)};
-
-    bool checkUnderWay = false;   // a check, or the box it showed, is not finished
-    bool checksStopped = false;   // 解除限制 was pressed
-    bool noticeTextUnderWay = false;
-    bool mailUnderWay = false;
-    std::vector<QPointer<QMessageBox>> boxes;
-    // The fetches; closed with these checks, so that nothing arrives once they are gone.
-    platform::WorkerGroup fetches;
-
-    void keep(QMessageBox* box) {
-        std::erase_if(boxes, [](const QPointer<QMessageBox>& b) { return b.isNull(); });
-        boxes.emplace_back(box);
-    }
-};
-
-void ConsoleWindow::connectNotice() {
-    notice_ = new NoticeChecks(this);
-    notice_->setObjectName(QStringLiteral("NoticeChecks"));
-    notice_->noticeHost = settings_.value(common::Settings::kNoticeHost).value_or("");
-    notice_->accessCode = common::utf8ToCp936(settings_.value(common::Settings::kAccessCode).value_or(""));
-    notice_->mailHost = settings_.value(common::Settings::kMailHost).value_or("");
-    notice_->mailUser = settings_.value(common::Settings::kMailUser).value_or("");
+NoticePanel::NoticePanel(ConsoleWindow& console) : console_(console), 服务窗口(std::make_unique<ServiceWindow>()) {
+    setObjectName(QStringLiteral("NoticePanel"));
+    mailOptions_.stop = std::make_shared<std::atomic<bool>>(false);
+    控制台时钟 = namedTimer(&console, "控制台时钟");
+    控制台时钟->setTimerInterval(5000);
+    const common::Settings& settings = console.settings();
+    noticeHost_ = settings.value(common::Settings::kNoticeHost).value_or("");
+    accessCode_ = common::utf8ToCp936(settings.value(common::Settings::kAccessCode).value_or(""));
+    mailHost_ = settings.value(common::Settings::kMailHost).value_or("");
+    mailUser_ = settings.value(common::Settings::kMailUser).value_or("");
     bool passwordHeldBack = false;
-    notice_->mailPassword = settings_.secretValue(common::Settings::kMailPassword, &passwordHeldBack);
-    if (auto port = settings_.value(common::Settings::kMailPort)) {
+    mailPassword_ = settings.secretValue(common::Settings::kMailPassword, &passwordHeldBack);
+    if (auto port = settings.value(common::Settings::kMailPort)) {
         try {
             std::size_t used = 0;
             const int value = std::stoi(*port, &used);
-            if (used == port->size() && value > 0 && value <= 65535) notice_->mailOptions.port = value;
+            if (used == port->size() && value > 0 && value <= 65535) mailOptions_.port = value;
         } catch (const std::exception&) {
         }
     }
     // The password goes out over STLS alone unless the player lets it go in the clear.
-    notice_->mailOptions.requireTls =
-        common::parseYesNo(settings_.value(common::Settings::kMailRequireTls).value_or("")).value_or(true);
-    notice_->mailOptions.caFile = settings_.value(common::Settings::kMailCaFile).value_or("");
+    mailOptions_.requireTls =
+        common::parseYesNo(settings.value(common::Settings::kMailRequireTls).value_or("")).value_or(true);
+    mailOptions_.caFile = settings.value(common::Settings::kMailCaFile).value_or("");
     if (passwordHeldBack) appendLog(服务窗口->编辑框1, kPasswordFileTooOpen);
 
-    connect(控制台时钟, &QTimer::timeout, this, &ConsoleWindow::CheckNotice);
-    connect(ID编辑框, &QLineEdit::textChanged, this, &ConsoleWindow::OpenServiceWindowOnAccessCode);
-    connect(服务窗口->按钮1, &QPushButton::clicked, this, &ConsoleWindow::ReadMailboxQuestions);
-    connect(服务窗口->按钮3, &QPushButton::clicked, this, &ConsoleWindow::ShowNoticeText);
-    connect(服务窗口->按钮2, &QPushButton::clicked, this, &ConsoleWindow::StopNoticeChecks);
+    connect(控制台时钟, &QTimer::timeout, this, &NoticePanel::CheckNotice);
+    connect(服务窗口->按钮1, &QPushButton::clicked, this, &NoticePanel::ReadMailboxQuestions);
+    connect(服务窗口->按钮3, &QPushButton::clicked, this, &NoticePanel::ShowNoticeText);
+    connect(服务窗口->按钮2, &QPushButton::clicked, this, &NoticePanel::StopNoticeChecks);
+}
+
+NoticePanel::~NoticePanel() {
+    // A mailbox fetch still under way ends with the console rather than keep the program alive.
+    mailOptions_.stop->store(true);
+    // A box still open goes with the console.
+    for (auto& box : boxes_)
+        if (box) delete box.data();
+}
+
+void NoticePanel::keep(QMessageBox* box) {
+    std::erase_if(boxes_, [](const QPointer<QMessageBox>& b) { return b.isNull(); });
+    boxes_.emplace_back(box);
 }
 
 namespace {
@@ -132,71 +116,70 @@ QMessageBox* showBox(QObject* context, const QString& text, const QString& title
 
 }  // namespace
 
-void ConsoleWindow::CheckNotice() {
-    NoticeChecks& n = *notice_;
+void NoticePanel::CheckNotice() {
     // No maker's host: nothing is checked and nothing closes the console.
-    if (n.noticeHost.empty() || n.checksStopped || n.checkUnderWay) return;
-    n.checkUnderWay = true;
-    n.fetches.run(
-        [host = n.noticeHost] { return notice::fetchNoticeText(host); },
+    if (noticeHost_.empty() || checksStopped_ || checkUnderWay_) return;
+    checkUnderWay_ = true;
+    fetches_.run(
+        [host = noticeHost_] { return notice::fetchNoticeText(host); },
         [this](std::string text) {
-            NoticeChecks& n = *notice_;
-            if (n.checksStopped) {
-                n.checkUnderWay = false;
+            if (checksStopped_) {
+                checkUnderWay_ = false;
                 return;
             }
             if (text.empty()) {
-                n.keep(showBox(notice_, kNetworkProblem, kNetworkProblemTitle, [this] { close(); }));
+                keep(showBox(this, kNetworkProblem, kNetworkProblemTitle, [this] { console_.close(); }));
                 return;
             }
             const notice::Notice notice = notice::readNotice(text);
             if (!notice.endRequest) {
-                n.checkUnderWay = false;
+                checkUnderWay_ = false;
                 return;
             }
             // A request without a message still ends the drawing tool, with an empty box.
-            n.keep(showBox(notice_, fromCp936(notice.message), QString(), [this] {
-                notice_->checkUnderWay = false;
-                EndProcessById(state.DrawingToolProcessId);
+            keep(showBox(this, fromCp936(notice.message), QString(), [this] {
+                checkUnderWay_ = false;
+                EndProcessById(console_.state.DrawingToolProcessId);
             }));
         });
 }
 
-void ConsoleWindow::EndProcessById(std::int32_t processId) {
+void NoticePanel::EndProcessById(std::int32_t processId) {
     // Never every process (-1), the process group (0), init (1) or the console itself.
     if (processId <= 1 || processId == static_cast<std::int32_t>(::getpid())) return;
     // Only the drawing tool the console joined, and only while its window still belongs to that
     // process and the process still runs our drawing tool: a process id may be taken again by
     // another program once the drawing tool has ended.
+    const ConsoleState& state = console_.state;
     if (state.DrawingToolWindow == kNoWindow || processId != state.DrawingToolProcessId) return;
     if (ProcessIdOfWindow(state.DrawingToolWindow) != processId) return;
-    if (!sameProgram(platform::processExecutable(static_cast<std::uint32_t>(processId)), drawingToolProgram_)) return;
+    if (!sameProgram(platform::processExecutable(static_cast<std::uint32_t>(processId)), console_.drawingToolProgram()))
+        return;
     platform::endProcess(static_cast<std::uint32_t>(processId));
 }
 
-void ConsoleWindow::OpenServiceWindowOnAccessCode() {
-    const std::string& code = notice_->accessCode;
-    if (code.empty() || common::utf8ToCp936(ID编辑框->text().toStdString()) != code) return;
+void NoticePanel::OpenServiceWindowOnAccessCode() {
+    const std::string& code = accessCode_;
+    if (code.empty() || common::utf8ToCp936(console_.gameId().toStdString()) != code) return;
     // No owner and not modal; opened again when already open, it comes to the front.
     服务窗口->show();
     服务窗口->raise();
     服务窗口->activateWindow();
 }
 
-void ConsoleWindow::ShowNoticeText() {
-    NoticeChecks& n = *notice_;
-    if (n.noticeTextUnderWay) return;
+void NoticePanel::ShowNoticeText() {
+    if (noticeTextUnderWay_) return;
     // No host to read from: say so, as the mailbox does, rather than blame a file or the network.
-    if (n.noticeHost.empty()) {
+    if (noticeHost_.empty()) {
         appendLog(服务窗口->编辑框1, kNoNoticeHost);
         return;
     }
-    n.noticeTextUnderWay = true;
+    noticeTextUnderWay_ = true;
     服务窗口->按钮3->setEnabled(false);
-    n.fetches.run(
-        [host = n.noticeHost] { return notice::fetchNoticeText(host); },
+    fetches_.run(
+        [host = noticeHost_] { return notice::fetchNoticeText(host); },
         [this](std::string text) {
-            notice_->noticeTextUnderWay = false;
+            noticeTextUnderWay_ = false;
             服务窗口->按钮3->setEnabled(true);
             QPlainTextEdit* log = 服务窗口->编辑框1;
             if (!text.empty()) {
@@ -206,36 +189,35 @@ void ConsoleWindow::ShowNoticeText() {
                 return;
             }
             appendLog(log, QStringLiteral("没读取到内容，原因可能是以下两点：\r\n1.") +
-                               QString::fromStdString(notice_->noticeHost) +
+                               QString::fromStdString(noticeHost_) +
                                QStringLiteral("/kzt.txt文件不存在 或 内容为空。\r\n2.你的网络不畅通。\r\n"));
         });
 }
 
-void ConsoleWindow::StopNoticeChecks() {
+void NoticePanel::StopNoticeChecks() {
     控制台时钟->setTimerInterval(0);
-    notice_->checksStopped = true;
+    checksStopped_ = true;
     appendLog(服务窗口->编辑框1, kUnlocked);
 }
 
-void ConsoleWindow::ReadMailboxQuestions() {
-    NoticeChecks& n = *notice_;
-    if (n.mailUnderWay) return;
+void NoticePanel::ReadMailboxQuestions() {
+    if (mailUnderWay_) return;
     QPlainTextEdit* log = 服务窗口->编辑框1;
-    if (n.mailHost.empty()) {
+    if (mailHost_.empty()) {
         log->clear();
         appendLog(log, kNoMailHost);
         return;
     }
-    n.mailUnderWay = true;
+    mailUnderWay_ = true;
     服务窗口->按钮1->setEnabled(false);
-    n.fetches.run(
-        [host = n.mailHost, user = n.mailUser, password = n.mailPassword, options = n.mailOptions] {
+    fetches_.run(
+        [host = mailHost_, user = mailUser_, password = mailPassword_, options = mailOptions_] {
             // Without a password there is no login to try.
             if (!password) return mail::MailboxResult{};
             return mail::FetchMarkedMail(host, user, *password, mail::kQuestionMarker, options);
         },
         [this](const mail::MailboxResult& result) {
-            notice_->mailUnderWay = false;
+            mailUnderWay_ = false;
             服务窗口->按钮1->setEnabled(true);
             QPlainTextEdit* log = 服务窗口->编辑框1;
             log->clear();

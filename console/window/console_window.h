@@ -1,35 +1,21 @@
 #pragma once
-// The console window: the board with its message line, the result buttons, the search button,
-// the recognition group, and the hidden list, page control, buttons and timers. It places itself
-// inside the drawing tool's window at start-up and hands the chosen picture over as "timu.bmp".
-#include <QPointer>
+// The console window: its panels (board, search, recognition with the 自定义 edition, notice)
+// side by side, each with its own controls and handlers, and what they share: the program state,
+// the settings and the message line. It places itself inside the drawing tool's window at
+// start-up; the board hands the chosen picture over as "timu.bmp".
 #include <QWidget>
-#include <array>
-#include <filesystem>
+
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "common/picture.h"
 #include "common/program_seams.h"
 #include "common/settings.h"
-#include "console/question_reading/custom_edition.h"
-#include "console/search/picture_search_library.h"
 #include "console/window/console_state.h"
 #include "pages/page_control.h"
-#include "picsearch/capture/page_capture.h"
 #include "platform/types.h"
-#include "platform/workers.h"
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QAction;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class QRadioButton;
 
 namespace platform {
 class PageControl;
@@ -37,9 +23,11 @@ class PageControl;
 
 namespace console {
 
-class ConsoleTimer;
-class DrawingBoard;
-class ServiceWindow;
+class BoardPanel;
+class CustomEditionPanel;
+class NoticePanel;
+class RecognitionPanel;
+class SearchPanel;
 
 // The class name the console's window carries on the desktop: never the drawing tool's.
 inline constexpr const char* kConsoleClassName = common::seams::kConsoleWindowClass.data();
@@ -70,92 +58,33 @@ public:
 
     ConsoleState state;
 
-    DrawingBoard* 画板1 = nullptr;
-    QLabel* 标签1 = nullptr;
-    DrawingBoard* 后画板2 = nullptr;
-    std::array<QPushButton*, 10> 按钮{};  // 按钮0 … 按钮9
-    QPushButton* 读网页按钮 = nullptr;
-    QCheckBox* 简笔画选择框 = nullptr;
-    QPushButton* 缩小按钮 = nullptr;
-    QPushButton* 放大按钮 = nullptr;
-    QGroupBox* 分组框1 = nullptr;
-    QRadioButton* 网版单选框 = nullptr;
-    QRadioButton* QQ版单选框 = nullptr;
-    QLineEdit* 答案编辑框 = nullptr;
-    QPushButton* 手动识题按钮 = nullptr;
-    QCheckBox* 自动识题选择框 = nullptr;
-    QLabel* 图片框1 = nullptr;
-    QPushButton* 复位按钮 = nullptr;
-    QLineEdit* ID编辑框 = nullptr;
-    QListWidget* 列表框1 = nullptr;
-    std::unique_ptr<platform::PageControl> 超文本浏览框1;
-    QPushButton* 获取题目按钮 = nullptr;
-    QPushButton* 取地址按钮 = nullptr;
-    ConsoleTimer* 去地址时钟 = nullptr;
-    ConsoleTimer* 时钟_检测可答题1 = nullptr;
-    ConsoleTimer* 手动识题时钟 = nullptr;
-    ConsoleTimer* 控制台时钟 = nullptr;
-    // Looks for a new word a few times a second, so that its results page loads ahead.
-    ConsoleTimer* 预载时钟 = nullptr;
-    std::unique_ptr<ServiceWindow> 服务窗口;
-    // The 自定义 edition's menu, on a right click in 分组框1.
-    QMenu* 识题菜单 = nullptr;
-    QAction* 自定义版菜单项 = nullptr;
-    QAction* 标记题目区域菜单项 = nullptr;
-    QAction* 标记放弃区域菜单项 = nullptr;
-    QAction* 生成字库菜单项 = nullptr;
-    QAction* 学字菜单项 = nullptr;
+    // The panels, each with its controls and their handlers.
+    BoardPanel& board() const { return *board_; }
+    SearchPanel& search() const { return *search_; }
+    RecognitionPanel& recognition() const { return *recognition_; }
+    CustomEditionPanel& customEdition() const { return *customEdition_; }
+    NoticePanel& notice() const { return *notice_; }
 
-    // The board's picture state.
-    common::Picture CurrentPicture;
-    double ZoomFactor = 0.0;
-    std::int32_t PictureOffsetX = 0;
-    std::int32_t PictureOffsetY = 0;
+    // What the panels share: the settings, the folders, the answer, the game's id and the
+    // message line 标签1 over the board.
+    common::Settings& settings() { return settings_; }
+    const common::Settings& settings() const { return settings_; }
+    const std::string& boardFolder() const { return boardFolder_; }
+    const std::string& drawingToolProgram() const { return drawingToolProgram_; }
+    // 答案编辑框: the recognised or typed question word.
+    QString answer() const;
+    void setAnswer(const QString& text);
+    // ID编辑框: the game window's id, or what the player typed there.
+    QString gameId() const;
+    void showMessage(const QString& text);
+    // The text without showing a hidden line.
+    void setMessage(const QString& text);
+    void hideMessage();
+    QString message() const;
 
 public slots:
-    // Picture search.
-    void FetchQuestion();
-    void StartPictureSearch();
-    void ArmAddressTimer();
-    void AddressTimerTick();
-    void FillResultList();
-    void ResultButtonClick(int k);
-    // A word that stood for a tick loads ahead; a recognised word loads at once.
-    void LoadAheadTick();
-    void LoadAheadNow();
-    // Board and "timu.bmp".
-    void ShowChosenPicture();
-    void DrawIntoBoard(const common::Picture& picture);
-    void ZoomOutClick();
-    void ZoomInClick();
     // Watches the drawing tool's window: the console ends with it, as a child window does.
     void WatchDrawingTool();
-    // The notice file, the service window and the mailbox questions (console_notice.cpp).
-    void CheckNotice();
-    void EndProcessById(std::int32_t processId);
-    void OpenServiceWindowOnAccessCode();
-    void ShowNoticeText();
-    void StopNoticeChecks();
-    void ReadMailboxQuestions();
-    // Question reading (console_question_reading.cpp).
-    void CaptureBoxPressed();
-    void CaptureBoxMoved();
-    void CaptureBoxReleased();
-    void ManualRecognitionClick();
-    void ManualRecognitionTick();
-    void AutomaticRecognitionClick();
-    void CheckGiveUpButton();
-    void ResetRecognition();
-    // A reading of the question line (code page 936), on the window thread.
-    void ShowRecognisedText(const std::string& reading);
-    // The 自定义 edition (console_custom_edition.cpp).
-    void ChooseCustomEdition(bool chosen);
-    void ChooseFixedEdition();
-    void MarkQuestionArea();
-    void MarkGiveUpArea();
-    void BuildDictionaryClick();
-    void LearnWordClick();
-    void LearnWord(const QString& word);
 
 signals:
     void closed();
@@ -164,79 +93,25 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildControls();
-    void connectControls();
+    void keepTabOrder();
     void adoptNativeWindow();
     void StartUp();
-    // The selected item's address as the library gave it (code page 936); empty when none.
-    std::string selectedAddress() const;
-    QString resultMessage(int firstNewItem) const;
-    // The results page 搜图 would ask for now; empty without a word or a host that serves.
-    std::string searchAddressNow() const;
-    void loadAheadAt(const std::string& address);
-    void showMessage(const QString& text);
-    void connectNotice();
-
-    class NoticeChecks;
-    NoticeChecks* notice_ = nullptr;  // a child object: its state and the fetches under way
-    // Question reading (console_question_reading.cpp).
-    void connectRecognition();
-    void disconnectCaptureBox();
-    void ConfigurePlugin();
-    void ReleasePlugin();
-    void BindGameWindow();
-    void UnbindGameWindow();
-    void RecogniseQuestion();
-    void ShowRecognisedWord(const std::string& word);
-    // The 自定义 edition (console_custom_edition.cpp).
-    void connectCustomEdition();
-    bool customEditionChosen() const;
-    void uncheckEditionRadios();
-    // The dictionary object 1 reads with: the edition's own in 自定义, else the default one.
-    void LoadEditionDictionary();
-    // The bound game window, or 0 (with the reason in 标签1) when there is none.
-    platform::WindowHandle boundGameWindow(const QString& needsIdMessage);
-    // Keeps a value in the settings file; the player hears when it cannot be written.
-    void storeSetting(std::string_view key, const std::string& value);
-    std::string customGiveUpPicture() const;
-    std::string customDictionary() const;
-    bool customDictionaryExists() const;
-    void openMarking(const QString& hint, std::function<void(question_reading::GameArea, const common::Picture&)> marked);
 
     common::Settings settings_;
     std::string programFolder_;
     std::string boardFolder_;  // where the board's "timu.bmp" goes: the shared work folder
     std::string drawingToolProgram_;
-    std::string aheadCandidate_;  // the address the last tick found
-    std::string aheadAddress_;    // the address asked for ahead, or searched
     std::function<platform::PageEngine()> webPageEngine_;
     int drawingToolWatch_ = 0;
     platform::WindowHandle handle_ = 0;
-    PictureSearchLibrary library_;
-    picsearch::PageCapture capture_;
-    // A capture runs (its clipboard wait lets the window's events run), and a pick came meanwhile.
-    bool capturing_ = false;
-    bool pickedWhileCapturing_ = false;
-    // The recognition workers (binding, readings, unbinding); closed when the console closes,
-    // so that a reading that ends later changes nothing.
-    platform::WorkerGroup readings_;
-    // Building and learning the 自定义 edition's dictionary: cancelled when the console closes.
-    platform::WorkerGroup dictionaryWork_;
-    // Why recognition cannot read: no component, or no dictionary (UTF-8); empty when it can.
-    std::string pluginProblem_;
-    // Why the give-up button cannot be looked for, so no automatic recognition (UTF-8).
-    std::string giveUpProblem_;
-    // The game window's class (the setting game_class, else "FlashPlayer").
-    std::string gameClass_;
-    // The plus sign passed over the game during this drag: its drop elsewhere is no mistake.
-    bool captureFoundGame_ = false;
-    // The 自定义 edition as marked, and the folder of its dictionary and give-up picture.
-    question_reading::CustomEdition custom_;
-    std::filesystem::path customFolder_;
-    // A dictionary is being built or learnt into: one at a time, so that none is lost.
-    bool dictionaryWorkRuns_ = false;
-    // The marking overlay while it shows: one at a time, and gone with the console.
-    QPointer<QWidget> marking_;
+    QLabel* 标签1 = nullptr;
+
+    // Last, so that they go before the rest while the controls are still there.
+    std::unique_ptr<BoardPanel> board_;
+    std::unique_ptr<SearchPanel> search_;
+    std::unique_ptr<RecognitionPanel> recognition_;
+    std::unique_ptr<CustomEditionPanel> customEdition_;
+    std::unique_ptr<NoticePanel> notice_;
 };
 
 }  // namespace console

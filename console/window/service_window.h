@@ -13,6 +13,9 @@ class ServiceWindow : public QWidget {
 public:
     explicit ServiceWindow(QWidget* parent = nullptr);
 
+private:
+    // Its controls are the notice panel's to work with.
+    friend class NoticePanel;
     QPlainTextEdit* 编辑框1 = nullptr;
     QPushButton* 按钮1 = nullptr;
     QPushButton* 按钮3 = nullptr;

@@ -10,9 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "console/window/console_board.h"
+#include "console/window/console_custom_edition.h"
+#include "console/window/console_notice.h"
+#include "console/window/console_question_reading.h"
+#include "console/window/console_search.h"
 #include "console/window/console_window.h"
+#include "console/window/service_window.h"
 #include "platform/types.h"
 #include "tests/console/fake_vendra.h"
+#include "tests/console/find_widget.h"
 #include "tests/support/http_server.h"
 
 namespace consoletest {

@@ -78,15 +78,15 @@ protected:
     std::string setting(std::string_view key) const {
         return common::Settings::fromFile(settingsFile().string()).value(key).value_or("");
     }
-    std::string answer() const { return window->答案编辑框->text().toStdString(); }
-    std::string message() const { return window->标签1->text().toStdString(); }
+    std::string answer() const { return findWidget<QLineEdit>(*window, "答案编辑框")->text().toStdString(); }
+    std::string message() const { return findWidget<QLabel>(*window, "标签1")->text().toStdString(); }
     bool waitForCalls(int member, std::size_t count) {
         return pumpUntil([&] { return screen->callsOf(member).size() >= count; });
     }
     platform::WindowHandle showGame() {
         const platform::WindowHandle game = platform::memory::desktop().createWindow(0, "chromium");
         platform::memory::moveWindow(game, 100, 50, 500, 300);
-        window->ID编辑框->setText(QString::number(game));
+        findWidget<QLineEdit>(*window, "ID编辑框")->setText(QString::number(game));
         return game;
     }
 
@@ -99,19 +99,19 @@ TEST_F(CustomEdition, ChosenFromTheMenuItReadsWithItsOwnDictionaryUntilARadioBut
     std::ofstream(customFolder() / "browser_text.txt") << "made by 生成字库";
     const std::size_t loadsAtStart = screen->callsOf(member::kLoadDictionary).size();
 
-    window->自定义版菜单项->trigger();
-    EXPECT_TRUE(window->自定义版菜单项->isChecked());
-    EXPECT_FALSE(window->网版单选框->isChecked());
-    EXPECT_FALSE(window->QQ版单选框->isChecked());
+    findWidget<QAction>(*window, "自定义版菜单项")->trigger();
+    EXPECT_TRUE(findWidget<QAction>(*window, "自定义版菜单项")->isChecked());
+    EXPECT_FALSE(findWidget<QRadioButton>(*window, "网版单选框")->isChecked());
+    EXPECT_FALSE(findWidget<QRadioButton>(*window, "QQ版单选框")->isChecked());
     EXPECT_EQ(setting("custom_edition"), "yes");
     ASSERT_TRUE(waitForCalls(member::kLoadDictionary, loadsAtStart + 1));
     EXPECT_EQ(describe(screen->callsOf(member::kLoadDictionary).back()),
               "1:115(0, \"" + (customFolder() / "browser_text.txt").string() + "\")");
     EXPECT_NE(message().find("标记题目区域"), std::string::npos) << "unmarked: the player is told what comes next";
 
-    window->QQ版单选框->click();
-    EXPECT_FALSE(window->自定义版菜单项->isChecked());
-    EXPECT_TRUE(window->QQ版单选框->isChecked());
+    findWidget<QRadioButton>(*window, "QQ版单选框")->click();
+    EXPECT_FALSE(findWidget<QAction>(*window, "自定义版菜单项")->isChecked());
+    EXPECT_TRUE(findWidget<QRadioButton>(*window, "QQ版单选框")->isChecked());
     EXPECT_EQ(setting("custom_edition"), "no");
     ASSERT_TRUE(waitForCalls(member::kLoadDictionary, loadsAtStart + 2));
     EXPECT_EQ(describe(screen->callsOf(member::kLoadDictionary).back()), "1:115(0, \"kestDMtext.txt\")");
@@ -122,8 +122,8 @@ TEST_F(CustomEdition, ThePlayerWhoChoseItLastTimeStartsInIt) {
     std::filesystem::create_directories(customFolder());
     std::ofstream(customFolder() / "browser_text.txt") << "learnt";
     makeConsoleWithSettingsFile(std::string("custom_edition = yes\n") + kMarkedGame);
-    EXPECT_TRUE(window->自定义版菜单项->isChecked());
-    EXPECT_FALSE(window->网版单选框->isChecked());
+    EXPECT_TRUE(findWidget<QAction>(*window, "自定义版菜单项")->isChecked());
+    EXPECT_FALSE(findWidget<QRadioButton>(*window, "网版单选框")->isChecked());
     ASSERT_TRUE(waitForCalls(member::kLoadDictionary, 3));
     EXPECT_EQ(describe(screen->callsOf(member::kLoadDictionary)[2]),
               "1:115(0, \"" + (customFolder() / "browser_text.txt").string() + "\")")
@@ -136,19 +136,19 @@ TEST_F(CustomEdition, AReadingOfTheMarkedAreaLosesThePrefixAndALineWithoutItChan
     showGame();
     screen->setStandingReading(cp936("第2轮 题目：风筝"));
     // Without a dictionary of its own nothing would read: the player is told what to do.
-    window->手动识题按钮->click();
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
     EXPECT_NE(message().find("还没有字库"), std::string::npos);
     pumpFor(150ms);
     EXPECT_TRUE(screen->callsOf(member::kReadText).empty());
 
     giveDictionary();
-    window->手动识题按钮->click();
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "风筝"; }));
     EXPECT_EQ(platform::windowTitle(tool), "风筝");
     EXPECT_EQ(describe(screen->callsOf(member::kReadText).back()), "1:11(40, 60, 300, 84, \"b@ffffff-3f3f3f\", 1.000000)");
 
     screen->setStandingReading(cp936("等待下一题"));
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(waitForCalls(member::kReadText, 2));
     pumpFor(100ms);
     EXPECT_EQ(answer(), "风筝");
@@ -157,24 +157,24 @@ TEST_F(CustomEdition, AReadingOfTheMarkedAreaLosesThePrefixAndALineWithoutItChan
 TEST_F(CustomEdition, AutomaticReadingWaitsForBothMarksThenLooksForTheMarkedButton) {
     makeConsoleWithSettingsFile("custom_edition = yes\ncustom_question_area = 40,60,300,84\n");
     showGame();
-    window->自动识题选择框->click();
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
     EXPECT_NE(message().find("放弃按钮区域"), std::string::npos);
 
     // Marked, and the editions' own give-up picture missing: the 自定义 edition needs none of it.
     std::filesystem::remove(programFolder / "KEdata" / "giveup.bmp");
     makeConsoleWithSettingsFile(std::string("custom_edition = yes\n") + kMarkedGame);
     showGame();
-    window->自动识题选择框->click();
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
     EXPECT_NE(message().find("还没有字库"), std::string::npos);
     giveDictionary();
     screen->setStandingReading(cp936("题目：灯笼"));
     screen->setGiveUpAnswer("0|322|61");
-    window->自动识题选择框->click();
-    ASSERT_TRUE(window->自动识题选择框->isChecked());
-    window->时钟_检测可答题1->stop();
-    window->CheckGiveUpButton();
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    ASSERT_TRUE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
+    findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->stop();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "灯笼"; }));
     EXPECT_EQ(describe(screen->callsOf(member::kFindPicture).back()),
               // Object 3: the first of this second console.
@@ -209,24 +209,24 @@ TEST_F(CustomEdition, BothAreasAreMarkedOnTheOverlayAndKeptRelativeToTheGame) {
         return pumpUntil([&] { return kept.isNull(); });
     };
     // Screen pixels: the game's inside starts at (100, 50).
-    ASSERT_TRUE(markOnOverlay(window->标记题目区域菜单项, {140, 110}, {340, 130}));
+    ASSERT_TRUE(markOnOverlay(findWidget<QAction>(*window, "标记题目区域菜单项"), {140, 110}, {340, 130}));
     EXPECT_EQ(setting("custom_question_area"), "40,60,240,80");
     EXPECT_EQ(setting("custom_text_colours"), "b@ffffff-3f3f3f") << "the field's own colour is its background";
     EXPECT_EQ(setting("custom_ink_colour"), "202020");
     EXPECT_NE(message().find("题目区域已标记"), std::string::npos);
 
     // Dragged up and left: the same rectangle from its top-left corner.
-    ASSERT_TRUE(markOnOverlay(window->标记放弃区域菜单项, {460, 130}, {420, 110}));
+    ASSERT_TRUE(markOnOverlay(findWidget<QAction>(*window, "标记放弃区域菜单项"), {460, 130}, {420, 110}));
     EXPECT_EQ(setting("custom_giveup_area"), "320,60,360,80");
     EXPECT_EQ(common::readBmpFile((customFolder() / "giveup.bmp").string()), button);
 
     // A mark that starts outside the game is held inside it.
-    ASSERT_TRUE(markOnOverlay(window->标记题目区域菜单项, {50, 20}, {160, 90}));
+    ASSERT_TRUE(markOnOverlay(findWidget<QAction>(*window, "标记题目区域菜单项"), {50, 20}, {160, 90}));
     EXPECT_EQ(setting("custom_question_area"), "0,0,60,40");
 
     // The game window is gone: no overlay, the player hears why.
     platform::memory::desktop().destroyWindow(game);
-    window->标记题目区域菜单项->trigger();
+    findWidget<QAction>(*window, "标记题目区域菜单项")->trigger();
     EXPECT_NE(message().find("须先获取游戏ID"), std::string::npos);
 }
 
@@ -243,12 +243,12 @@ TEST_F(CustomEdition, AWordLearntFromTheGameIsKeptAndALineThatDoesNotFitChangesN
     platform::memory::showOnScreen(100 + 40, 50 + 60, line);
     const std::filesystem::path dictionary = customFolder() / "browser_text.txt";
 
-    window->LearnWord(QStringLiteral("长颈"));
+    window->customEdition().LearnWord(QStringLiteral("长颈"));
     ASSERT_TRUE(pumpUntil([&] { return message().find("学字失败") != std::string::npos; })) << message();
     EXPECT_FALSE(std::filesystem::exists(dictionary));
 
     const std::size_t loads = screen->callsOf(member::kLoadDictionary).size();
-    window->LearnWord(QStringLiteral(" 长颈鹿 "));
+    window->customEdition().LearnWord(QStringLiteral(" 长颈鹿 "));
     ASSERT_TRUE(pumpUntil([&] { return message().find("学字成功") != std::string::npos; })) << message();
     // Object 1 reads with what was learnt from now on.
     ASSERT_TRUE(waitForCalls(member::kLoadDictionary, loads + 1));
@@ -270,8 +270,8 @@ TEST_F(CustomEdition, OneOverlayAtATimeAndNoneLeftWhenTheConsoleGoes) {
             if (top->objectName() == QStringLiteral("区域标记窗口")) found.emplace_back(top);
         return found;
     };
-    window->标记题目区域菜单项->trigger();
-    window->标记放弃区域菜单项->trigger();
+    findWidget<QAction>(*window, "标记题目区域菜单项")->trigger();
+    findWidget<QAction>(*window, "标记放弃区域菜单项")->trigger();
     const auto open = overlays();
     ASSERT_EQ(open.size(), 1u);
     window.reset();
@@ -280,15 +280,15 @@ TEST_F(CustomEdition, OneOverlayAtATimeAndNoneLeftWhenTheConsoleGoes) {
 
 TEST_F(CustomEdition, MarkingAndLearningNeedABoundGameAndAMarkedArea) {
     makeConsoleWithSettingsFile("");
-    for (QAction* item : {window->标记题目区域菜单项, window->标记放弃区域菜单项, window->生成字库菜单项, window->学字菜单项}) {
+    for (QAction* item : {findWidget<QAction>(*window, "标记题目区域菜单项"), findWidget<QAction>(*window, "标记放弃区域菜单项"), findWidget<QAction>(*window, "生成字库菜单项"), findWidget<QAction>(*window, "学字菜单项")}) {
         SCOPED_TRACE(item->objectName().toStdString());
-        window->标签1->clear();
+        findWidget<QLabel>(*window, "标签1")->clear();
         item->trigger();
         EXPECT_NE(message().find("须先获取游戏ID"), std::string::npos);
     }
     showGame();
-    for (QAction* item : {window->生成字库菜单项, window->学字菜单项}) {
-        window->标签1->clear();
+    for (QAction* item : {findWidget<QAction>(*window, "生成字库菜单项"), findWidget<QAction>(*window, "学字菜单项")}) {
+        findWidget<QLabel>(*window, "标签1")->clear();
         item->trigger();
         EXPECT_NE(message().find("须先标记题目区域"), std::string::npos);
     }
@@ -303,7 +303,7 @@ TEST_F(CustomEdition, BuildingRefusesThePlayersOwnBrowserOfAnotherFamily) {
     platform::memory::setProcessUserId(process, static_cast<std::uint32_t>(::geteuid()));
     platform::memory::setProcessExecutable(process, "/usr/lib/firefox-esr/firefox-esr");
     for (int i = 0; i < 2; ++i) {
-        window->生成字库菜单项->trigger();
+        findWidget<QAction>(*window, "生成字库菜单项")->trigger();
         EXPECT_NE(message().find("须用Chromium或Chrome浏览器"), std::string::npos) << message();
         EXPECT_NE(message().find("firefox-esr"), std::string::npos) << message();
     }

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string>
+#include <vector>
+
 #include "console/window/console_timer.h"
 #include "console/window/drawing_board.h"
 #include "console/window/pointer_images.h"
@@ -86,20 +89,44 @@ TEST_F(ConsoleTest, EveryControlSitsAtItsPlaceWithItsCaptionAndState) {
     });
     EXPECT_EQ(window->size(), QSize(440, 252));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("你画我猜辅助Tamlo修改版"));
-    EXPECT_TRUE(window->读网页按钮->font().bold());
-    EXPECT_TRUE(window->简笔画选择框->isChecked());
-    EXPECT_TRUE(window->网版单选框->isChecked());
-    EXPECT_FALSE(window->QQ版单选框->isChecked());
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
-    EXPECT_FALSE(window->答案编辑框->isEnabled());
-    EXPECT_EQ(window->分组框1->title(), QString());
-    EXPECT_EQ(window->分组框1->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(window->列表框1->count(), 0);
+    EXPECT_TRUE(findWidget<QPushButton>(*window, "读网页按钮")->font().bold());
+    EXPECT_TRUE(findWidget<QCheckBox>(*window, "简笔画选择框")->isChecked());
+    EXPECT_TRUE(findWidget<QRadioButton>(*window, "网版单选框")->isChecked());
+    EXPECT_FALSE(findWidget<QRadioButton>(*window, "QQ版单选框")->isChecked());
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
+    EXPECT_FALSE(findWidget<QLineEdit>(*window, "答案编辑框")->isEnabled());
+    EXPECT_EQ(findWidget<QGroupBox>(*window, "分组框1")->title(), QString());
+    EXPECT_EQ(findWidget<QGroupBox>(*window, "分组框1")->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 0);
+}
+
+// Tab walks the controls down the result buttons, across the search and zoom buttons and down
+// 分组框1, then the hidden list and buttons: the order in which the form lists them.
+TEST_F(ConsoleTest, TabWalksTheControlsInTheFormsOrder) {
+    makeConsole();
+    std::vector<std::string> walked;
+    QWidget* first = findWidget<QPushButton>(*window, "按钮1");
+    ASSERT_NE(first, nullptr);
+    // The chain is a ring: once round, with a bound should it ever not close.
+    QWidget* w = first;
+    for (int step = 0; step < 1000; ++step) {
+        if (w->window() == window.get() && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty() &&
+            !w->objectName().startsWith(QStringLiteral("qt_")))
+            walked.push_back(w->objectName().toStdString());
+        w = w->nextInFocusChain();
+        if (w == first) break;
+    }
+    const std::vector<std::string> expected = {"按钮1", "按钮2", "按钮3", "按钮4", "按钮5", "按钮6", "按钮7",
+                                               "按钮8", "按钮9", "按钮0", "读网页按钮", "简笔画选择框", "缩小按钮",
+                                               "放大按钮", "网版单选框", "QQ版单选框", "答案编辑框", "手动识题按钮",
+                                               "自动识题选择框", "复位按钮", "ID编辑框", "列表框1", "获取题目按钮",
+                                               "取地址按钮"};
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(ConsoleTest, TheServiceWindowWaitsUnseenWithItsControls) {
     makeConsole();
-    console::ServiceWindow* service = window->服务窗口.get();
+    console::ServiceWindow* service = &window->notice().serviceWindow();
     ASSERT_NE(service, nullptr);
     EXPECT_FALSE(service->isVisible());
     EXPECT_EQ(service->parentWidget(), nullptr) << "opened without an owner";
@@ -111,16 +138,16 @@ TEST_F(ConsoleTest, TheServiceWindowWaitsUnseenWithItsControls) {
         {"按钮3", {128, 301, 80, 24}, nullptr, "读取FTP内容"},
         {"按钮2", {272, 301, 80, 24}, nullptr, "解除限制"},
     });
-    EXPECT_EQ(service->编辑框1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(service->编辑框1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(findWidget<QPlainTextEdit>(*service, "编辑框1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(findWidget<QPlainTextEdit>(*service, "编辑框1")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 TEST_F(ConsoleTest, TimersRunByAPositiveIntervalAndStopAtZero) {
     makeConsole();
-    EXPECT_EQ(window->控制台时钟->timerInterval(), 5000);
-    EXPECT_EQ(window->去地址时钟->timerInterval(), 0);
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "控制台时钟")->timerInterval(), 5000);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 0);
 
     console::ConsoleTimer timer;
     int ticks = 0;
@@ -142,7 +169,7 @@ TEST_F(ConsoleTest, TheWindowHasAClassOfItsOwnAndThePageControlLivesInIt) {
     makeConsole();
     EXPECT_EQ(platform::windowClassName(window->handle()), "TPictaroConsole");
     EXPECT_EQ(platform::findTopLevelWindow("TForm1"), 0u) << "a console is never taken for the drawing tool";
-    const platform::WindowHandle browser = window->超文本浏览框1->window();
+    const platform::WindowHandle browser = window->search().pageControl().window();
     EXPECT_EQ(platform::windowClassName(browser), "Internet Explorer_Server");
     EXPECT_EQ(platform::findChildWindow(window->handle(), 0), browser);
 }
@@ -157,8 +184,8 @@ TEST_F(ConsoleTest, PointerImagesAreDrawnWithTheirHotSpots) {
     EXPECT_EQ(hand.pixel(6, 0), 0xFF000000u) << "the finger tip is the hot spot";
     EXPECT_EQ(console::plusSignCursor().hotSpot(), QPoint(15, 16));
     EXPECT_EQ(console::handCursor().hotSpot(), QPoint(6, 0));
-    EXPECT_EQ(window->图片框1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), plus);
-    EXPECT_EQ(window->图片框1->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(findWidget<QLabel>(*window, "图片框1")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), plus);
+    EXPECT_EQ(findWidget<QLabel>(*window, "图片框1")->cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace

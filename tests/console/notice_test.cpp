@@ -87,7 +87,7 @@ TEST_F(Notice, AnEndRequestShowsItsMessageThenEndsTheDrawingTool) {
         makeNoticeConsole();
         serve(c.file);
         QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
-        window->CheckNotice();
+        window->notice().CheckNotice();
         QMessageBox* box = waitForBox();
         ASSERT_TRUE(box);
         EXPECT_EQ(box->text(), QString::fromUtf8(c.message));
@@ -97,7 +97,7 @@ TEST_F(Notice, AnEndRequestShowsItsMessageThenEndsTheDrawingTool) {
         pumpUntil([] { return !endedProcesses().empty(); }, std::chrono::seconds(2));
         EXPECT_EQ(endedProcesses(), std::vector<std::uint32_t>{kToolProcess});
         EXPECT_EQ(closed.count(), 0) << "the console stays";
-        EXPECT_EQ(window->控制台时钟->timerInterval(), 5000) << "the checks go on";
+        EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "控制台时钟")->timerInterval(), 5000) << "the checks go on";
         pumpFor(std::chrono::milliseconds(50));
     }
 }
@@ -108,14 +108,14 @@ TEST_F(Notice, AnythingButOneOnTheFirstLineDoesNothing) {
         makeNoticeConsole();
         serve(respond(text, "text/plain"));
         QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
-        window->CheckNotice();
+        window->notice().CheckNotice();
         ASSERT_TRUE(pumpUntil([&] { return server->requestCount("/kzt.txt") >= 1; }));
         pumpFor(std::chrono::milliseconds(300));
         EXPECT_EQ(openBox(), nullptr);
         EXPECT_TRUE(endedProcesses().empty());
         EXPECT_EQ(closed.count(), 0);
         // The check is over: the next one fetches again.
-        window->CheckNotice();
+        window->notice().CheckNotice();
         EXPECT_TRUE(pumpUntil([&] { return server->requestCount("/kzt.txt") >= 2; }));
         server = std::make_unique<testsupport::HttpServer>();
     }
@@ -142,7 +142,7 @@ TEST_F(Notice, NoNoticeShowsTheNetworkBoxThenTheConsoleCloses) {
         QTimer ticking;
         QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
         ticking.start(100);
-        window->CheckNotice();
+        window->notice().CheckNotice();
         // A server that never answers is given up only at the fetch's time-out (15 s).
         QMessageBox* box = waitForBox(std::chrono::seconds(30));
         ASSERT_TRUE(box);
@@ -164,7 +164,7 @@ TEST_F(Notice, AHostThatAnswersLateIsReadNotTakenForUnreachable) {
     makeNoticeConsole();
     serve(respond("1\r\n" + gbk("慢了一点"), "text/plain").delayed(4500));
     QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
-    window->CheckNotice();
+    window->notice().CheckNotice();
     QMessageBox* box = waitForBox(std::chrono::seconds(30));
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("慢了一点"));
@@ -179,7 +179,7 @@ TEST_F(Notice, AHostThatCannotBeReachedClosesTheConsoleToo) {
     makeDrawingTool("", kToolProcess);
     makeConsole("notice_host = 127.0.0.1:" + std::to_string(testsupport::unusedLocalPort()));
     QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
-    window->CheckNotice();
+    window->notice().CheckNotice();
     QMessageBox* box = waitForBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), kNetworkProblem);
@@ -191,9 +191,9 @@ TEST_F(Notice, WithoutANoticeHostNothingIsCheckedAndTheConsoleStays) {
     makeDrawingTool("", kToolProcess);
     makeConsole();  // search_host only
     QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
-    window->控制台时钟->setTimerInterval(20);
+    findWidget<console::ConsoleTimer>(*window, "控制台时钟")->setTimerInterval(20);
     pumpFor(std::chrono::milliseconds(300));
-    window->CheckNotice();
+    window->notice().CheckNotice();
     pumpFor(std::chrono::milliseconds(200));
     EXPECT_EQ(openBox(), nullptr);
     EXPECT_EQ(closed.count(), 0);
@@ -203,7 +203,7 @@ TEST_F(Notice, WithoutANoticeHostNothingIsCheckedAndTheConsoleStays) {
 TEST_F(Notice, TheClockRunsOneCheckAtATime) {
     makeNoticeConsole();
     serve(respond("1\r\n" + gbk("再见"), "text/plain"));
-    window->控制台时钟->setTimerInterval(30);
+    findWidget<console::ConsoleTimer>(*window, "控制台时钟")->setTimerInterval(30);
     QMessageBox* box = waitForBox();
     ASSERT_TRUE(box);
     // Ticks that fall while the box is open start no second check.
@@ -219,13 +219,13 @@ TEST_F(Notice, TheClockRunsOneCheckAtATime) {
 
     // A check under way is not doubled either.
     server->add("/kzt.txt", respond("0").delayed(500));
-    window->控制台时钟->setTimerInterval(0);
+    findWidget<console::ConsoleTimer>(*window, "控制台时钟")->setTimerInterval(0);
     accept(box);
     pumpFor(std::chrono::milliseconds(50));
     const int before = server->requestCount("/kzt.txt");
-    window->CheckNotice();
-    window->CheckNotice();
-    window->CheckNotice();
+    window->notice().CheckNotice();
+    window->notice().CheckNotice();
+    window->notice().CheckNotice();
     pumpFor(std::chrono::milliseconds(800));
     EXPECT_EQ(server->requestCount("/kzt.txt"), before + 1);
 }
@@ -261,7 +261,7 @@ TEST_F(Notice, TheEndReachesOnlyTheDrawingToolTheConsoleJoined) {
         }
         platform::memory::clearRecordedProcessCalls();
         serve(respond("1\r\nbye", "text/plain"));
-        window->CheckNotice();
+        window->notice().CheckNotice();
         QMessageBox* box = waitForBox();
         ASSERT_TRUE(box) << "the box is shown all the same";
         EXPECT_EQ(box->text(), QStringLiteral("bye"));
@@ -274,12 +274,12 @@ TEST_F(Notice, TheEndReachesOnlyTheDrawingToolTheConsoleJoined) {
     makeNoticeConsole();
     for (std::int32_t id : {0, 1, -1, -42, static_cast<std::int32_t>(::getpid())}) {
         window->state.DrawingToolProcessId = id;
-        window->EndProcessById(id);
+        window->notice().EndProcessById(id);
     }
     window->state.DrawingToolProcessId = kToolProcess;
-    window->EndProcessById(kToolProcess + 1);
+    window->notice().EndProcessById(kToolProcess + 1);
     EXPECT_TRUE(endedProcesses().empty());
-    window->EndProcessById(kToolProcess);
+    window->notice().EndProcessById(kToolProcess);
     EXPECT_EQ(endedProcesses(), std::vector<std::uint32_t>{kToolProcess});
 }
 
@@ -292,52 +292,52 @@ protected:
         ::setenv("ZORVEX_MAIL_PASSWORD", mailbox.password().c_str(), 1);
         makeNoticeConsole(tls + "mail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port()));
         ::unsetenv("ZORVEX_MAIL_PASSWORD");
-        QPlainTextEdit* log = window->服务窗口->编辑框1;
+        QPlainTextEdit* log = findWidget<QPlainTextEdit>(window->notice().serviceWindow(), "编辑框1");
         log->setPlainText(QStringLiteral("old"));
-        window->服务窗口->按钮1->click();
-        EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
+        findWidget<QPushButton>(window->notice().serviceWindow(), "按钮1")->click();
+        EXPECT_TRUE(pumpUntil([&] { return findWidget<QPushButton>(window->notice().serviceWindow(), "按钮1")->isEnabled(); }, std::chrono::seconds(20)));
         return log->toPlainText();
     }
 };
 
 TEST_F(ServiceWindowActions, TheAccessCodeOpensTheServiceWindowAtTheKeystrokeThatCompletesIt) {
     makeNoticeConsole("access_code = 7654321");
-    QLineEdit* id = window->ID编辑框;
+    QLineEdit* id = findWidget<QLineEdit>(*window, "ID编辑框");
     id->clear();
     const QString code = QStringLiteral("7654321");
     for (int k = 0; k < code.size(); ++k) {
         QTest::keyClick(id, code[k].toLatin1());
-        EXPECT_EQ(window->服务窗口->isVisible(), k == code.size() - 1) << k;
+        EXPECT_EQ(window->notice().serviceWindow().isVisible(), k == code.size() - 1) << k;
     }
     EXPECT_EQ(id->text(), code);
-    EXPECT_FALSE(window->服务窗口->isModal());
-    EXPECT_EQ(window->服务窗口->parentWidget(), nullptr);
-    window->服务窗口->close();
+    EXPECT_FALSE(window->notice().serviceWindow().isModal());
+    EXPECT_EQ(window->notice().serviceWindow().parentWidget(), nullptr);
+    window->notice().serviceWindow().close();
     QTest::keyClick(id, '8');
-    EXPECT_FALSE(window->服务窗口->isVisible()) << "a longer text does not open it";
+    EXPECT_FALSE(window->notice().serviceWindow().isVisible()) << "a longer text does not open it";
     QTest::keyClick(id, Qt::Key_Backspace);
-    EXPECT_TRUE(window->服务窗口->isVisible()) << "closed, it opens again";
+    EXPECT_TRUE(window->notice().serviceWindow().isVisible()) << "closed, it opens again";
 
     // Without an access code it never opens, not even for an empty box.
     makeNoticeConsole();
     for (const char* text : {"", "7654321", "识题ID"}) {
-        window->ID编辑框->setText(QString::fromUtf8(text));
-        window->ID编辑框->setText(QString());
-        EXPECT_FALSE(window->服务窗口->isVisible()) << text;
+        findWidget<QLineEdit>(*window, "ID编辑框")->setText(QString::fromUtf8(text));
+        findWidget<QLineEdit>(*window, "ID编辑框")->setText(QString());
+        EXPECT_FALSE(window->notice().serviceWindow().isVisible()) << text;
     }
 }
 
 TEST_F(ServiceWindowActions, ReadingTheNoticeFileShowsItOrSaysWhyNot) {
     makeNoticeConsole();
-    QPlainTextEdit* log = window->服务窗口->编辑框1;
+    QPlainTextEdit* log = findWidget<QPlainTextEdit>(window->notice().serviceWindow(), "编辑框1");
     serve(respond("0\r\n" + gbk("你好"), "text/plain"));
     log->setPlainText(QStringLiteral("old"));
-    window->服务窗口->按钮3->click();
+    findWidget<QPushButton>(window->notice().serviceWindow(), "按钮3")->click();
     EXPECT_TRUE(pumpUntil([&] { return log->toPlainText() != QStringLiteral("old"); }));
     EXPECT_EQ(log->toPlainText(), QStringLiteral("0\n你好"));
 
     server->add("/kzt.txt", respond("", "text/plain", 404));
-    window->服务窗口->按钮3->click();
+    findWidget<QPushButton>(window->notice().serviceWindow(), "按钮3")->click();
     const QString why = QStringLiteral("没读取到内容，原因可能是以下两点：\n1.") + QString::fromStdString(noticeHost()) +
                         QStringLiteral("/kzt.txt文件不存在 或 内容为空。\n2.你的网络不畅通。\n");
     EXPECT_TRUE(pumpUntil([&] { return log->toPlainText().endsWith(why); }));
@@ -350,12 +350,12 @@ TEST_F(ServiceWindowActions, ReadingTheNoticeFileShowsItOrSaysWhyNot) {
 TEST_F(ServiceWindowActions, ReadingTheNoticeFileWithoutAHostSaysItIsNotSet) {
     makeDrawingTool("", kToolProcess);
     makeConsole();  // search_host only
-    QPlainTextEdit* log = window->服务窗口->编辑框1;
+    QPlainTextEdit* log = findWidget<QPlainTextEdit>(window->notice().serviceWindow(), "编辑框1");
     log->setPlainText(QStringLiteral("old\n"));
-    window->服务窗口->按钮3->click();
+    findWidget<QPushButton>(window->notice().serviceWindow(), "按钮3")->click();
     pumpFor(std::chrono::milliseconds(200));
     EXPECT_EQ(log->toPlainText(), QStringLiteral("old\n没有设置公告服务器 notice_host。\n"));
-    EXPECT_TRUE(window->服务窗口->按钮3->isEnabled());
+    EXPECT_TRUE(findWidget<QPushButton>(window->notice().serviceWindow(), "按钮3")->isEnabled());
     EXPECT_EQ(server->requestCount("/kzt.txt"), 0);
 }
 
@@ -363,13 +363,13 @@ TEST_F(ServiceWindowActions, UnlockingStopsTheChecksForTheRestOfTheRun) {
     makeNoticeConsole();
     serve(respond("", "text/plain").delayed(300));
     QSignalSpy closed(window.get(), &console::ConsoleWindow::closed);
-    window->CheckNotice();  // under way while the player unlocks
-    window->服务窗口->按钮2->click();
-    EXPECT_EQ(window->控制台时钟->timerInterval(), 0);
-    EXPECT_EQ(window->服务窗口->编辑框1->toPlainText(), QStringLiteral("恭喜：解除成功！~\n"));
+    window->notice().CheckNotice();  // under way while the player unlocks
+    findWidget<QPushButton>(window->notice().serviceWindow(), "按钮2")->click();
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "控制台时钟")->timerInterval(), 0);
+    EXPECT_EQ(findWidget<QPlainTextEdit>(window->notice().serviceWindow(), "编辑框1")->toPlainText(), QStringLiteral("恭喜：解除成功！~\n"));
     pumpFor(std::chrono::milliseconds(800));
     EXPECT_EQ(openBox(), nullptr) << "a check that was under way is dropped";
-    window->CheckNotice();
+    window->notice().CheckNotice();
     pumpFor(std::chrono::milliseconds(500));
     EXPECT_EQ(openBox(), nullptr);
     EXPECT_EQ(closed.count(), 0);
@@ -391,7 +391,7 @@ TEST_F(ServiceWindowActions, AMailPasswordInAFileOthersCanReadIsNotUsed) {
         options.programFolder = programFolder.string();
         options.drawingToolProgram = ourTool;
         window = std::make_unique<console::ConsoleWindow>(std::move(options));
-        const QString log = window->服务窗口->编辑框1->toPlainText();
+        const QString log = findWidget<QPlainTextEdit>(window->notice().serviceWindow(), "编辑框1")->toPlainText();
         EXPECT_EQ(log.contains(QStringLiteral("权限过宽")), c.heldBack) << log.toStdString();
         EXPECT_EQ(log.count(QLatin1Char('\n')), c.heldBack ? 1 : 0) << "said once";
         EXPECT_FALSE(log.contains(QStringLiteral("pw-in-file-9")));
@@ -408,19 +408,19 @@ TEST_F(ServiceWindowActions, MailboxQuestionsAreShownOnePerLine) {
     const std::string mailSettings =
         "mail_require_tls = no\nmail_host = 127.0.0.1\nmail_user = quiz\nmail_port = " + std::to_string(mailbox.port());
     makeNoticeConsole(mailSettings);
-    QPlainTextEdit* log = window->服务窗口->编辑框1;
+    QPlainTextEdit* log = findWidget<QPlainTextEdit>(window->notice().serviceWindow(), "编辑框1");
     log->setPlainText(QStringLiteral("old"));
-    window->服务窗口->按钮1->click();
-    EXPECT_FALSE(window->服务窗口->按钮1->isEnabled()) << "one fetch at a time";
-    EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
+    findWidget<QPushButton>(window->notice().serviceWindow(), "按钮1")->click();
+    EXPECT_FALSE(findWidget<QPushButton>(window->notice().serviceWindow(), "按钮1")->isEnabled()) << "one fetch at a time";
+    EXPECT_TRUE(pumpUntil([&] { return findWidget<QPushButton>(window->notice().serviceWindow(), "按钮1")->isEnabled(); }, std::chrono::seconds(20)));
     EXPECT_EQ(log->toPlainText(), QStringLiteral("苹果\n香蕉\n西瓜\n"));
 
     // A wrong password: the log is emptied and says why.
     ::setenv("ZORVEX_MAIL_PASSWORD", "wrong", 1);
     makeNoticeConsole(mailSettings);
-    log = window->服务窗口->编辑框1;
-    window->服务窗口->按钮1->click();
-    EXPECT_TRUE(pumpUntil([&] { return window->服务窗口->按钮1->isEnabled(); }, std::chrono::seconds(20)));
+    log = findWidget<QPlainTextEdit>(window->notice().serviceWindow(), "编辑框1");
+    findWidget<QPushButton>(window->notice().serviceWindow(), "按钮1")->click();
+    EXPECT_TRUE(pumpUntil([&] { return findWidget<QPushButton>(window->notice().serviceWindow(), "按钮1")->isEnabled(); }, std::chrono::seconds(20)));
     EXPECT_EQ(log->toPlainText(), QStringLiteral("链接服务器失败！请检查网络是否畅通！\n"));
     ::unsetenv("ZORVEX_MAIL_PASSWORD");
 }

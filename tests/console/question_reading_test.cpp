@@ -61,11 +61,11 @@ protected:
         ConsoleTest::TearDown();
     }
 
-    std::string answer() const { return window->答案编辑框->text().toStdString(); }
-    std::string message() const { return window->标签1->text().toStdString(); }
-    void setGameId(const char* text) { window->ID编辑框->setText(QString::fromUtf8(text)); }
+    std::string answer() const { return findWidget<QLineEdit>(*window, "答案编辑框")->text().toStdString(); }
+    std::string message() const { return findWidget<QLabel>(*window, "标签1")->text().toStdString(); }
+    void setGameId(const char* text) { findWidget<QLineEdit>(*window, "ID编辑框")->setText(QString::fromUtf8(text)); }
     void chooseEdition(Edition edition) {
-        (edition == Edition::Web ? window->网版单选框 : window->QQ版单选框)->setChecked(true);
+        (edition == Edition::Web ? findWidget<QRadioButton>(*window, "网版单选框") : findWidget<QRadioButton>(*window, "QQ版单选框"))->setChecked(true);
     }
     bool waitForCalls(int member, std::size_t count) {
         return pumpUntil([&] { return screen->callsOf(member).size() >= count; });
@@ -75,7 +75,7 @@ protected:
     std::shared_ptr<ReadingGate> startHeldReading() {
         auto gate = std::make_shared<ReadingGate>();
         screen->queueReading(cp936("题目：甲乙"), gate);
-        window->ManualRecognitionTick();
+        window->recognition().ManualRecognitionTick();
         return gate;
     }
 
@@ -113,18 +113,18 @@ TEST_P(MissingComponent, TheConsoleRunsAndRecognitionSaysSo) {
     EXPECT_EQ(message(), "等待搜图....");
     setGameId("4194305");
 
-    window->手动识题按钮->click();
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
     EXPECT_NE(message().find(GetParam().told), std::string::npos) << message();
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 0);
 
-    window->标签1->clear();
-    window->自动识题选择框->click();
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    findWidget<QLabel>(*window, "标签1")->clear();
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
     EXPECT_NE(message().find(GetParam().told), std::string::npos) << message();
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
 
-    window->CheckGiveUpButton();
-    window->ResetRecognition();
+    window->recognition().CheckGiveUpButton();
+    window->recognition().ResetRecognition();
     pumpFor(150ms);
     EXPECT_EQ(answer(), "");
     EXPECT_TRUE(screen->calls().empty());
@@ -140,17 +140,17 @@ class WithoutGameId : public ConsoleRecognition, public ::testing::WithParamInte
 TEST_P(WithoutGameId, NeitherKindOfRecognitionStarts) {
     makeConsole();
     setGameId(GetParam());
-    window->标签1->hide();
+    findWidget<QLabel>(*window, "标签1")->hide();
 
-    window->手动识题按钮->click();
-    EXPECT_EQ(window->标签1->text(), kManualNeedsId);
-    EXPECT_FALSE(window->标签1->isHidden());
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kManualNeedsId);
+    EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 0);
 
-    window->自动识题选择框->click();
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
-    EXPECT_EQ(window->标签1->text(), kAutomaticNeedsId);
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kAutomaticNeedsId);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
 
     pumpFor(200ms);
     EXPECT_TRUE(screen->callsOf(member::kBindWindow).empty());
@@ -169,12 +169,12 @@ TEST_P(ManualRecognition, BindsOnAWorkerThenReadsTheEditionsQuestionAreaOnce) {
     chooseEdition(GetParam());
     screen->setStandingReading(cp936("题目：苹果"));
 
-    window->手动识题按钮->click();
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 100);
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 100);
     ASSERT_TRUE(pumpUntil([&] { return answer() == "苹果"; }));
     EXPECT_EQ(platform::windowTitle(tool), "苹果");
     EXPECT_EQ(window->state.LastRecognisedText, cp936("苹果"));
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 0);
 
     pumpFor(250ms);
     const auto binds = screen->callsOf(member::kBindWindow);
@@ -200,9 +200,9 @@ TEST_P(ShortReading, OfSixBytesOrLessChangesNothing) {
     screen->queueReading(cp936("题目：苹果"));
     screen->queueReading(cp936(GetParam()));
 
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "苹果"; }));
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(waitForCalls(member::kReadText, 2));
     pumpFor(150ms);
     EXPECT_EQ(answer(), "苹果");
@@ -217,7 +217,7 @@ TEST_F(ConsoleRecognition, WithoutTheDrawingToolTheWordStillReachesTheAnswerBox)
     ASSERT_EQ(window->state.DrawingToolWindow, console::kNoWindow);
     setGameId("4194305");
     screen->setStandingReading(cp936("题目：小川"));
-    window->手动识题按钮->click();
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
     EXPECT_TRUE(pumpUntil([&] { return answer() == "小川"; }));
 }
 
@@ -227,9 +227,9 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     setGameId("4194305");
     screen->setStandingReading(cp936("题目：月亮"));
 
-    window->自动识题选择框->click();
-    ASSERT_TRUE(window->自动识题选择框->isChecked());
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 1000);
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    ASSERT_TRUE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 1000);
     ASSERT_TRUE(waitForCalls(member::kBindWindow, 1));
 
     // The timer's own tick looks for the button, on the window thread; no button, no reading.
@@ -241,18 +241,18 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     EXPECT_TRUE(screen->callsOf(member::kReadText).empty());
     // From here the test drives the ticks itself, so that no reading of a tick is under way
     // while the test changes what the game shows.
-    window->时钟_检测可答题1->stop();
+    findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->stop();
 
     // The button shows: a reading on each test.
     screen->setGiveUpAnswer("0|600|140");
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
     EXPECT_EQ(platform::windowTitle(tool), "月亮");
 
     // Another edition counts from the next test on, without binding again.
     chooseEdition(Edition::QQ);
     screen->setStandingReading(cp936("题目：星星"));
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "星星"; }));
     EXPECT_EQ(describe(screen->callsOf(member::kFindPicture).back()),
               "1:151(792, 140, 824, 158, \"giveup.bmp\", \"000000\", 1.000000, 2)");
@@ -264,15 +264,15 @@ TEST_F(ConsoleRecognition, AutomaticRecognitionReadsWhileTheGiveUpButtonShowsAnd
     screen->setGiveUpAnswer("-1|-1|-1");
     screen->setStandingReading(cp936("题目：太阳"));
     const std::size_t readings = screen->callsOf(member::kReadText).size();
-    window->CheckGiveUpButton();
+    window->recognition().CheckGiveUpButton();
     pumpFor(150ms);
     EXPECT_EQ(screen->callsOf(member::kReadText).size(), readings);
     EXPECT_EQ(answer(), "星星");
 
     // Switched off: the tests stop, the last text is forgotten, both objects unbind on a worker.
-    window->时钟_检测可答题1->setTimerInterval(1000);
-    window->自动识题选择框->click();
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->setTimerInterval(1000);
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
     EXPECT_EQ(window->state.LastRecognisedText, "");
     ASSERT_TRUE(waitForCalls(member::kUnbindWindow, 2));
     const auto unbinds = screen->callsOf(member::kUnbindWindow);
@@ -288,16 +288,16 @@ TEST_F(ConsoleRecognition, ResetStopsForgetsUnbindsOnTheWindowThreadAndZeroesThe
     setGameId("4194305");
     screen->setStandingReading(cp936("题目：月亮"));
     screen->setGiveUpAnswer("0|600|140");
-    window->自动识题选择框->click();
-    window->CheckGiveUpButton();
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    window->recognition().CheckGiveUpButton();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
 
-    window->复位按钮->click();
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    findWidget<QPushButton>(*window, "复位按钮")->click();
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
     EXPECT_EQ(window->state.LastRecognisedText, "");
     EXPECT_EQ(answer(), "");
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
-    EXPECT_EQ(window->ID编辑框->text().toStdString(), "0");
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
+    EXPECT_EQ(findWidget<QLineEdit>(*window, "ID编辑框")->text().toStdString(), "0");
     const auto unbinds = screen->callsOf(member::kUnbindWindow);
     ASSERT_EQ(unbinds.size(), 2u);
     EXPECT_EQ(unbinds[0].object, 1);
@@ -305,8 +305,8 @@ TEST_F(ConsoleRecognition, ResetStopsForgetsUnbindsOnTheWindowThreadAndZeroesThe
     EXPECT_EQ(unbinds[0].thread, std::this_thread::get_id());
 
     // Reset leaves no ID: recognition asks for one again.
-    window->手动识题按钮->click();
-    EXPECT_EQ(window->标签1->text(), kManualNeedsId);
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kManualNeedsId);
 }
 
 TEST_F(ConsoleRecognition, TheLastReadingToFinishIsWhatThePlayerSees) {
@@ -317,9 +317,9 @@ TEST_F(ConsoleRecognition, TheLastReadingToFinishIsWhatThePlayerSees) {
     screen->queueReading(cp936("题目：甲乙"), slow);
     screen->queueReading(cp936("题目：丙丁"));
 
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(waitForCalls(member::kReadText, 1));
-    window->ManualRecognitionTick();
+    window->recognition().ManualRecognitionTick();
     ASSERT_TRUE(pumpUntil([&] { return answer() == "丙丁"; }));
     EXPECT_EQ(platform::windowTitle(tool), "丙丁");
 
@@ -377,15 +377,15 @@ TEST_F(ConsoleRecognition, ADictionaryThatDidNotLoadIsSaidWhenRecognitionIsAsked
     EXPECT_EQ(message(), "等待搜图....") << "said when asked for, not at start";
     setGameId("4194305");
 
-    window->手动识题按钮->click();
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
     EXPECT_NE(message().find("识题字库 KEdata/kestDMtext.txt 无法载入"), std::string::npos) << message();
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 0);
 
-    window->标签1->clear();
-    window->自动识题选择框->click();
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    findWidget<QLabel>(*window, "标签1")->clear();
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
     EXPECT_NE(message().find("识题字库"), std::string::npos) << message();
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
     pumpFor(150ms);
     EXPECT_TRUE(screen->callsOf(member::kBindWindow).empty());
 }
@@ -403,13 +403,13 @@ TEST_P(BrokenGiveUpPicture, StopsAutomaticRecognitionAndIsSaidWhileManualReading
     setGameId("4194305");
     screen->setStandingReading(cp936("题目：月亮"));
 
-    window->自动识题选择框->click();
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
     EXPECT_NE(message().find("放弃按钮图片 KEdata/giveup.bmp 无法读取"), std::string::npos) << message();
-    EXPECT_EQ(window->时钟_检测可答题1->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "时钟_检测可答题1")->timerInterval(), 0);
 
-    window->标签1->clear();
-    window->手动识题按钮->click();
+    findWidget<QLabel>(*window, "标签1")->clear();
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
     EXPECT_NE(message().find("放弃按钮图片"), std::string::npos) << message();
     EXPECT_TRUE(pumpUntil([&] { return answer() == "月亮"; }));
     EXPECT_TRUE(screen->callsOf(member::kFindPicture).empty());
@@ -449,11 +449,11 @@ TEST_P(BrokenDictionary, IsSaidWhenRecognitionIsAskedFor) {
     makeConsole();
     setGameId("4194305");
 
-    window->手动识题按钮->click();
+    findWidget<QPushButton>(*window, "手动识题按钮")->click();
     EXPECT_NE(message().find("识题字库 KEdata/kestDMtext.txt 无法载入"), std::string::npos) << message();
-    EXPECT_EQ(window->手动识题时钟->timerInterval(), 0);
-    window->自动识题选择框->click();
-    EXPECT_FALSE(window->自动识题选择框->isChecked());
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "手动识题时钟")->timerInterval(), 0);
+    findWidget<QCheckBox>(*window, "自动识题选择框")->click();
+    EXPECT_FALSE(findWidget<QCheckBox>(*window, "自动识题选择框")->isChecked());
     EXPECT_NE(message().find("识题字库"), std::string::npos) << message();
 }
 
@@ -486,9 +486,9 @@ protected:
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, local, QPointF(at.x, at.y), button, held, Qt::NoModifier);
-        QApplication::sendEvent(window->图片框1, &event);
+        QApplication::sendEvent(findWidget<QLabel>(*window, "图片框1"), &event);
     }
-    std::string id() const { return window->ID编辑框->text().toStdString(); }
+    std::string id() const { return findWidget<QLineEdit>(*window, "ID编辑框")->text().toStdString(); }
 };
 
 TEST_F(GameWindowCapture, TheGameWindowPassedOverGivesTheIdAndOtherWindowsChangeNothing) {
@@ -500,29 +500,29 @@ TEST_F(GameWindowCapture, TheGameWindowPassedOverGivesTheIdAndOtherWindowsChange
     desktop.find(inner)->width = 900;
     desktop.find(inner)->height = 240;
     topLevel("Notepad", 100, 600, 300, 200);
-    window->标签1->hide();
+    findWidget<QLabel>(*window, "标签1")->hide();
 
     mouse(QEvent::MouseButtonPress, {1000, 500});
     EXPECT_EQ(window->state.CaptureActive, 1);
-    EXPECT_TRUE(window->图片框1->pixmap().isNull());
-    EXPECT_EQ(window->图片框1->cursor().hotSpot(), console::kPlusSignHotSpot);
+    EXPECT_TRUE(findWidget<QLabel>(*window, "图片框1")->pixmap().isNull());
+    EXPECT_EQ(findWidget<QLabel>(*window, "图片框1")->cursor().hotSpot(), console::kPlusSignHotSpot);
 
     mouse(QEvent::MouseMove, {150, 650});  // another program's window
     EXPECT_EQ(id(), "识题ID");
     mouse(QEvent::MouseMove, {1200, 200});  // the game
     EXPECT_EQ(id(), std::to_string(inner));
-    EXPECT_EQ(window->标签1->text(), kGameFound);
-    EXPECT_TRUE(window->标签1->isHidden()) << "the message line's visibility stays as it was";
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kGameFound);
+    EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->isHidden()) << "the message line's visibility stays as it was";
     mouse(QEvent::MouseMove, {150, 650});
     mouse(QEvent::MouseMove, {5, 1070});  // the bare desktop
     EXPECT_EQ(id(), std::to_string(inner));
 
     mouse(QEvent::MouseButtonRelease, {150, 650});
     EXPECT_EQ(window->state.CaptureActive, 0);
-    EXPECT_EQ(window->标签1->text(), kGameFound) << "dropped elsewhere after the game was met: no complaint";
-    EXPECT_TRUE(window->标签1->isHidden());
-    EXPECT_FALSE(window->图片框1->pixmap().isNull());
-    EXPECT_EQ(window->图片框1->cursor().hotSpot(), console::kHandHotSpot);
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kGameFound) << "dropped elsewhere after the game was met: no complaint";
+    EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->isHidden());
+    EXPECT_FALSE(findWidget<QLabel>(*window, "图片框1")->pixmap().isNull());
+    EXPECT_EQ(findWidget<QLabel>(*window, "图片框1")->cursor().hotSpot(), console::kHandHotSpot);
 
     // After the release moves pass by.
     const platform::WindowHandle second = topLevel("flashplayer", 0, 0, 50, 50);
@@ -547,7 +547,7 @@ class DropOnAWindow : public GameWindowCapture, public ::testing::WithParamInter
 TEST_P(DropOnAWindow, BindsTheGameClassAndNamesTheClassOfAnyOtherWindow) {
     makeConsole(defaultSettings() + "\n" + GetParam().setting);
     const platform::WindowHandle target = topLevel(GetParam().className, 1000, 100, 900, 240);
-    window->标签1->hide();
+    findWidget<QLabel>(*window, "标签1")->hide();
 
     mouse(QEvent::MouseButtonPress, {1000, 500});
     mouse(QEvent::MouseMove, {1200, 200});
@@ -555,12 +555,12 @@ TEST_P(DropOnAWindow, BindsTheGameClassAndNamesTheClassOfAnyOtherWindow) {
 
     if (GetParam().binds) {
         EXPECT_EQ(id(), std::to_string(target));
-        EXPECT_EQ(window->标签1->text(), kGameFound);
-        EXPECT_EQ(window->ID编辑框->cursorPosition(), 0) << "the id shows from its first digit";
+        EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kGameFound);
+        EXPECT_EQ(findWidget<QLineEdit>(*window, "ID编辑框")->cursorPosition(), 0) << "the id shows from its first digit";
     } else {
         EXPECT_EQ(id(), "识题ID");
-        EXPECT_EQ(window->标签1->text(), notGameWindow(GetParam().className));
-        EXPECT_FALSE(window->标签1->isHidden()) << "said even while the board hides the message line";
+        EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), notGameWindow(GetParam().className));
+        EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden()) << "said even while the board hides the message line";
     }
 }
 
@@ -588,13 +588,13 @@ TEST_F(GameWindowCapture, ANewDragOntoAnotherWindowSaysSoAndADropOnNoWindowSaysN
     mouse(QEvent::MouseButtonPress, {1000, 500});
     mouse(QEvent::MouseMove, {150, 650});
     mouse(QEvent::MouseButtonRelease, {150, 650});
-    EXPECT_EQ(window->标签1->text(), notGameWindow("Notepad"));
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), notGameWindow("Notepad"));
     EXPECT_EQ(id(), std::to_string(game));
 
-    window->标签1->setText(QStringLiteral("等待搜图...."));
+    findWidget<QLabel>(*window, "标签1")->setText(QStringLiteral("等待搜图...."));
     mouse(QEvent::MouseButtonPress, {1000, 500});
     mouse(QEvent::MouseButtonRelease, {5, 1070});  // the bare desktop
-    EXPECT_EQ(window->标签1->text(), QStringLiteral("等待搜图...."));
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), QStringLiteral("等待搜图...."));
 }
 
 }  // namespace

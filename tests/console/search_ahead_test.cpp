@@ -36,9 +36,9 @@ protected:
     }
     // 搜图, then the list the tick fills; what the page control shows then.
     std::string searchAndWaitForTheList() {
-        window->读网页按钮->click();
-        EXPECT_TRUE(pumpUntil([&] { return window->列表框1->count() == 9; }));
-        return window->超文本浏览框1->locationURL();
+        findWidget<QPushButton>(*window, "读网页按钮")->click();
+        EXPECT_TRUE(pumpUntil([&] { return findWidget<QListWidget>(*window, "列表框1")->count() == 9; }));
+        return window->search().pageControl().locationURL();
     }
 };
 
@@ -46,25 +46,25 @@ TEST_F(SearchAhead, AWordInTheTitleLoadsAheadAndTheSearchTakesThatLoad) {
     makeDrawingTool("zorvex");
     makeConsole();
     pumpFor(600ms);
-    EXPECT_EQ(window->超文本浏览框1->aheadAddress(), "") << "no word, no load";
+    EXPECT_EQ(window->search().pageControl().aheadAddress(), "") << "no word, no load";
     titleIs("本次题目是：猫");
     ASSERT_TRUE(requested(kCat)) << "the word's page did not load ahead";
-    EXPECT_EQ(window->超文本浏览框1->locationURL(), "") << "nothing is shown before 搜图";
+    EXPECT_EQ(window->search().pageControl().locationURL(), "") << "nothing is shown before 搜图";
     pumpFor(500ms);
     EXPECT_EQ(searchAndWaitForTheList(), server->url(kCat));
     EXPECT_EQ(server->requestCount(kCat), 1) << "搜图 asked the server again";
-    EXPECT_EQ(window->标签1->text(), QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~"));
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), QStringLiteral("恭喜：图片读取成功！~\r\n点击[<=左边数字按钮]显示~"));
     // The word searched is not loaded ahead again.
     pumpFor(800ms);
-    EXPECT_EQ(window->超文本浏览框1->aheadAddress(), "");
+    EXPECT_EQ(window->search().pageControl().aheadAddress(), "");
     EXPECT_EQ(server->requestCount(kCat), 1);
 }
 
 TEST_F(SearchAhead, ARecognisedWordLoadsAtOnce) {
     makeDrawingTool("zorvex");
     makeConsole();
-    window->ShowRecognisedText(common::utf8ToCp936("题目：猫"));
-    EXPECT_EQ(window->超文本浏览框1->aheadAddress(), server->url(kCat));
+    window->recognition().ShowRecognisedText(common::utf8ToCp936("题目：猫"));
+    EXPECT_EQ(window->search().pageControl().aheadAddress(), server->url(kCat));
     ASSERT_TRUE(requested(kCat));
     EXPECT_EQ(searchAndWaitForTheList(), server->url(kCat));
     EXPECT_EQ(server->requestCount(kCat), 1);
@@ -76,16 +76,16 @@ TEST_F(SearchAhead, AWordOrChoiceChangedBeforeTheSearchSearchesOnlyTheNewOne) {
     ASSERT_TRUE(requested(kCat));
     titleIs("本次题目是：狗");
     ASSERT_TRUE(requested(kDog));
-    EXPECT_EQ(window->超文本浏览框1->aheadAddress(), server->url(kDog));
+    EXPECT_EQ(window->search().pageControl().aheadAddress(), server->url(kDog));
     EXPECT_EQ(searchAndWaitForTheList(), server->url(kDog));
     EXPECT_EQ(server->requestCount(kDog), 1);
     EXPECT_EQ(server->requestCount(kCat), 1) << "the dropped word was searched";
 
     // The 简笔画 choice is part of the address: a change loads the other page at once.
     titleIs("本次题目是：猫");
-    ASSERT_TRUE(pumpUntil([&] { return window->超文本浏览框1->aheadAddress() == server->url(kCat); }, 5s));
-    window->简笔画选择框->setChecked(false);
-    EXPECT_EQ(window->超文本浏览框1->aheadAddress(), server->url(kCatAlone));
+    ASSERT_TRUE(pumpUntil([&] { return window->search().pageControl().aheadAddress() == server->url(kCat); }, 5s));
+    findWidget<QCheckBox>(*window, "简笔画选择框")->setChecked(false);
+    EXPECT_EQ(window->search().pageControl().aheadAddress(), server->url(kCatAlone));
     EXPECT_EQ(searchAndWaitForTheList(), server->url(kCatAlone));
     EXPECT_EQ(server->requestCount(kCatAlone), 1);
 }
@@ -95,7 +95,7 @@ TEST_F(SearchAhead, AWordThatGoesDropsItsLoad) {
     makeConsole();
     ASSERT_TRUE(requested(kCat));
     titleIs("本次题目是：");
-    ASSERT_TRUE(pumpUntil([&] { return window->超文本浏览框1->aheadAddress().empty(); }, 5s));
+    ASSERT_TRUE(pumpUntil([&] { return window->search().pageControl().aheadAddress().empty(); }, 5s));
 }
 
 TEST_F(SearchAhead, WithoutAServingHostNothingLoadsAhead) {
@@ -104,11 +104,11 @@ TEST_F(SearchAhead, WithoutAServingHostNothingLoadsAhead) {
         SCOPED_TRACE(settings);
         makeDrawingTool("本次题目是：猫");
         makeConsole(settings);
-        window->ShowRecognisedText(common::utf8ToCp936("题目：猫"));
+        window->recognition().ShowRecognisedText(common::utf8ToCp936("题目：猫"));
         pumpFor(1000ms);
-        EXPECT_EQ(window->超文本浏览框1->aheadAddress(), "");
-        window->读网页按钮->click();
-        EXPECT_NE(window->标签1->text().indexOf(QStringLiteral("search_host")), -1) << window->标签1->text().toStdString();
+        EXPECT_EQ(window->search().pageControl().aheadAddress(), "");
+        findWidget<QPushButton>(*window, "读网页按钮")->click();
+        EXPECT_NE(findWidget<QLabel>(*window, "标签1")->text().indexOf(QStringLiteral("search_host")), -1) << findWidget<QLabel>(*window, "标签1")->text().toStdString();
     }
     EXPECT_EQ(server->requestCount(kCat), 0);
 }

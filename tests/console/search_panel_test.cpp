@@ -61,10 +61,10 @@ protected:
 
     void drawingToolTitled(const std::string& title) { makeDrawingTool(title); }
     void searchAndWaitForTheList(int items = 9) {
-        window->读网页按钮->click();
-        ASSERT_TRUE(pumpUntil([&] { return window->列表框1->count() == items; }));
+        findWidget<QPushButton>(*window, "读网页按钮")->click();
+        ASSERT_TRUE(pumpUntil([&] { return findWidget<QListWidget>(*window, "列表框1")->count() == items; }));
     }
-    QString item(int row) const { return window->列表框1->item(row)->text(); }
+    QString item(int row) const { return findWidget<QListWidget>(*window, "列表框1")->item(row)->text(); }
 };
 
 TEST_F(SearchPanel, TheQuestionComesFromTheDrawingToolsTitle) {
@@ -87,9 +87,9 @@ TEST_F(SearchPanel, TheQuestionComesFromTheDrawingToolsTitle) {
         platform::memory::desktop().reset();
         if (c.window) drawingToolTitled(c.title);
         makeConsole();
-        window->答案编辑框->setText(c.before);
-        window->获取题目按钮->click();
-        EXPECT_EQ(window->答案编辑框->text(), c.after);
+        findWidget<QLineEdit>(*window, "答案编辑框")->setText(c.before);
+        findWidget<QPushButton>(*window, "获取题目按钮")->click();
+        EXPECT_EQ(findWidget<QLineEdit>(*window, "答案编辑框")->text(), c.after);
         EXPECT_EQ(window->windowTitle() == QStringLiteral("请先输入题目！~"), c.titleComplains);
     }
 }
@@ -97,24 +97,24 @@ TEST_F(SearchPanel, TheQuestionComesFromTheDrawingToolsTitle) {
 TEST_F(SearchPanel, ASearchLoadsThePageAndTheTickFillsTheNineAddresses) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
-    window->读网页按钮->click();
-    EXPECT_EQ(window->标签1->text(), kLoading);
-    EXPECT_FALSE(window->标签1->isHidden());
-    EXPECT_EQ(window->列表框1->count(), 0);
-    ASSERT_TRUE(pumpUntil([&] { return window->去地址时钟->timerInterval() == 1000; })) << "the page never loaded";
+    findWidget<QPushButton>(*window, "读网页按钮")->click();
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kLoading);
+    EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval() == 1000; })) << "the page never loaded";
     EXPECT_EQ(server->requestCount(kCatQuery), 1) << "the word travels as UTF-8 with the suffix";
-    EXPECT_EQ(window->列表框1->count(), 0) << "the addresses wait for the tick";
-    ASSERT_TRUE(pumpUntil([&] { return window->列表框1->count() == 9; }));
-    EXPECT_EQ(window->去地址时钟->timerInterval(), 0) << "one tick per arming";
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 0) << "the addresses wait for the tick";
+    ASSERT_TRUE(pumpUntil([&] { return findWidget<QListWidget>(*window, "列表框1")->count() == 9; }));
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval(), 0) << "one tick per arming";
     for (int row = 0; row < 9; ++row) EXPECT_EQ(item(row).toStdString(), server->url("/p/" + std::to_string(row + 2) + ".png"));
-    EXPECT_EQ(window->标签1->text(), kLoaded);
-    EXPECT_EQ(fake->lastWindow(), window->超文本浏览框1->window());
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kLoaded);
+    EXPECT_EQ(fake->lastWindow(), window->search().pageControl().window());
 }
 
 TEST_F(SearchPanel, WithoutTheSuffixTheWordStandsAlone) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
-    window->简笔画选择框->setChecked(false);
+    findWidget<QCheckBox>(*window, "简笔画选择框")->setChecked(false);
     searchAndWaitForTheList();
     EXPECT_EQ(server->requestCount("/i?ie=utf-8&src=hao_360so&q=%E7%8C%AB"), 1);
 }
@@ -123,16 +123,16 @@ TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
     searchAndWaitForTheList();
-    window->按钮[3]->click();
-    EXPECT_EQ(window->列表框1->currentRow(), 2);
-    EXPECT_TRUE(window->标签1->isHidden());
+    findWidget<QPushButton>(*window, "按钮3")->click();
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->currentRow(), 2);
+    EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->isHidden());
 
     const common::Picture chosen = resultPicture(4);  // 60 x 30: centred at (140, 110)
-    EXPECT_EQ(window->CurrentPicture, chosen);
-    EXPECT_EQ(window->ZoomFactor, 1.0);
-    EXPECT_EQ(window->PictureOffsetX, 140);
-    EXPECT_EQ(window->PictureOffsetY, 110);
-    const common::Picture& board = window->画板1->picture();
+    EXPECT_EQ(window->board().currentPicture(), chosen);
+    EXPECT_EQ(window->board().zoomFactor(), 1.0);
+    EXPECT_EQ(window->board().pictureOffsetX(), 140);
+    EXPECT_EQ(window->board().pictureOffsetY(), 110);
+    const common::Picture& board = findWidget<console::DrawingBoard>(*window, "画板1")->picture();
     EXPECT_EQ(board.pixel(140, 110), chosen.pixel(0, 0));
     EXPECT_EQ(board.pixel(199, 139), chosen.pixel(59, 29));
     EXPECT_EQ(board.pixel(139, 110), console::kBoardBackground);
@@ -143,15 +143,15 @@ TEST_F(SearchPanel, ResultButtonsShowTheirPictureInTheBoardAndHandItOver) {
 
     // Zooming rewrites only the program folder's file.
     const std::string captured = fileBytes("timu.bmp");
-    window->放大按钮->click();
-    EXPECT_EQ(window->PictureOffsetX, 134);  // 60 x 1.1 x 1.1 = 72 wide
-    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), window->画板1->picture());
+    findWidget<QPushButton>(*window, "放大按钮")->click();
+    EXPECT_EQ(window->board().pictureOffsetX(), 134);  // 60 x 1.1 x 1.1 = 72 wide
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), findWidget<console::DrawingBoard>(*window, "画板1")->picture());
     EXPECT_EQ(fileBytes("timu.bmp"), captured);
 
     // A new pick resets the zoom; the player's own choice in the list shows its picture too.
-    window->列表框1->setCurrentRow(0);
-    EXPECT_EQ(window->ZoomFactor, 1.0);
-    EXPECT_EQ(window->CurrentPicture, resultPicture(2));
+    findWidget<QListWidget>(*window, "列表框1")->setCurrentRow(0);
+    EXPECT_EQ(window->board().zoomFactor(), 1.0);
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(2));
     EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(2));
 }
 
@@ -165,13 +165,13 @@ TEST_F(SearchPanel, AWorkFolderThatCouldNotBeEnteredGetsNoTimuInTheStartFolder) 
     drawingToolTitled("本次题目是：猫");
     makeConsole();
     searchAndWaitForTheList();
-    window->按钮[3]->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(4));
+    findWidget<QPushButton>(*window, "按钮3")->click();
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(4));
     EXPECT_FALSE(std::filesystem::exists("timu.bmp")) << "written into the start folder";
-    EXPECT_FALSE(window->标签1->isHidden());
-    EXPECT_TRUE(window->标签1->text().contains(QStringLiteral("无法写入timu.bmp")));
-    EXPECT_TRUE(window->标签1->text().contains(QString::fromStdString((folder / "a-file" / "work").string())))
-        << window->标签1->text().toStdString();
+    EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
+    EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->text().contains(QStringLiteral("无法写入timu.bmp")));
+    EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->text().contains(QString::fromStdString((folder / "a-file" / "work").string())))
+        << findWidget<QLabel>(*window, "标签1")->text().toStdString();
     ASSERT_TRUE(common::enterWorkFolder(folder / "work", error)) << error;
 }
 
@@ -181,17 +181,17 @@ TEST_F(SearchPanel, ZoomingOutRedrawsTheBoardAtNineTenthsAndHandsItOver) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
     searchAndWaitForTheList();
-    window->按钮[3]->click();
+    findWidget<QPushButton>(*window, "按钮3")->click();
     const common::Picture chosen = resultPicture(4);  // 60 x 30
     const std::string captured = fileBytes("timu.bmp");
 
-    window->缩小按钮->click();
-    EXPECT_EQ(window->ZoomFactor, 0.9);
+    findWidget<QPushButton>(*window, "缩小按钮")->click();
+    EXPECT_EQ(window->board().zoomFactor(), 0.9);
     // The factor counts twice, as in every zoom: 60 x 0.9 x 0.9 = 48 by 24, centred in the
     // 340 x 250 board.
-    EXPECT_EQ(window->PictureOffsetX, 146);
-    EXPECT_EQ(window->PictureOffsetY, 113);
-    const common::Picture& board = window->画板1->picture();
+    EXPECT_EQ(window->board().pictureOffsetX(), 146);
+    EXPECT_EQ(window->board().pictureOffsetY(), 113);
+    const common::Picture& board = findWidget<console::DrawingBoard>(*window, "画板1")->picture();
     EXPECT_NE(board.pixel(146, 113), console::kBoardBackground);
     EXPECT_NE(board.pixel(193, 136), console::kBoardBackground);
     for (const auto& [x, y] : {std::pair{145, 120}, {194, 120}, {170, 112}, {170, 137}})
@@ -201,13 +201,13 @@ TEST_F(SearchPanel, ZoomingOutRedrawsTheBoardAtNineTenthsAndHandsItOver) {
     EXPECT_EQ(board, expected);
     EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), board);
     EXPECT_EQ(fileBytes("timu.bmp"), captured);
-    EXPECT_TRUE(window->标签1->isHidden()) << "nothing to complain about";
+    EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->isHidden()) << "nothing to complain about";
 
-    window->放大按钮->click();
-    EXPECT_EQ(window->ZoomFactor, 0.9900000000000001);
-    EXPECT_EQ(window->PictureOffsetX, 141);  // 58 x 28
-    EXPECT_EQ(window->PictureOffsetY, 111);
-    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), window->画板1->picture());
+    findWidget<QPushButton>(*window, "放大按钮")->click();
+    EXPECT_EQ(window->board().zoomFactor(), 0.9900000000000001);
+    EXPECT_EQ(window->board().pictureOffsetX(), 141);  // 58 x 28
+    EXPECT_EQ(window->board().pictureOffsetY(), 111);
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), findWidget<console::DrawingBoard>(*window, "画板1")->picture());
 }
 
 // The drawing tool's title is read as at most 254 bytes of code page 936: a word cut there
@@ -232,8 +232,8 @@ TEST_F(SearchPanel, TheTitleIsReadUpTo254Bytes) {
         platform::memory::desktop().reset();
         drawingToolTitled(prefix + c.word);
         makeConsole();
-        window->获取题目按钮->click();
-        EXPECT_EQ(window->答案编辑框->text().toStdString(), c.question);
+        findWidget<QPushButton>(*window, "获取题目按钮")->click();
+        EXPECT_EQ(findWidget<QLineEdit>(*window, "答案编辑框")->text().toStdString(), c.question);
     }
 }
 
@@ -244,9 +244,9 @@ TEST_F(SearchPanel, ANavigationNeverHoldsTheWindowThreadUntilItsTimeOut) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
     constexpr auto kTimeout = 3s;
-    window->超文本浏览框1->setTimeout(kTimeout);
+    window->search().pageControl().setTimeout(kTimeout);
     // Clicked as a player clicks: the press comes through the window thread's event loop.
-    QMetaObject::invokeMethod(window->读网页按钮, "click", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(findWidget<QPushButton>(*window, "读网页按钮"), "click", Qt::QueuedConnection);
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     std::chrono::steady_clock::duration longestHold{};
@@ -254,25 +254,25 @@ TEST_F(SearchPanel, ANavigationNeverHoldsTheWindowThreadUntilItsTimeOut) {
     bool clicked = false;
     // Until the page is given up and the tick has said how the search went (the library still
     // names its pictures, so the success text).
-    auto loading = [&] { return !clicked || window->标签1->text() == kLoading; };
+    auto loading = [&] { return !clicked || findWidget<QLabel>(*window, "标签1")->text() == kLoading; };
     while (loading() && std::chrono::steady_clock::now() - start < kTimeout + 10s) {
         platform::dispatchPlatformEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        clicked = clicked || window->标签1->text() == kLoading;
+        clicked = clicked || findWidget<QLabel>(*window, "标签1")->text() == kLoading;
         const auto now = std::chrono::steady_clock::now();
         longestHold = std::max(longestHold, now - last);
         last = now;
         // Halfway through the wait the window still answers a button.
-        if (!zoomAnsweredWhileLoading && now - start > kTimeout / 2 && window->标签1->text() == kLoading) {
-            const double zoom = window->ZoomFactor;
-            window->缩小按钮->click();
-            zoomAnsweredWhileLoading = window->ZoomFactor == zoom * 0.9;
+        if (!zoomAnsweredWhileLoading && now - start > kTimeout / 2 && findWidget<QLabel>(*window, "标签1")->text() == kLoading) {
+            const double zoom = window->board().zoomFactor();
+            findWidget<QPushButton>(*window, "缩小按钮")->click();
+            zoomAnsweredWhileLoading = window->board().zoomFactor() == zoom * 0.9;
         }
         std::this_thread::sleep_for(5ms);
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(clicked) << "the click never came through the loop";
-    ASSERT_EQ(window->标签1->text(), kLoaded) << "the page was never given up";
+    ASSERT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kLoaded) << "the page was never given up";
     EXPECT_GE(waited, kTimeout) << "the whole time-out was watched";
     EXPECT_TRUE(zoomAnsweredWhileLoading);
     EXPECT_LT(longestHold, 1s) << "the window thread was held by the navigation";
@@ -289,15 +289,15 @@ TEST_F(SearchPanel, APickMadeWhileACaptureWaitsIsShownWhenItEnds) {
     platform::memory::whileClipboardReadWaits([&] {
         if (clicked) return;
         clicked = true;
-        window->按钮[5]->click();
+        findWidget<QPushButton>(*window, "按钮5")->click();
     });
-    window->按钮[3]->click();
+    findWidget<QPushButton>(*window, "按钮3")->click();
     platform::memory::whileClipboardReadWaits({});
     ASSERT_TRUE(clicked);
-    EXPECT_EQ(window->列表框1->currentRow(), 4);
-    EXPECT_EQ(window->CurrentPicture, resultPicture(6));
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->currentRow(), 4);
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(6));
     EXPECT_EQ(common::readBmpFile("timu.bmp"), resultPicture(6));
-    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), window->画板1->picture());
+    EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), findWidget<console::DrawingBoard>(*window, "画板1")->picture());
 }
 
 TEST_F(SearchPanel, AnEmptyQuestionOnlySaysSo) {
@@ -305,21 +305,21 @@ TEST_F(SearchPanel, AnEmptyQuestionOnlySaysSo) {
     makeConsole();
     searchAndWaitForTheList();
     platform::memory::desktop().find(window->state.DrawingToolWindow)->title = "本次题目是：";
-    window->读网页按钮->click();
-    EXPECT_EQ(window->标签1->text(), QStringLiteral("错误：请先输入题目！~"));
-    EXPECT_FALSE(window->标签1->isHidden());
+    findWidget<QPushButton>(*window, "读网页按钮")->click();
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), QStringLiteral("错误：请先输入题目！~"));
+    EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
     pumpFor(300ms);
-    EXPECT_EQ(window->列表框1->count(), 9) << "the list keeps the earlier search";
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 9) << "the list keeps the earlier search";
     EXPECT_EQ(server->requestCount(kCatQuery), 1);
 }
 
 TEST_F(SearchPanel, WithoutASearchHostNothingIsLoaded) {
     drawingToolTitled("本次题目是：猫");
     makeConsole("game_host = http://example.invalid");
-    window->读网页按钮->click();
-    EXPECT_EQ(window->标签1->text(), QStringLiteral("错误：未设置搜图网站（search_host）！~"));
+    findWidget<QPushButton>(*window, "读网页按钮")->click();
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), QStringLiteral("错误：未设置搜图网站（search_host）！~"));
     pumpFor(300ms);
-    EXPECT_EQ(window->去地址时钟->timerInterval(), 0);
+    EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval(), 0);
     EXPECT_EQ(server->requestCount(kCatQuery), 0);
 }
 
@@ -331,10 +331,10 @@ TEST_F(SearchPanel, ASearchHostThatIsNoHostLoadsNothing) {
                                    server->url("") + "?q=1"}) {
         SCOPED_TRACE(host);
         makeConsole("search_host = " + host);
-        window->读网页按钮->click();
-        EXPECT_EQ(window->标签1->text(), QStringLiteral("错误：搜图网站（search_host）设置无效！~"));
+        findWidget<QPushButton>(*window, "读网页按钮")->click();
+        EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), QStringLiteral("错误：搜图网站（search_host）设置无效！~"));
         pumpFor(300ms);
-        EXPECT_EQ(window->去地址时钟->timerInterval(), 0);
+        EXPECT_EQ(findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval(), 0);
     }
     EXPECT_EQ(server->requestCount(kCatQuery), 0);
 }
@@ -344,15 +344,15 @@ TEST_F(SearchPanel, EveryFillAppendsNineAndTheButtonsKeepChoosingAmongTheFirst) 
     makeConsole();
     searchAndWaitForTheList();
     fake->set(2, "http://elsewhere/other.png");
-    window->取地址按钮->click();
-    ASSERT_EQ(window->列表框1->count(), 18);
+    findWidget<QPushButton>(*window, "取地址按钮")->click();
+    ASSERT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 18);
     EXPECT_EQ(item(9).toStdString(), "http://elsewhere/other.png");
-    window->按钮[1]->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(2));
+    findWidget<QPushButton>(*window, "按钮1")->click();
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(2));
 
     // A second page-loaded notification re-arms the timer: nine more.
-    window->ArmAddressTimer();
-    ASSERT_TRUE(pumpUntil([&] { return window->列表框1->count() == 27; }));
+    window->search().ArmAddressTimer();
+    ASSERT_TRUE(pumpUntil([&] { return findWidget<QListWidget>(*window, "列表框1")->count() == 27; }));
 }
 
 TEST_F(SearchPanel, NullResultsAndMissingPicturesGiveEmptyItemsAndAClearedBoard) {
@@ -362,16 +362,16 @@ TEST_F(SearchPanel, NullResultsAndMissingPicturesGiveEmptyItemsAndAClearedBoard)
     fake->set(3, server->url("/p/404.png").c_str());
     searchAndWaitForTheList();
     EXPECT_EQ(item(0), QString());
-    EXPECT_EQ(window->标签1->text(), kLoaded) << "one address is a picture to choose";
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kLoaded) << "one address is a picture to choose";
     // The address of a picture that is not on the page captures nothing: an empty file, a
     // cleared board, and a word why.
-    window->按钮[2]->click();
-    EXPECT_EQ(window->标签1->text(), kNothingCaptured);
-    EXPECT_FALSE(window->标签1->isHidden());
-    EXPECT_TRUE(window->CurrentPicture.empty());
+    findWidget<QPushButton>(*window, "按钮2")->click();
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kNothingCaptured);
+    EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
+    EXPECT_TRUE(window->board().currentPicture().empty());
     EXPECT_EQ(std::filesystem::file_size("timu.bmp"), 0u);
     common::Picture cleared(340, 250);
-    EXPECT_EQ(window->画板1->picture(), cleared);
+    EXPECT_EQ(findWidget<console::DrawingBoard>(*window, "画板1")->picture(), cleared);
     EXPECT_EQ(common::readBmpFile((programFolder / "timu.bmp").string()), cleared);
 }
 
@@ -401,9 +401,9 @@ TEST_F(SearchPanel, ASearchWithNoPictureToChooseSaysSoInsteadOfTheSuccess) {
         drawingToolTitled("本次题目是：猫");
         for (int n = 2; n <= 10; ++n) fake->set(n, c.addresses ? server->url("/p/2.png").c_str() : nullptr);
         makeConsole("search_host = " + c.host);
-        window->超文本浏览框1->setTimeout(500ms);
+        window->search().pageControl().setTimeout(500ms);
         searchAndWaitForTheList();
-        EXPECT_EQ(window->标签1->text(), c.message);
+        EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), c.message);
     }
 }
 
@@ -411,17 +411,17 @@ TEST_F(SearchPanel, AButtonBeyondTheListReadsTheEmptyAddress) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
     // Before any search: no page, nothing captured.
-    window->按钮[5]->click();
-    EXPECT_EQ(window->列表框1->currentRow(), -1);
-    EXPECT_TRUE(window->CurrentPicture.empty());
+    findWidget<QPushButton>(*window, "按钮5")->click();
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->currentRow(), -1);
+    EXPECT_TRUE(window->board().currentPicture().empty());
     // With a page but before the tick: the empty address occurs in the first picture's.
-    window->读网页按钮->click();
-    ASSERT_TRUE(pumpUntil([&] { return window->去地址时钟->timerInterval() == 1000; }));
-    window->按钮[9]->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(1));
+    findWidget<QPushButton>(*window, "读网页按钮")->click();
+    ASSERT_TRUE(pumpUntil([&] { return findWidget<console::ConsoleTimer>(*window, "去地址时钟")->timerInterval() == 1000; }));
+    findWidget<QPushButton>(*window, "按钮9")->click();
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(1));
     // 按钮0 does nothing.
-    window->按钮[0]->click();
-    EXPECT_EQ(window->CurrentPicture, resultPicture(1));
+    findWidget<QPushButton>(*window, "按钮0")->click();
+    EXPECT_EQ(window->board().currentPicture(), resultPicture(1));
 }
 
 TEST_F(SearchPanel, AMissingLibraryOrExportIsNamedAndTheSearchStillRuns) {
@@ -444,8 +444,8 @@ TEST_F(SearchPanel, AMissingLibraryOrExportIsNamedAndTheSearchStillRuns) {
             if (partial.set) partial.set(n, server->url("/p/" + std::to_string(n) + ".png").c_str());
         makeConsole({}, c.library);
         searchAndWaitForTheList();
-        pumpUntil([&] { return window->标签1->text() != kLoading; });
-        EXPECT_EQ(window->标签1->text(), c.message);
+        pumpUntil([&] { return findWidget<QLabel>(*window, "标签1")->text() != kLoading; });
+        EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), c.message);
         int filled = 0;
         for (int row = 0; row < 9; ++row) filled += !item(row).isEmpty();
         EXPECT_EQ(filled, c.filled);
@@ -456,11 +456,11 @@ TEST_F(SearchPanel, APageThatNeverLoadsLeavesTheWindowResponsive) {
     server->add("/i", testsupport::respond("").neverAnswering());
     drawingToolTitled("本次题目是：猫");
     makeConsole();
-    window->读网页按钮->click();
+    findWidget<QPushButton>(*window, "读网页按钮")->click();
     pumpFor(500ms);
-    EXPECT_EQ(window->标签1->text(), kLoading);
-    EXPECT_EQ(window->列表框1->count(), 0);
-    window->放大按钮->click();  // still answers
+    EXPECT_EQ(findWidget<QLabel>(*window, "标签1")->text(), kLoading);
+    EXPECT_EQ(findWidget<QListWidget>(*window, "列表框1")->count(), 0);
+    findWidget<QPushButton>(*window, "放大按钮")->click();  // still answers
     EXPECT_TRUE(std::filesystem::exists(programFolder / "timu.bmp"));
 }
 
@@ -468,9 +468,9 @@ TEST_F(SearchPanel, AProgramFolderThatCannotBeWrittenIsReported) {
     drawingToolTitled("本次题目是：猫");
     makeConsole();
     std::filesystem::remove_all(programFolder);
-    window->缩小按钮->click();
-    EXPECT_FALSE(window->标签1->isHidden());
-    EXPECT_TRUE(window->标签1->text().startsWith(QStringLiteral("错误：无法写入"))) << window->标签1->text().toStdString();
+    findWidget<QPushButton>(*window, "缩小按钮")->click();
+    EXPECT_FALSE(findWidget<QLabel>(*window, "标签1")->isHidden());
+    EXPECT_TRUE(findWidget<QLabel>(*window, "标签1")->text().startsWith(QStringLiteral("错误：无法写入"))) << findWidget<QLabel>(*window, "标签1")->text().toStdString();
 }
 
 }  // namespace

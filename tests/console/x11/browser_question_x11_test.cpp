@@ -47,6 +47,7 @@ using consolex11::placementOf;
 using consolex11::pumpFor;
 using consolex11::pumpUntil;
 using consolex11::xdotool;
+using consoletest::findWidget;
 using platform::WindowHandle;
 
 // Left of zorvex (which openbox puts right of the middle), so that nothing covers the page.
@@ -240,7 +241,7 @@ protected:
     void bindToTheBrowser() {
         const platform::Point overPage{page_->field().left + 100, page_->field().top + 16};
         drag({{overPage.x - 200, overPage.y}, overPage});
-        ASSERT_EQ(console_->标签1->text(), QStringLiteral("恭喜：游戏ID获取成功！~")) << label();
+        ASSERT_EQ(findWidget<QLabel>(*console_, "标签1")->text(), QStringLiteral("恭喜：游戏ID获取成功！~")) << label();
         const WindowHandle game = static_cast<WindowHandle>(std::stoull(id()));
         EXPECT_NE(platform::windowClassName(game).find("hromium"), std::string::npos)
             << platform::windowClassName(game);
@@ -276,8 +277,8 @@ protected:
         const QPoint item = menu->mapToGlobal(menu->actionGeometry(custom).center());
         click({item.x(), item.y()});
         ASSERT_TRUE(pumpUntil([&] { return custom->isChecked(); }, 3s));
-        EXPECT_FALSE(console_->网版单选框->isChecked());
-        EXPECT_FALSE(console_->QQ版单选框->isChecked());
+        EXPECT_FALSE(findWidget<QRadioButton>(*console_, "网版单选框")->isChecked());
+        EXPECT_FALSE(findWidget<QRadioButton>(*console_, "QQ版单选框")->isChecked());
     }
 
     // Opens the marking window with the menu item and drags over the area with the real
@@ -327,10 +328,10 @@ protected:
 
     void turnOnAutomaticReading() {
         click(automaticBox());
-        ASSERT_TRUE(console_->自动识题选择框->isChecked());
+        ASSERT_TRUE(findWidget<QCheckBox>(*console_, "自动识题选择框")->isChecked());
     }
 
-    std::string label() const { return console_->标签1->text().toStdString(); }
+    std::string label() const { return findWidget<QLabel>(*console_, "标签1")->text().toStdString(); }
 
     static inline std::unique_ptr<GamePage> page_;
     static inline bool pageUp_ = false;
@@ -428,10 +429,10 @@ TEST_F(BrowserQuestion, AWordLearntThroughTheDialogIsReadBackAndItsCharactersInA
                 if (w->objectName() == QStringLiteral("学字对话框")) dialog = qobject_cast<QInputDialog*>(w);
         return dialog && dialog->isVisible();
     }, 5s)) << "no 学字 dialog";
-    const QString before = console_->标签1->text();
+    const QString before = findWidget<QLabel>(*console_, "标签1")->text();
     dialog->setTextValue(QStringLiteral("长颈鹿"));
     dialog->accept();
-    ASSERT_TRUE(pumpUntil([&] { return console_->标签1->text() != before; }, 10s)) << label();
+    ASSERT_TRUE(pumpUntil([&] { return findWidget<QLabel>(*console_, "标签1")->text() != before; }, 10s)) << label();
     EXPECT_EQ(label().rfind("学字成功", 0), 0u) << label();
     EXPECT_TRUE(fs::exists(customFolder() / "browser_text.txt"));
 

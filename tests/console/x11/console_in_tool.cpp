@@ -111,8 +111,8 @@ bool ConsoleInTool::recogniseManually(const std::string& word) {
     return pumpUntil([&] { return answer() == word && toolTitle() == word; }, 5s);
 }
 
-std::string ConsoleInTool::id() const { return console_->ID编辑框->text().toStdString(); }
-std::string ConsoleInTool::answer() const { return console_->答案编辑框->text().toStdString(); }
+std::string ConsoleInTool::id() const { return findWidget<QLineEdit>(*console_, "ID编辑框")->text().toStdString(); }
+std::string ConsoleInTool::answer() const { return findWidget<QLineEdit>(*console_, "答案编辑框")->text().toStdString(); }
 std::string ConsoleInTool::toolTitle() const { return platform::windowTitle(tool_); }
 
 }  // namespace consolex11

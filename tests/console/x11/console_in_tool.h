@@ -16,11 +16,14 @@
 #include "console/window/console_window.h"
 #include "platform/input.h"
 #include "platform/qt/platform_event_pump.h"
+#include "tests/console/find_widget.h"
 #include "tests/console/x11/desktop_programs.h"
 #include "tests/support/window_manager.h"
 #include "tests/support/xvfb_display.h"
 
 namespace consolex11 {
+
+using consoletest::findWidget;
 
 // Qt's events and the layer's, until done() or the time is up.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));

@@ -100,20 +100,20 @@ TEST_F(RecognitionOnX11, DraggingThePlusSignOntoTheGameGivesItsIdAndOtherWindows
         idsSeen.push_back(id());
         if (step == 0) {
             EXPECT_EQ(console_->state.CaptureActive, 1);
-            EXPECT_TRUE(console_->图片框1->pixmap().isNull()) << "the plus sign travels as the pointer";
+            EXPECT_TRUE(findWidget<QLabel>(*console_, "图片框1")->pixmap().isNull()) << "the plus sign travels as the pointer";
         }
     });
     EXPECT_EQ(idsSeen, (std::vector<std::string>{"识题ID", gameId, gameId, gameId}));
-    EXPECT_EQ(console_->标签1->text(), QStringLiteral("恭喜：游戏ID获取成功！~"));
+    EXPECT_EQ(findWidget<QLabel>(*console_, "标签1")->text(), QStringLiteral("恭喜：游戏ID获取成功！~"));
     // An X window id is wider than the box: it shows from its first digit.
-    QLineEdit* idBox = console_->ID编辑框;
+    QLineEdit* idBox = findWidget<QLineEdit>(*console_, "ID编辑框");
     EXPECT_GT(idBox->fontMetrics().horizontalAdvance(idBox->text()), idBox->width()) << gameId;
     EXPECT_EQ(idBox->cursorPosition(), 0);
 
     // Released far outside the console: the drag is over all the same.
     EXPECT_EQ(console_->state.CaptureActive, 0);
-    EXPECT_FALSE(console_->图片框1->pixmap().isNull());
-    EXPECT_EQ(console_->图片框1->cursor().hotSpot(), console::kHandHotSpot);
+    EXPECT_FALSE(findWidget<QLabel>(*console_, "图片框1")->pixmap().isNull());
+    EXPECT_EQ(findWidget<QLabel>(*console_, "图片框1")->cursor().hotSpot(), console::kHandHotSpot);
     moveTo(overOther);
     moveTo(overGame);
     EXPECT_EQ(id(), gameId);
@@ -125,7 +125,7 @@ TEST_F(RecognitionOnX11, ADropOnAnotherProgramsWindowNamesItsClass) {
     startConsole();
     drag({{kOtherLeft + 150, kOtherTop + 100}});
     EXPECT_EQ(id(), "识题ID");
-    EXPECT_EQ(console_->标签1->text(),
+    EXPECT_EQ(findWidget<QLabel>(*console_, "标签1")->text(),
               QStringLiteral("此窗口不是游戏窗口（类名：Notepad）\r\n浏览器游戏请在设置game_class中写其类名"));
 }
 
@@ -169,7 +169,7 @@ TEST_F(RecognitionOnX11, ManualRecognitionReadsWordsOfOneToFourCharactersInBothE
         SCOPED_TRACE(r.word);
         game.setEdition(r.web);
         game.setWord(r.word);
-        (r.web ? console_->网版单选框 : console_->QQ版单选框)->setChecked(true);
+        (r.web ? findWidget<QRadioButton>(*console_, "网版单选框") : findWidget<QRadioButton>(*console_, "QQ版单选框"))->setChecked(true);
         EXPECT_TRUE(recogniseManually(r.word)) << "answer " << answer() << ", title " << toolTitle();
     }
 }
@@ -178,9 +178,9 @@ TEST_F(RecognitionOnX11, AutomaticRecognitionFollowsTheGiveUpButtonAndKeepsTheLa
     testsupport::GameWindow game(gameOptions(programs_->path(), {{"edition", "qq"}, {"word", "月亮"}}));
     startConsole();
     dragOnto(game);
-    console_->QQ版单选框->setChecked(true);
+    findWidget<QRadioButton>(*console_, "QQ版单选框")->setChecked(true);
     click(automaticBox());
-    ASSERT_TRUE(console_->自动识题选择框->isChecked());
+    ASSERT_TRUE(findWidget<QCheckBox>(*console_, "自动识题选择框")->isChecked());
 
     // No button: no reading.
     pumpFor(2500ms);
@@ -204,7 +204,7 @@ TEST_F(RecognitionOnX11, AutomaticRecognitionFollowsTheGiveUpButtonAndKeepsTheLa
 
     // Another edition from the next test on, without binding again.
     game.setEdition(true);
-    console_->网版单选框->setChecked(true);
+    findWidget<QRadioButton>(*console_, "网版单选框")->setChecked(true);
     game.showGiveUp(true);
     EXPECT_TRUE(pumpUntil([&] { return answer() == "太阳"; }, 5s)) << answer();
 
@@ -213,7 +213,7 @@ TEST_F(RecognitionOnX11, AutomaticRecognitionFollowsTheGiveUpButtonAndKeepsTheLa
     game.showGiveUp(false);
     pumpFor(1200ms);
     click(inGroup(37, 100, 27, 32));
-    EXPECT_FALSE(console_->自动识题选择框->isChecked());
+    EXPECT_FALSE(findWidget<QCheckBox>(*console_, "自动识题选择框")->isChecked());
     EXPECT_EQ(id(), "0");
     EXPECT_EQ(answer(), "");
     game.setWord("月亮");
