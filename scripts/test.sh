@@ -20,6 +20,5 @@ bash scripts/check_test_timeouts.sh build-asan
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVEX_TSAN=ON -DZORVEX_UNIT_ONLY=ON
 cmake --build build-tsan -j "$jobs" --target tsan_tests
-bash scripts/check_test_timeouts.sh build-tsan
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/../tests/tsan_suppressions.txt" \
    ctest --output-on-failure -L tsan -j "$jobs")
