@@ -1,10 +1,6 @@
 #include "tests/support/browser_canvas.h"
 
 #include <sstream>
-#include <stdexcept>
-#include <thread>
-
-#include "platform/input.h"
 
 namespace testsupport {
 
@@ -33,7 +29,6 @@ function at(e) { return [Math.floor(e.clientX), Math.floor(e.clientY)]; }
 }
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
 // Every 200 ms the page asks for the run's number: a new number clears it. When anything
 // changed and the pointer has rested for 400 ms, it posts "run presses releases offsetX offsetY"
@@ -104,57 +99,15 @@ CanvasReport parse(const std::string& body) {
 }
 }  // namespace
 
-BrowserCanvas::BrowserCanvas(int width, int height, PageHeaviness heaviness) : width_(width), height_(height) {
-    server_.add("/canvas.html", respond(page(width, height, heaviness)));
-    server_.add("/report", respond("ok", "text/plain"));
-    server_.add("/run", respond("0", "text/plain"));
-    browser_ = std::make_unique<BrowserWindow>(server_.url("/canvas.html"), 40, 40, width + 20, height + 80);
-    CanvasReport report = waitFor([](const CanvasReport& r) { return r.seen; }, std::chrono::seconds(120));
-    if (!report.seen) throw std::runtime_error("the page never reported: did Chromium start?");
-    for (int i = 0; i < 200 && !report.placed; ++i) {
-        platform::setCursorPosition({200 + i % 10, 200});
-        report = waitFor([](const CanvasReport& r) { return r.placed; }, std::chrono::seconds(1));
-    }
-    if (!report.placed) throw std::runtime_error("the page never saw the pointer");
-    offsetX_ = report.offsetX;
-    offsetY_ = report.offsetY;
-}
+BrowserCanvas::BrowserCanvas(int width, int height, PageHeaviness heaviness)
+    : width_(width), height_(height), page_(page(width, height, heaviness), width + 20, height + 80, parse, {200, 200}) {}
 
 BrowserCanvas::~BrowserCanvas() = default;
 
 void BrowserCanvas::clear() {
-    ++run_;
-    const std::string run = std::to_string(run_);
-    server_.add("/run", respond(run, "text/plain"));
-    platform::setCursorPosition(screenPoint(width_ - 5, height_ - 5));
-    const CanvasReport r = waitFor([&](const CanvasReport& p) { return p.run == run && p.dark.empty(); },
-                                   std::chrono::seconds(30));
-    if (r.run != run) throw std::runtime_error("the page did not clear");
+    page_.startRun(screenPoint(width_ - 5, height_ - 5), [](const CanvasReport& p) { return p.dark.empty(); });
 }
 
-CanvasReport BrowserCanvas::settled(long releases) {
-    const std::string run = std::to_string(run_);
-    CanvasReport last = waitFor([&](const CanvasReport& p) { return p.run == run && p.releases >= releases; },
-                                std::chrono::seconds(60));
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
-        CanvasReport again = parse(server_.lastRequestBody("/report"));
-        if (again.body == last.body) break;
-        last = again;
-    }
-    return last;
-}
-
-template <typename Done>
-CanvasReport BrowserCanvas::waitFor(Done done, std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    CanvasReport report;
-    while (Clock::now() < deadline) {
-        report = parse(server_.lastRequestBody("/report"));
-        if (done(report)) return report;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return report;
-}
+CanvasReport BrowserCanvas::settled(long releases) { return page_.settled(releases); }
 
 }  // namespace testsupport

@@ -3,14 +3,11 @@
 // from each pointer position to the next while the left button is held, one pointermove handler
 // and no coalesced events, as game pages are written. It reads its pixels back and posts them
 // to a loopback server, so that a drawing test or benchmark can compare them with the picture.
-#include <chrono>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "platform/types.h"
-#include "tests/support/browser_window.h"
-#include "tests/support/http_server.h"
+#include "tests/support/reporting_page.h"
 
 namespace testsupport {
 
@@ -46,7 +43,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     // The screen point of the canvas pixel (x, y).
-    platform::Point screenPoint(int x, int y) const { return {offsetX_ + x, offsetY_ + y}; }
+    platform::Point screenPoint(int x, int y) const { return {page_.offsetX() + x, page_.offsetY() + y}; }
 
     // A clean canvas, the pointer parked in its bottom right corner.
     void clear();
@@ -55,14 +52,8 @@ public:
     CanvasReport settled(long releases);
 
 private:
-    template <typename Done>
-    CanvasReport waitFor(Done done, std::chrono::seconds timeout);
-
     int width_, height_;
-    HttpServer server_;
-    std::unique_ptr<BrowserWindow> browser_;
-    int offsetX_ = 0, offsetY_ = 0;
-    int run_ = 0;
+    ReportingPage<CanvasReport> page_;
 };
 
 }  // namespace testsupport

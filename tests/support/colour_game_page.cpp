@@ -1,14 +1,11 @@
 #include "tests/support/colour_game_page.h"
 
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
-
-#include "platform/input.h"
 
 namespace testsupport {
 namespace {
-using Clock = std::chrono::steady_clock;
 
 // Where things lie in the page (client pixels): the palette's frame, each swatch 22 px with
 // 4 px gaps; the brush buttons to its right; the canvas below.
@@ -115,56 +112,30 @@ const std::vector<unsigned>& ColourGamePage::paletteColours() {
     return colours;
 }
 
-ColourGamePage::ColourGamePage() {
-    server_.add("/game.html", respond(page()));
-    server_.add("/report", respond("ok", "text/plain"));
-    server_.add("/run", respond("0", "text/plain"));
-    browser_ = std::make_unique<BrowserWindow>(server_.url("/game.html"), 40, 40, kCanvasLeft + kCanvasWidth + 40,
-                                               kCanvasTop + kCanvasHeight + 60);
-    Report report = waitFor([](const Report& r) { return r.seen; }, std::chrono::seconds(120));
-    if (!report.seen) throw std::runtime_error("the page never reported: did Chromium start?");
-    for (int i = 0; i < 200 && !report.placed; ++i) {
-        platform::setCursorPosition({300 + i % 10, 300});
-        report = waitFor([](const Report& r) { return r.placed; }, std::chrono::seconds(1));
-    }
-    if (!report.placed) throw std::runtime_error("the page never saw the pointer");
-    offsetX_ = report.offsetX;
-    offsetY_ = report.offsetY;
-    canvasX_ = offsetX_ + kCanvasLeft;
-    canvasY_ = offsetY_ + kCanvasTop;
-}
+ColourGamePage::ColourGamePage()
+    : page_(page(), kCanvasLeft + kCanvasWidth + 40, kCanvasTop + kCanvasHeight + 60, parse, {300, 300}),
+      canvasX_(page_.offsetX() + kCanvasLeft),
+      canvasY_(page_.offsetY() + kCanvasTop) {}
 
 ColourGamePage::~ColourGamePage() = default;
 
 platform::Rect ColourGamePage::paletteArea() const {
-    return {offsetX_ + kPaletteLeft, offsetY_ + kPaletteTop, offsetX_ + kPaletteLeft + kPaletteWidth,
-            offsetY_ + kPaletteTop + kPaletteHeight};
+    return {page_.offsetX() + kPaletteLeft, page_.offsetY() + kPaletteTop, page_.offsetX() + kPaletteLeft + kPaletteWidth,
+            page_.offsetY() + kPaletteTop + kPaletteHeight};
 }
 
 platform::Point ColourGamePage::brushButton(int i) const {
-    return {offsetX_ + kBrushLeft + i * (kBrushSize + 6) + kBrushSize / 2, offsetY_ + kPaletteTop + kBrushSize / 2};
+    return {page_.offsetX() + kBrushLeft + i * (kBrushSize + 6) + kBrushSize / 2, page_.offsetY() + kPaletteTop + kBrushSize / 2};
 }
 
 void ColourGamePage::clear() {
-    ++run_;
-    const std::string run = std::to_string(run_);
-    server_.add("/run", respond(run, "text/plain"));
-    platform::setCursorPosition(canvasPoint(kCanvasWidth - 5, kCanvasHeight - 5));
-    const Report r = waitFor(
-        [&](const Report& p) { return p.run == run && p.releases == 0 && p.pixels.find_first_not_of('f') == std::string::npos; },
-        std::chrono::seconds(30));
-    if (r.run != run) throw std::runtime_error("the page did not clear");
+    page_.startRun(canvasPoint(kCanvasWidth - 5, kCanvasHeight - 5), [](const Report& p) {
+        return p.releases == 0 && p.pixels.find_first_not_of('f') == std::string::npos;
+    });
 }
 
 common::Picture ColourGamePage::settled(long releases) {
-    const std::string run = std::to_string(run_);
-    Report last = waitFor([&](const Report& p) { return p.run == run && p.releases >= releases; }, std::chrono::seconds(60));
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(450));
-        Report again = parse(server_.lastRequestBody("/report"));
-        if (again.body == last.body) break;
-        last = again;
-    }
+    const Report last = page_.settled(releases);
     common::Picture canvas(kCanvasWidth, kCanvasHeight);
     if (last.pixels.size() != static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 6)
         throw std::runtime_error("the page's canvas did not come back whole");
@@ -187,18 +158,6 @@ ColourGamePage::Report ColourGamePage::parse(const std::string& body) {
     if (report.placed) {
         report.offsetX = std::stoi(x);
         report.offsetY = std::stoi(y);
-    }
-    return report;
-}
-
-template <typename Done>
-ColourGamePage::Report ColourGamePage::waitFor(Done done, std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    Report report;
-    while (Clock::now() < deadline) {
-        report = parse(server_.lastRequestBody("/report"));
-        if (done(report)) return report;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return report;
 }

@@ -4,16 +4,13 @@
 // the chosen colour and width between successive pointer positions while the left button is
 // held; a click on a swatch or a brush size chooses it. The page reads its canvas back and posts
 // it to a loopback server.
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/picture.h"
 #include "platform/types.h"
 #include "platform/window_placement.h"
-#include "tests/support/browser_window.h"
-#include "tests/support/http_server.h"
+#include "tests/support/reporting_page.h"
 
 namespace testsupport {
 
@@ -51,14 +48,9 @@ private:
         std::string body;
     };
     static Report parse(const std::string& body);
-    template <typename Done>
-    Report waitFor(Done done, std::chrono::seconds timeout);
 
-    HttpServer server_;
-    std::unique_ptr<BrowserWindow> browser_;
-    int offsetX_ = 0, offsetY_ = 0;  // the page's client origin on the screen
+    ReportingPage<Report> page_;
     int canvasX_ = 0, canvasY_ = 0;
-    int run_ = 0;
 };
 
 }  // namespace testsupport
